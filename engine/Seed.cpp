@@ -1,0 +1,37 @@
+#include "Seed.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include "uUtils.h"
+
+void InitAppDir()
+{
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(dir);
+    AppDir = QDir::cleanPath(dir);
+    HtmlDir = JoinPath(AppDir, QStringLiteral("HTMLFiles"));
+}
+
+void SeedAppDir()
+{
+    const QString root = QStringLiteral(":/data");
+    const QString target = NativePath(AppDir);
+    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString dest = target + source.mid(root.size());
+        if (QFileInfo::exists(dest))
+            continue;
+        QDir().mkpath(QFileInfo(dest).absolutePath());
+        if (QFile::copy(source, dest))
+            QFile::setPermissions(dest, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                            | QFile::ReadOther);
+    }
+    QDir().mkpath(NativePath(JoinPath(HtmlDir, QStringLiteral("graphics"))));
+    QDir().mkpath(NativePath(JoinPath(AppDir, QStringLiteral("save"))));
+    QDir().mkpath(NativePath(JoinPath(AppDir, QStringLiteral("template"))));
+}

@@ -1,0 +1,160 @@
+#include "Main.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QScreen>
+
+#include "Guards.h"
+#include "ProEditor.h"
+#include "Velmora.h"
+#include "uRegistry.h"
+#include "uUtils.h"
+
+TfrmMain *frmMain = nullptr;
+
+TfrmMain::TfrmMain(QWidget *parent)
+    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                              | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+{
+    frmMain = this;
+    MainView = this;
+    ui.setupUi(this);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    FormCreate();
+}
+
+TfrmMain::~TfrmMain()
+{
+    FormDestroy();
+    if (MainView == this)
+        MainView = nullptr;
+    if (frmMain == this)
+        frmMain = nullptr;
+}
+
+void TfrmMain::FormCreate()
+{
+    // Steps run in their fixed order; an error in one is logged and does not skip the rest.
+    auto step = [](const char *name, auto &&work) {
+        try {
+            work();
+        } catch (const std::exception &e) {
+            qWarning("start-up step %s failed: %s", name, e.what());
+        } catch (...) {
+            qWarning("start-up step %s failed", name);
+        }
+    };
+
+    PreviewLines.clear();
+    HtmlLines.clear();
+    PaletteMode = false;
+    ProEditorRunning = false;
+    step("editor", [&] { ProEditorRunning = ProEditor::IsRunning(); });
+
+    ScrollPos = 0;
+    OpeningFromList = false;
+    RealizingPalette = false;
+    CurrentChunkIndex = -1;
+    WhatsThisContext = 1;
+    RenameWaiting = false;
+    TitleUpdating = false;
+    ServersFilling = false;
+
+    ChunkList.clear();
+
+    WriteSetting(QStringLiteral("General"), QStringLiteral("Path"),
+                 QCoreApplication::applicationFilePath());
+    HtmlDir = JoinPath(AppDir, QStringLiteral("HTMLFiles"));
+
+    step("palette", [&] {
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        PaletteMode = screen && screen->depth() <= 8;
+    });
+
+    step("sounds", [&] {
+        if (ReadSetting(QStringLiteral("General"), QStringLiteral("PlaySounds"))
+            == QLatin1String("No")) {
+            ui.Sounds->setChecked(false);
+        } else {
+            WriteSetting(QStringLiteral("General"), QStringLiteral("PlaySounds"),
+                         QStringLiteral("Yes"));
+            ui.Sounds->setChecked(true);
+        }
+    });
+
+    step("strings", [&] { StringEmUp(); });
+    step("pictures", [&] { PaintEmUp(); });
+    step("preview file", [&] { DeletePreviewFile(); });
+    step("styles", [&] { ShowStyles(); });
+    step("choose screen", [&] { ShowRedPill(0); });
+
+    connect(ui.menFileExit, &QAction::triggered, this, &TfrmMain::menFileExitClick);
+}
+
+void TfrmMain::FormShow()
+{
+    if (StartDocument.isEmpty())
+        return;
+    FlagGuard loading(LoadingBlock);
+    {
+        FlagGuard noFocus(NoFocus);
+        OpenDocument(StartDocument);
+        if (!ChunkList.empty()) {
+            SelectChunk(0);
+            HighLightBlock(0);
+        }
+    }
+    if (!OpeningFromList)
+        ShowRedPill(1);
+}
+
+bool TfrmMain::FormClose()
+{
+    switch (AskForSave()) {
+    case QMessageBox::Cancel:
+        return false;
+    case QMessageBox::Yes:
+        // A cancelled or failed Save As keeps the window, as Cancel does.
+        if (!FileSaveAs())
+            return false;
+        break;
+    default:
+        break;
+    }
+    PreviewLines.clear();
+    HtmlLines.clear();
+    DeletePreviewFile();
+    return true;
+}
+
+void TfrmMain::FormDestroy()
+{
+    DestroyTiles();
+    ChunkList.clear();
+    CurrentChunk = nullptr;
+    CurrentChunkIndex = -1;
+}
+
+void TfrmMain::menFileExitClick()
+{
+    close();
+}
+
+void TfrmMain::closeEvent(QCloseEvent *event)
+{
+    if (FormClose())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TfrmMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}

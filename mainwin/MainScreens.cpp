@@ -1,0 +1,6 @@
+#include "Main.h"
+
+void TfrmMain::ShowRedPill(int Target)
+{
+    CurrentState = Target;
+}

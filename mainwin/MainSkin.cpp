@@ -1,0 +1,4 @@
+#include "Main.h"
+
+void TfrmMain::StringEmUp() {}
+void TfrmMain::PaintEmUp() {}

@@ -1,0 +1,88 @@
+#include "Splash.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPainter>
+#include <QScreen>
+
+#include "Main.h"
+#include "ProEditor.h"
+#include "uRegistry.h"
+#include "uUtils.h"
+
+TfrmSplash::TfrmSplash(QWidget *parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("frmSplash"));
+    setFixedSize(471, 286);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+    setPalette(pal);
+    setWindowIcon(QIcon(QStringLiteral(":/icon/tkvelmora.svg")));
+
+    imgPartner = new QLabel(this);
+    imgPartner->setObjectName(QStringLiteral("imgPartner"));
+    imgPartner->setGeometry(351, 15, 103, 37);
+    imgPartner->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    imgPartner->hide();
+
+    timWait.setInterval(1000);
+    connect(&timWait, &QTimer::timeout, this, &TfrmSplash::timWaitTimer);
+}
+
+TfrmSplash::~TfrmSplash() = default;
+
+void TfrmSplash::FormCreate()
+{
+    if (ProEditor::IsRunning()) {
+        // The larger editor is there: stay hidden and only wait for the timer.
+        ShowAVI();
+        return;
+    }
+    QFont f = font();
+    f.setFamily(LoadStr(32));
+    setFont(f);
+
+    const QString partner = JoinPath(AppDir, QStringLiteral("splash.bmp"));
+    QPixmap picture;
+    if (QFileInfo::exists(NativePath(partner)) && picture.load(NativePath(partner))) {
+        imgPartner->setPixmap(picture);
+        imgPartner->show();
+    }
+    if (const QScreen *screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+    show();
+    ShowAVI();
+}
+
+void TfrmSplash::ShowAVI()
+{
+    SplashWaiting = true;
+    timWait.start();
+    QEventLoop loop;
+    while (SplashWaiting)
+        loop.processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void TfrmSplash::timWaitTimer()
+{
+    timWait.stop();  // fires once: what follows pumps messages
+    m_main = std::make_unique<TfrmMain>();
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() > 1)
+        m_main->StartDocument = args.at(1);
+    m_main->show();
+    hide();
+    SplashWaiting = false;
+}
+
+void TfrmSplash::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const QPixmap back = ResourcePixmap(QStringLiteral("SPLASH_BACK"));
+    if (!back.isNull())
+        p.drawPixmap(0, 0, back);
+}

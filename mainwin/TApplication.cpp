@@ -1,0 +1,39 @@
+#include "TApplication.h"
+
+#include <QFont>
+
+#include "Seed.h"
+#include "uRegistry.h"
+#include "uUtils.h"
+
+TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+
+void TApplication::Prepare()
+{
+    setOrganizationName(QStringLiteral("Quorvin"));
+    setApplicationName(QStringLiteral("Tarvik Velmora"));
+    setApplicationDisplayName(QStringLiteral("Tarvik Velmora"));
+
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(11);
+    setFont(f);
+
+    InitAppDir();
+    SeedAppDir();
+    // The product key exists from the very first start on, so the first start already
+    // stores its settings.
+    TarvikReg = std::make_unique<TTarvikReg>();
+    TarvikReg->OpenProductKey(QString(), false);
+}
+
+bool TApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception &e) {
+        qWarning("unhandled error: %s", e.what());
+    } catch (...) {
+        qWarning("unhandled error");
+    }
+    return false;
+}

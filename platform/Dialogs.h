@@ -1,0 +1,49 @@
+#pragma once
+// Message boxes, file dialogs and modal forms go through here, so that tests can answer them
+// and whole commands run end to end without a person at the screen.
+
+#include <QMessageBox>
+#include <QString>
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+namespace Dialogs {
+
+enum class MsgKind { Warning, Error, Information, Confirmation };
+
+// A message box; returns the button pressed (QMessageBox::Yes, No, Cancel, Ok, ...).
+QMessageBox::StandardButton MessageDlg(const QString &Text, MsgKind Kind,
+                                       QMessageBox::StandardButtons Buttons,
+                                       QWidget *Parent = nullptr);
+
+struct FileRequest {
+    enum Mode { Open, Save } mode = Open;
+    QString caption;
+    QString folder;    // starting folder (native path)
+    QString filter;    // Qt filter text, entries separated by ";;"
+    QString selectedFilter;  // in: the entry chosen at start; out: the entry chosen
+    QString defaultSuffix;
+};
+
+// Returns the chosen file (native path) or an empty text when the user cancelled.
+// Request.selectedFilter holds the filter entry selected when the dialog closed.
+QString FileDialog(FileRequest &Request, QWidget *Parent = nullptr);
+
+// Shows a modal form and returns QDialog::exec()'s result.
+int ExecModal(QDialog *Form);
+
+// --- Test hooks: while set, they answer in place of the user. ------------------------------
+using MessageHook = std::function<QMessageBox::StandardButton(
+    const QString &Text, MsgKind Kind, QMessageBox::StandardButtons Buttons)>;
+using FileHook = std::function<QString(FileRequest &Request)>;
+// Gets the form before it would be shown; returns the result exec() would have returned
+// (it may click the form's buttons, fill its fields, or call done()).
+using ModalHook = std::function<int(QDialog *Form)>;
+
+void setMessageHook(MessageHook Hook);
+void setFileHook(FileHook Hook);
+void setModalHook(ModalHook Hook);
+
+}  // namespace Dialogs

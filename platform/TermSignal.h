@@ -1,0 +1,7 @@
+#pragma once
+// SIGTERM stands for the window message that ends the program at once: the signal is caught
+// through a self-pipe and handed to the event loop, where OnTerm runs.
+
+#include <functional>
+
+void InstallTermHandler(std::function<void()> OnTerm);

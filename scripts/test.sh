@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs the test suites.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${TV_BUILD_DIR:-$here/build}"
+bash "$here/scripts/install-deps.sh"
+cmake -S "$here" -B "$build" -G Ninja -DTV_BUILD_TESTS=ON >/dev/null
+cmake --build "$build"
+cd "$build"
+# A private session bus for the suites that need one.
+exec dbus-run-session -- ctest --output-on-failure -j "$(nproc)" "$@"

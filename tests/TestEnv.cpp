@@ -1,0 +1,90 @@
+#include "TestEnv.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+#include "Seed.h"
+#include "TApplication.h"
+#include "WebEngineSetup.h"
+#include "uRegistry.h"
+#include "uUtils.h"
+
+namespace TestEnv {
+
+namespace {
+QTemporaryDir *g_home = nullptr;
+}
+
+QString home() { return g_home ? g_home->path() : QString(); }
+
+int run(int argc, char **argv, QObject *suite)
+{
+    QTemporaryDir homeDir;
+    g_home = &homeDir;
+    qputenv("HOME", homeDir.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (homeDir.path() + "/.config").toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (homeDir.path() + "/.local/share").toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", (homeDir.path() + "/.cache").toLocal8Bit());
+    QStandardPaths::setTestModeEnabled(true);
+
+    PrepareWebEngine();
+    TApplication app(argc, argv);
+    app.Prepare();
+    const int rc = QTest::qExec(suite, argc, argv);
+    TarvikReg.reset();
+    g_home = nullptr;
+    return rc;
+}
+
+void resetUserData()
+{
+    TarvikReg.reset();
+    const QString config =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    QDir(config + "/Quorvin").removeRecursively();
+    QDir(NativePath(AppDir)).removeRecursively();
+    InitAppDir();
+    SeedAppDir();
+    TarvikReg = std::make_unique<TTarvikReg>();
+    TarvikReg->OpenProductKey(QString(), false);
+}
+
+MessageAnswers::MessageAnswers(std::deque<QMessageBox::StandardButton> answers)
+    : m_answers(std::move(answers))
+{
+    Dialogs::setMessageHook([this](const QString &text, Dialogs::MsgKind,
+                                   QMessageBox::StandardButtons buttons) {
+        m_texts << text;
+        if (m_answers.empty()) {
+            qWarning("unexpected message box: %s", qPrintable(text));
+            return buttons.testFlag(QMessageBox::Cancel) ? QMessageBox::Cancel
+                   : buttons.testFlag(QMessageBox::No)   ? QMessageBox::No
+                                                         : QMessageBox::Ok;
+        }
+        const auto answer = m_answers.front();
+        m_answers.pop_front();
+        return answer;
+    });
+}
+
+MessageAnswers::~MessageAnswers() { Dialogs::setMessageHook({}); }
+
+FileAnswers::FileAnswers(std::deque<Answer> answers) : m_answers(std::move(answers))
+{
+    Dialogs::setFileHook([this](Dialogs::FileRequest &request) {
+        m_requests << request;
+        if (m_answers.empty()) {
+            qWarning("unexpected file dialog: %s", qPrintable(request.caption));
+            return QString();
+        }
+        Answer answer = m_answers.front();
+        m_answers.pop_front();
+        if (!answer.filter.isEmpty())
+            request.selectedFilter = answer.filter;
+        return answer.file;
+    });
+}
+
+FileAnswers::~FileAnswers() { Dialogs::setFileHook({}); }
+
+}  // namespace TestEnv

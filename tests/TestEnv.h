@@ -1,0 +1,65 @@
+#pragma once
+// Test set-up shared by all suites: a private HOME (so settings, the program folder and the
+// keyring live in a temporary folder), the application object the program uses, and answers
+// for dialogs.
+
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+#include <QTemporaryDir>
+#include <deque>
+
+#include "Dialogs.h"
+
+namespace TestEnv {
+
+// Runs the suite inside the program's own application object.
+int run(int argc, char **argv, QObject *suite);
+
+// The temporary HOME of this run.
+QString home();
+
+// Deletes the settings file and every file in the program folder, then seeds the program
+// folder afresh, as on a first start.
+void resetUserData();
+
+// Answers message boxes in order; each answer records the text it answered.
+class MessageAnswers {
+public:
+    explicit MessageAnswers(std::deque<QMessageBox::StandardButton> answers = {});
+    ~MessageAnswers();
+    void push(QMessageBox::StandardButton answer) { m_answers.push_back(answer); }
+    const QStringList &texts() const { return m_texts; }
+    int remaining() const { return int(m_answers.size()); }
+
+private:
+    std::deque<QMessageBox::StandardButton> m_answers;
+    QStringList m_texts;
+};
+
+// Answers file dialogs in order with the given (native) paths; "" means cancel.
+class FileAnswers {
+public:
+    struct Answer {
+        QString file;
+        QString filter;  // filter entry to report as selected ("" keeps the request's)
+    };
+    explicit FileAnswers(std::deque<Answer> answers = {});
+    ~FileAnswers();
+    void push(Answer answer) { m_answers.push_back(std::move(answer)); }
+    const QList<Dialogs::FileRequest> &requests() const { return m_requests; }
+
+private:
+    std::deque<Answer> m_answers;
+    QList<Dialogs::FileRequest> m_requests;
+};
+
+}  // namespace TestEnv
+
+#define TV_TEST_MAIN(TestClass)                                                              \
+    int main(int argc, char **argv)                                                          \
+    {                                                                                        \
+        TestClass suite;                                                                     \
+        return TestEnv::run(argc, argv, &suite);                                             \
+    }
