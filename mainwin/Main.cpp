@@ -21,8 +21,14 @@ TfrmMain::TfrmMain(QWidget *parent)
     frmMain = this;
     MainView = this;
     ui.setupUi(this);
+    SetupForms();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     FormCreate();
+}
+
+void TfrmMain::SetupForms()
+{
+    // One line per screen form: uiX.setupUi(ui.pnlX);
 }
 
 TfrmMain::~TfrmMain()

@@ -18,6 +18,8 @@ public:
     ~TfrmMain() override;
 
     Ui::TfrmMain ui;
+    // Sets up the screens' own forms onto their panels (before FormCreate).
+    void SetupForms();
 
     // ===== Lifecycle (Main.cpp) ==============================================================
     // The document named on the command line, opened by FormShow ("" for none).
