@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <deque>
 
+#include <csignal>
+#include <sys/resource.h>
+
 #include "Dialogs.h"
 
 namespace TestEnv {
@@ -53,6 +56,23 @@ public:
 private:
     std::deque<Answer> m_answers;
     QList<Dialogs::FileRequest> m_requests;
+};
+
+// Writes beyond Bytes fail (as on a full disk) while the object lives; works as root too.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &m_old); }
+
+private:
+    rlimit m_old{};
 };
 
 }  // namespace TestEnv

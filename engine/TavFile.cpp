@@ -1,0 +1,386 @@
+#include "TavFile.h"
+
+#include <QFile>
+#include <QtEndian>
+#include <stdexcept>
+
+#include "SafeWrite.h"
+#include "TextCodec.h"
+#include "uUtils.h"
+
+// --- Primitives ------------------------------------------------------------------------------
+
+void TavWriter::WriteLenStr(const QString &Text)
+{
+    const QByteArray bytes = EncodeAnsi(Text);
+    WriteInt32(qint32(bytes.size() - 1));
+    m_bytes.append(bytes);
+}
+
+void TavWriter::WriteInt32(qint32 Value)
+{
+    char raw[4];
+    qToLittleEndian(Value, raw);
+    m_bytes.append(raw, 4);
+}
+
+void TavWriter::WriteByte(quint8 Value)
+{
+    m_bytes.append(char(Value));
+}
+
+void TavWriter::WriteFixed(const char *Text)
+{
+    m_bytes.append(Text);
+}
+
+bool TavReader::take(qsizetype n)
+{
+    if (m_failed || n < 0 || n > remaining()) {
+        m_failed = true;
+        return false;
+    }
+    return true;
+}
+
+QString TavReader::ReadLenStr()
+{
+    const qint64 lengthMinusOne = ReadInt32();
+    if (m_failed || lengthMinusOne < 0)
+        return QString();
+    const qint64 n = lengthMinusOne + 1;
+    if (!take(qsizetype(n)))
+        return QString();
+    const QString text = DecodeAnsi(m_data.mid(m_pos, qsizetype(n)));
+    m_pos += qsizetype(n);
+    return text;
+}
+
+qint32 TavReader::ReadInt32()
+{
+    if (!take(4))
+        return 0;
+    const qint32 value = qFromLittleEndian<qint32>(m_data.constData() + m_pos);
+    m_pos += 4;
+    return value;
+}
+
+quint8 TavReader::ReadByte()
+{
+    if (!take(1))
+        return 0;
+    return quint8(m_data.at(m_pos++));
+}
+
+QByteArray TavReader::ReadFixed(qsizetype Count)
+{
+    if (!take(Count))
+        return QByteArray();
+    const QByteArray bytes = m_data.mid(m_pos, Count);
+    m_pos += Count;
+    return bytes;
+}
+
+// --- Block records ---------------------------------------------------------------------------
+
+namespace {
+
+// The smallest block record: a line with two empty texts (kind + two lenstr).
+constexpr qsizetype SmallestBlockRecord = 12;
+
+void WriteAlign(TavWriter &w, quint8 align) { w.WriteInt32(qint32(align)); }
+
+void WriteBlockPara(TavWriter &w, const TBlockPara &b)
+{
+    w.WriteLenStr(b.Text);
+    WriteAlign(w, b.Align);
+    w.WriteByte(b.LineBreak);
+}
+
+void WriteBlockLink(TavWriter &w, const TBlockLink &b)
+{
+    w.WriteLenStr(b.PreText);
+    w.WriteLenStr(b.URL);
+    w.WriteLenStr(b.LinkText);
+    w.WriteLenStr(b.PostText);
+    WriteAlign(w, b.Align);
+    w.WriteByte(b.LineBreak);
+}
+
+void WriteBlockImage(TavWriter &w, const TBlockImage &b)
+{
+    w.WriteLenStr(b.FileName);
+    w.WriteLenStr(b.Height);
+    w.WriteLenStr(b.Width);
+    w.WriteLenStr(b.AltText);
+    w.WriteLenStr(b.LinkURL);
+    WriteAlign(w, b.Align);
+    w.WriteByte(b.LineBreak);
+}
+
+void WriteBlockHeading(TavWriter &w, const TBlockHeading &b)
+{
+    w.WriteLenStr(b.Size);
+    w.WriteLenStr(b.Text);
+    WriteAlign(w, b.Align);
+}
+
+// The file keeps the address before the text in front of the link.
+void WriteBlockEmail(TavWriter &w, const TBlockEmail &b)
+{
+    w.WriteLenStr(b.Address);
+    w.WriteLenStr(b.PreText);
+    w.WriteLenStr(b.LinkText);
+    w.WriteLenStr(b.PostText);
+    WriteAlign(w, b.Align);
+    w.WriteByte(b.LineBreak);
+}
+
+void WriteBlockLine(TavWriter &w, const TBlockLine &b)
+{
+    w.WriteLenStr(b.Width);
+    w.WriteLenStr(b.Thickness);
+}
+
+void WriteBlockRecord(TavWriter &w, const TWebChunk &c)
+{
+    switch (c.Kind) {
+    case KindPara: WriteBlockPara(w, *c.Para); break;
+    case KindLink: WriteBlockLink(w, *c.Link); break;
+    case KindImage: WriteBlockImage(w, *c.Image); break;
+    case KindHeading: WriteBlockHeading(w, *c.Heading); break;
+    case KindEmail: WriteBlockEmail(w, *c.Email); break;
+    case KindLine: WriteBlockLine(w, *c.Line); break;
+    default: break;
+    }
+}
+
+quint8 ReadAlign(TavReader &r) { return quint8(r.ReadInt32() & 0xFF); }
+
+void ReadBlockPara(TavReader &r, TBlockPara &b)
+{
+    b.Text = r.ReadLenStr();
+    b.Align = ReadAlign(r);
+    b.LineBreak = r.ReadByte();
+}
+
+void ReadBlockLink(TavReader &r, TBlockLink &b)
+{
+    b.PreText = r.ReadLenStr();
+    b.URL = r.ReadLenStr();
+    b.LinkText = r.ReadLenStr();
+    b.PostText = r.ReadLenStr();
+    b.Align = ReadAlign(r);
+    b.LineBreak = r.ReadByte();
+}
+
+void ReadBlockImage(TavReader &r, TBlockImage &b)
+{
+    b.FileName = r.ReadLenStr();
+    b.Height = r.ReadLenStr();
+    b.Width = r.ReadLenStr();
+    b.AltText = r.ReadLenStr();
+    b.LinkURL = r.ReadLenStr();
+    b.Align = ReadAlign(r);
+    b.LineBreak = r.ReadByte();
+}
+
+void ReadBlockHeading(TavReader &r, TBlockHeading &b)
+{
+    b.Size = r.ReadLenStr();
+    b.Text = r.ReadLenStr();
+    b.Align = ReadAlign(r);
+}
+
+void ReadBlockEmail(TavReader &r, TBlockEmail &b)
+{
+    b.Address = r.ReadLenStr();
+    b.PreText = r.ReadLenStr();
+    b.LinkText = r.ReadLenStr();
+    b.PostText = r.ReadLenStr();
+    b.Align = ReadAlign(r);
+    b.LineBreak = r.ReadByte();
+}
+
+void ReadBlockLine(TavReader &r, TBlockLine &b)
+{
+    b.Width = r.ReadLenStr();
+    b.Thickness = r.ReadLenStr();
+}
+
+// One block record; nullptr for a kind outside 0 to 5 or a record cut short.
+std::unique_ptr<TWebChunk> ReadChunk(TavReader &r)
+{
+    const qint32 kind = r.ReadInt32();
+    if (r.failed() || kind < KindPara || kind > KindLine)
+        return nullptr;
+    auto chunk = TWebChunk::ofKind(kind);
+    switch (kind) {
+    case KindPara: ReadBlockPara(r, *chunk->Para); break;
+    case KindLink: ReadBlockLink(r, *chunk->Link); break;
+    case KindImage: ReadBlockImage(r, *chunk->Image); break;
+    case KindHeading: ReadBlockHeading(r, *chunk->Heading); break;
+    case KindEmail: ReadBlockEmail(r, *chunk->Email); break;
+    case KindLine: ReadBlockLine(r, *chunk->Line); break;
+    }
+    if (r.failed())
+        return nullptr;
+    return chunk;
+}
+
+int DecimalDigits(const QByteArray &digits)
+{
+    int value = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            throw std::runtime_error("the file's version is not a number");
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+QByteArray ReadWholeFile(const QString &FileName, bool *opened)
+{
+    QFile file(NativePath(FileName));
+    *opened = file.open(QIODevice::ReadOnly);
+    return *opened ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+// --- Documents -------------------------------------------------------------------------------
+
+QByteArray EncodeDocument(const QString &StyleName, const QString &Title, const TChunkList &Chunks)
+{
+    TavWriter w;
+    w.WriteFixed(TavMarker);
+    w.WriteFixed(TavVersion);
+    w.WriteLenStr(StyleName);
+    w.WriteLenStr(Title);
+    w.WriteInt32(qint32(Chunks.size()));
+    for (const auto &chunk : Chunks) {
+        w.WriteInt32(chunk->Kind);
+        WriteBlockRecord(w, *chunk);
+    }
+    w.WriteInt32(4);
+    w.WriteInt32(-1);
+    w.WriteFixed(TavTrailer);
+    return w.bytes();
+}
+
+TDocumentHeader CheckDocumentHeader(const QByteArray &Data)
+{
+    TDocumentHeader header;
+    const qsizetype markerSize = qsizetype(qstrlen(TavMarker));
+    if (Data.size() < markerSize + 4 || Data.left(markerSize) != TavMarker)
+        return header;
+    const QByteArray version = Data.mid(markerSize, 4);
+    const int major = DecimalDigits(version.left(1));
+    header.minor = DecimalDigits(version.right(2));
+    header.accepted = major == 1;
+    return header;
+}
+
+TDocumentContent DecodeDocument(const QByteArray &Data)
+{
+    TDocumentContent content;
+    TDocumentHeader header;
+    try {
+        header = CheckDocumentHeader(Data);
+    } catch (const std::exception &e) {
+        content.status = TDocumentContent::Damaged;
+        content.problem = QString::fromLatin1(e.what());
+        return content;
+    }
+    if (!header.accepted) {
+        content.status = TDocumentContent::NotAccepted;
+        content.problem = QStringLiteral("The file is not a Tarvik Velmora page.");
+        return content;
+    }
+
+    TavReader r(Data.mid(qsizetype(qstrlen(TavMarker)) + 4));
+    if (header.minor > 0) {
+        content.hasStyleName = true;
+        content.StyleName = r.ReadLenStr();
+    }
+    if (header.minor > 2) {
+        content.hasTitle = true;
+        content.Title = r.ReadLenStr();
+    }
+    const qint32 count = r.ReadInt32();
+    if (r.failed() || (count > 0 && r.remaining() / SmallestBlockRecord < count)) {
+        content = TDocumentContent();
+        content.status = TDocumentContent::Damaged;
+        content.problem = QStringLiteral("The file is damaged: it is shorter than its contents say.");
+        return content;
+    }
+    content.status = TDocumentContent::Loaded;
+    for (qint32 i = 0; i < count; ++i) {
+        auto chunk = ReadChunk(r);
+        if (!chunk) {
+            content.status = TDocumentContent::Partial;
+            content.problem = QStringLiteral("The file is damaged after its first %1 block(s).")
+                                  .arg(content.Chunks.size());
+            break;
+        }
+        content.Chunks.push_back(std::move(chunk));
+    }
+    return content;
+}
+
+bool SaveDocumentFile(const QString &FileName, QString *Error)
+{
+    // The thumbnail first: making it can select the first style entry.
+    if (MainView)
+        MainView->MakePageThumbnail(FileName + QStringLiteral(".bmp"));
+
+    QString style = MainView ? MainView->SelectedStyleName() : QString();
+    if (style.isEmpty())
+        style = LoadStr(31);
+    const QByteArray bytes = EncodeDocument(style, PageTitle, ChunkList);
+
+    return WriteFileAtomic(FileName, bytes, Error);
+}
+
+TDocumentContent LoadDocumentFile(const QString &FileName)
+{
+    bool opened = false;
+    const QByteArray data = ReadWholeFile(FileName, &opened);
+    if (!opened) {
+        TDocumentContent content;
+        content.status = TDocumentContent::NotAccepted;
+        content.problem = QStringLiteral("The file cannot be read.");
+        return content;
+    }
+    TDocumentContent content = DecodeDocument(data);
+    if (content.status == TDocumentContent::NotAccepted
+        || content.status == TDocumentContent::Damaged)
+        return content;
+
+    if (content.hasStyleName && MainView)
+        MainView->SelectStyleByName(content.StyleName);
+    if (content.hasTitle) {
+        PageTitle = content.Title;
+        if (MainView)
+            MainView->SetTitleBox(content.Title);
+    }
+    for (auto &chunk : content.Chunks) {
+        ChunkList.push_back(std::move(chunk));
+        if (MainView)
+            MainView->LoadChunk(int(ChunkList.size()) - 1, false);
+    }
+    content.Chunks.clear();
+    return content;
+}
+
+bool DocumentHeaderAccepted(const QString &FileName)
+{
+    QFile file(NativePath(FileName));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    try {
+        return CheckDocumentHeader(file.read(qsizetype(qstrlen(TavMarker)) + 4)).accepted;
+    } catch (const std::exception &) {
+        return false;
+    }
+}

@@ -1,0 +1,107 @@
+#include "TextCodec.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <array>
+
+namespace {
+
+// Byte <-> character tables of Qt's own "windows-1252" codec, made once.
+struct AnsiTables {
+    std::array<char16_t, 256> toUnicode{};
+    std::array<qint16, 65536> fromUnicode{};  // -1: not held by the code page
+
+    AnsiTables()
+    {
+        fromUnicode.fill(-1);
+        QStringDecoder decoder("windows-1252");
+        QStringEncoder encoder("windows-1252");
+        for (int b = 0; b < 256; ++b) {
+            const char byte = char(b);
+            const QString ch = decoder.decode(QByteArrayView(&byte, 1));
+            if (ch.size() != 1) {
+                toUnicode[b] = u'\uFFFD';
+                continue;
+            }
+            toUnicode[b] = ch.at(0).unicode();
+            // Only characters that also encode back to the same byte count as held.
+            const QByteArray back = encoder.encode(ch);
+            if (!encoder.hasError() && back.size() == 1 && back.at(0) == byte)
+                fromUnicode[toUnicode[b]] = qint16(b);
+            encoder.resetState();
+        }
+    }
+};
+
+const AnsiTables &tables()
+{
+    static const AnsiTables t;
+    return t;
+}
+
+void appendReference(QByteArray &out, char32_t cp)
+{
+    out.append("&#");
+    out.append(QByteArray::number(quint32(cp)));
+    out.append(';');
+}
+
+}  // namespace
+
+bool AnsiCanHold(char32_t CodePoint)
+{
+    return CodePoint < 0x10000 && tables().fromUnicode[CodePoint] >= 0;
+}
+
+QByteArray EncodeAnsi(const QString &Text)
+{
+    const AnsiTables &t = tables();
+    QByteArray out;
+    out.reserve(Text.size());
+    const char16_t *p = reinterpret_cast<const char16_t *>(Text.constData());
+    const qsizetype n = Text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i];
+        const qint16 b = t.fromUnicode[c];
+        if (b >= 0) {
+            out.append(char(b));
+        } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(p[i + 1])) {
+            appendReference(out, QChar::surrogateToUcs4(c, p[i + 1]));
+            ++i;
+        } else if (QChar::isSurrogate(c)) {
+            appendReference(out, 0xFFFD);  // a lone surrogate is no character
+        } else {
+            appendReference(out, c);
+        }
+    }
+    return out;
+}
+
+QString DecodeAnsi(const QByteArray &Bytes)
+{
+    const AnsiTables &t = tables();
+    QString out;
+    out.reserve(Bytes.size());
+    const char *p = Bytes.constData();
+    const qsizetype n = Bytes.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const uchar c = uchar(p[i]);
+        if (c == '&' && i + 3 < n && p[i + 1] == '#' && p[i + 2] >= '1' && p[i + 2] <= '9') {
+            // Canonical "&#N;": decimal, no leading zero, at most 7 digits (U+10FFFF).
+            qsizetype j = i + 2;
+            quint32 cp = 0;
+            while (j < n && j - (i + 2) < 8 && p[j] >= '0' && p[j] <= '9')
+                cp = cp * 10 + quint32(p[j++] - '0');
+            const qsizetype digits = j - (i + 2);
+            if (j < n && p[j] == ';' && digits <= 7 && cp <= 0x10FFFF
+                && !(cp >= 0xD800 && cp <= 0xDFFF) && !AnsiCanHold(cp)) {
+                const char32_t ch = cp;
+                out.append(QString::fromUcs4(&ch, 1));
+                i = j;
+                continue;
+            }
+        }
+        out.append(QChar(t.toUnicode[c]));
+    }
+    return out;
+}

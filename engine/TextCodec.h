@@ -1,0 +1,19 @@
+#pragma once
+// Texts in files are Windows-1252. A character that Windows-1252 cannot hold is written as
+// the HTML numeric character reference "&#N;" (N decimal, the Unicode code point), which is
+// also what it means on a page, and is read back as that character.
+//
+// Only references that EncodeAnsi itself produces are read back: "&#" N ";" with N in
+// decimal without leading zeros, naming a character that Windows-1252 cannot hold. A
+// reference to a character the code page does hold ("&#65;", "&#233;") can never come from
+// EncodeAnsi, so it is text the user typed and stays as typed, and every text that holds
+// only Windows-1252 characters comes back unchanged.
+
+#include <QByteArray>
+#include <QString>
+
+QByteArray EncodeAnsi(const QString &Text);
+QString DecodeAnsi(const QByteArray &Bytes);
+
+// Whether the code point can be written as one Windows-1252 byte.
+bool AnsiCanHold(char32_t CodePoint);
