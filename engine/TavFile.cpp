@@ -51,7 +51,7 @@ QString TavReader::ReadLenStr()
     const qint64 n = lengthMinusOne + 1;
     if (!take(qsizetype(n)))
         return QString();
-    const QString text = DecodeAnsi(m_data.mid(m_pos, qsizetype(n)));
+    const QString text = DecodeAnsi(QByteArrayView(m_data).sliced(m_pos, qsizetype(n)));
     m_pos += qsizetype(n);
     return text;
 }

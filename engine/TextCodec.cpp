@@ -77,13 +77,20 @@ QByteArray EncodeAnsi(const QString &Text)
     return out;
 }
 
-QString DecodeAnsi(const QByteArray &Bytes)
+QString DecodeAnsi(QByteArrayView Bytes)
 {
     const AnsiTables &t = tables();
-    QString out;
-    out.reserve(Bytes.size());
-    const char *p = Bytes.constData();
+    const char *p = Bytes.data();
     const qsizetype n = Bytes.size();
+    if (!Bytes.contains('&')) {
+        QString plain(n, Qt::Uninitialized);
+        char16_t *d = reinterpret_cast<char16_t *>(plain.data());
+        for (qsizetype i = 0; i < n; ++i)
+            d[i] = t.toUnicode[uchar(p[i])];
+        return plain;
+    }
+    QString out;
+    out.reserve(n);
     for (qsizetype i = 0; i < n; ++i) {
         const uchar c = uchar(p[i]);
         if (c == '&' && i + 3 < n && p[i + 1] == '#' && p[i + 2] >= '1' && p[i + 2] <= '9') {

@@ -10,10 +10,11 @@
 // only Windows-1252 characters comes back unchanged.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 QByteArray EncodeAnsi(const QString &Text);
-QString DecodeAnsi(const QByteArray &Bytes);
+QString DecodeAnsi(QByteArrayView Bytes);
 
 // Whether the code point can be written as one Windows-1252 byte.
 bool AnsiCanHold(char32_t CodePoint);

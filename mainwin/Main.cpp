@@ -6,9 +6,12 @@
 #include <QLayout>
 #include <QScreen>
 
+#include "Dialogs.h"
 #include "Guards.h"
 #include "ProEditor.h"
 #include "Velmora.h"
+#include "VelmoraHtml.h"
+#include "VelmoraStyles.h"
 #include "uRegistry.h"
 #include "uUtils.h"
 
@@ -29,6 +32,11 @@ TfrmMain::TfrmMain(QWidget *parent)
 void TfrmMain::SetupForms()
 {
     // One line per screen form: uiX.setupUi(ui.pnlX);
+    uiPanels.setupUi(ui.pnlBuild); SetupPanels();
+    uiChoose.setupUi(ui.pnlChoose); SetupChooser();
+    uiColumn.setupUi(ui.pnlBuild); SetupColumn();
+    { auto *bar = new QFrame(ui.pnlView); bar->move(8, 251); uiStyles.setupUi(bar); } SetupStyles();
+    uiView.setupUi(ui.pnlView); uiSend.setupUi(ui.pnlSend); SetupPreview();
 }
 
 TfrmMain::~TfrmMain()
@@ -90,10 +98,19 @@ void TfrmMain::FormCreate()
         }
     });
 
-    step("strings", [&] { StringEmUp(); });
+    step("strings", [&] {
+        StringEmUp();
+        LoadAlignWords();
+    });
     step("pictures", [&] { PaintEmUp(); });
     step("preview file", [&] { DeletePreviewFile(); });
-    step("styles", [&] { ShowStyles(); });
+    step("styles", [&] {
+        // A damaged style list warns once; the Styles read before the damage stay.
+        const QString problem = ReloadStyles();
+        ShowStyles();
+        if (!problem.isEmpty())
+            Dialogs::MessageDlg(problem, Dialogs::MsgKind::Warning, QMessageBox::Ok, this);
+    });
     step("choose screen", [&] { ShowRedPill(0); });
 
     connect(ui.menFileExit, &QAction::triggered, this, &TfrmMain::menFileExitClick);

@@ -1,5 +1,608 @@
-#include "Main.h"
+// The build column of the Build screen: the six palette bricks dragged into the column, the
+// tiles that show the page's blocks (select, reorder, shred), and the column's scrolling.
+// The arithmetic lives in the engine (VelmoraColumn); this file moves the widgets.
 
-void TfrmMain::HighLightBlock(int) {}
-void TfrmMain::DestroyTiles() {}
-void TfrmMain::ResetColumnScrollBar() {}
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QTextBlock>
+
+#include "Main.h"
+#include "Velmora.h"
+#include "VelmoraColumn.h"
+#include "uUtils.h"
+
+namespace {
+
+const char *const KindNames[6] = {"Para", "Link", "Image", "Heading", "Email", "Line"};
+
+bool validKind(int Kind) { return Kind >= KindPara && Kind <= KindLine; }
+
+int kindOfBlock(int Index)
+{
+    if (Index < 0 || Index >= int(ChunkList.size()))
+        return KindNone;
+    return ChunkList[size_t(Index)]->Kind;
+}
+
+// Only the left button held and no Shift, Ctrl, Alt or Meta key.
+bool onlyLeft(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Shift)
+{
+    constexpr Qt::KeyboardModifiers keys = Qt::ShiftModifier | Qt::ControlModifier
+                                           | Qt::AltModifier | Qt::MetaModifier;
+    return Buttons == Qt::LeftButton && !(Shift & keys);
+}
+
+// The closed hand while a brick or tile is held; one override at most, so that it is always
+// undone by one restore.
+bool g_closedHand = false;
+void setScreenCursor(bool Closed)
+{
+    if (Closed == g_closedHand)
+        return;
+    g_closedHand = Closed;
+    if (Closed)
+        QGuiApplication::setOverrideCursor(Qt::ClosedHandCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
+}
+
+// The highlight drawn over a tile of each kind ("Para_H" ...), rendered once.
+const QPixmap &highlightPicture(int Kind)
+{
+    static QPixmap pictures[6];
+    static bool loaded[6] = {};
+    if (!loaded[Kind]) {
+        pictures[Kind] = ResourcePixmap(QString::fromLatin1(KindNames[Kind]) + "_H");
+        loaded[Kind] = true;
+    }
+    return pictures[Kind];
+}
+
+void applyTimer(QTimer *Timer, TTimerAction Action)
+{
+    if (Action == TTimerAction::Enable && !Timer->isActive())
+        Timer->start();
+    else if (Action == TTimerAction::Disable)
+        Timer->stop();
+}
+
+// The picture of a brick kind: the brick's own picture, or the resource when the brick has
+// none yet.
+QPixmap kindPicture(const TWebBlock *Brick, int Kind)
+{
+    if (Brick && !Brick->pixmap().isNull())
+        return Brick->pixmap();
+    static QPixmap fallback[6];
+    static bool loaded[6] = {};
+    if (!loaded[Kind]) {
+        fallback[Kind] = ResourcePixmap(QString::fromLatin1(KindNames[Kind]));
+        loaded[Kind] = true;
+    }
+    return fallback[Kind];
+}
+
+}  // namespace
+
+void TfrmMain::SetupColumn()
+{
+    auto makeTimer = [this](const char *name, int interval, void (TfrmMain::*handler)()) {
+        auto *timer = new QTimer(this);
+        timer->setObjectName(QString::fromLatin1(name));
+        timer->setInterval(interval);
+        connect(timer, &QTimer::timeout, this, handler);
+        return timer;
+    };
+    timAnim = makeTimer("timAnim", 10, &TfrmMain::timAnimTimer);
+    timUp = makeTimer("timUp", 250, &TfrmMain::timUpTimer);
+    timDown = makeTimer("timDown", 250, &TfrmMain::timDownTimer);
+    timShredder = makeTimer("timShredder", 100, &TfrmMain::timShredderTimer);
+
+    for (int kind = KindPara; kind <= KindLine; ++kind) {
+        TWebBlock *brick = BrickOfKind(kind);
+        connect(brick, &TWebBlock::MouseDown, this,
+                [this](TWebBlock *b, Qt::MouseButton button, Qt::MouseButtons,
+                       Qt::KeyboardModifiers, int x, int y) { BrickMouseDown(b, button, x, y); });
+        connect(brick, &TWebBlock::MouseMove, this,
+                [this](TWebBlock *b, Qt::MouseButtons buttons, Qt::KeyboardModifiers shift,
+                       int x, int y) { BrickMouseMove(b, buttons, shift, x, y); });
+        connect(brick, &TWebBlock::MouseUp, this,
+                [this](TWebBlock *b, Qt::MouseButton button, Qt::MouseButtons,
+                       Qt::KeyboardModifiers, int, int) { BrickMouseUp(b, button); });
+    }
+    connect(uiColumn.ScrollBar1, &QScrollBar::valueChanged, this, &TfrmMain::ScrollBar1Change);
+}
+
+TWebBlock *TfrmMain::BrickOfKind(int Kind) const
+{
+    switch (Kind) {
+    case KindPara: return uiColumn.imgBrPara;
+    case KindLink: return uiColumn.imgBrLink;
+    case KindImage: return uiColumn.imgBrImage;
+    case KindHeading: return uiColumn.imgBrHeading;
+    case KindEmail: return uiColumn.imgBrEmail;
+    case KindLine: return uiColumn.imgBrLine;
+    default: return nullptr;
+    }
+}
+
+// --- Bricks -------------------------------------------------------------------------------------
+
+void TfrmMain::BrickMouseDown(TWebBlock *Brick, Qt::MouseButton Button, int X, int Y)
+{
+    if (Button != Qt::LeftButton)
+        return;
+    // A brick on its way home, or another brick in a drag: the press starts nothing.
+    if (Animating || timAnim->isActive() || DraggingTile || (DraggingBrick && Brick != DraggedBrick))
+        return;
+    PressedBrick = Brick;
+    PressPoint = QPoint(X, Y);
+    setScreenCursor(true);
+    PlaySoundRes(QStringLiteral("wavClick1"));
+}
+
+void TfrmMain::BrickMouseMove(TWebBlock *Brick, Qt::MouseButtons Buttons,
+                              Qt::KeyboardModifiers Shift, int X, int Y)
+{
+    if (Animating || timAnim->isActive() || !onlyLeft(Buttons, Shift))
+        return;
+    if (!DraggingBrick) {
+        // Only a brick at rest whose press was taken can be picked up.
+        if (Brick != PressedBrick || Brick->x() != BrickHomeLeft)
+            return;
+        Brick->raise();
+        uiColumn.imgShredderBack->raise();
+        uiColumn.imgShredder->raise();
+        DraggingBrick = true;
+        ReachedColumn = false;
+        DraggedBrick = Brick;
+        // The pointer stays where it is; the pressed point of the brick follows it.
+        GrabOffsetX = PressPoint.x();
+        GrabOffsetY = PressPoint.y();
+        return;
+    }
+    if (Brick != DraggedBrick)
+        return;
+    const TDragStep step =
+        BrickDragStep(Brick->x(), Brick->y(), X, Y, GrabOffsetX, GrabOffsetY, ReachedColumn);
+    applyTimer(timUp, step.Up);
+    applyTimer(timDown, step.Down);
+    Brick->move(step.Left, step.Top);
+}
+
+void TfrmMain::BrickMouseUp(TWebBlock *Brick, Qt::MouseButton Button)
+{
+    if (Button != Qt::LeftButton)
+        return;  // right: What's This (help); middle: nothing
+    if (Brick == PressedBrick)
+        PressedBrick = nullptr;
+    if (DraggingBrick && Brick == DraggedBrick && !timAnim->isActive()) {
+        switch (BrickDropAction(Brick->x())) {
+        case TBrickDrop::Insert:
+            PlaySoundRes(QStringLiteral("wavClick2"));
+            InsertBlock(Brick);
+            break;
+        case TBrickDrop::JumpHome:
+            Brick->move(BrickHomeLeft, Brick->property("Tag").toInt());
+            timUp->stop();
+            timDown->stop();
+            Animating = false;
+            DraggingBrick = false;
+            DraggedBrick = nullptr;
+            break;
+        case TBrickDrop::SlideHome:
+            AnimateBrickHome(Brick);
+            break;
+        }
+        ReachedColumn = false;
+    }
+    setScreenCursor(false);
+}
+
+void TfrmMain::AnimateBrickHome(TWebBlock *Brick)
+{
+    HomingBrick = Brick;
+    Brick->move(BrickHomeLeft - HomeSlideDistance, Brick->property("Tag").toInt());
+    timAnim->start();
+    timUp->stop();
+    timDown->stop();
+}
+
+void TfrmMain::timAnimTimer()
+{
+    Animating = true;
+    if (HomingBrick)
+        HomingBrick->move(HomingBrick->x() + HomeSlideStep, HomingBrick->y());
+    if (!HomingBrick || HomingBrick->x() >= BrickHomeLeft) {
+        for (int kind = KindPara; kind <= KindLine; ++kind) {
+            TWebBlock *brick = BrickOfKind(kind);
+            brick->move(BrickHomeLeft, brick->y());
+        }
+        timAnim->stop();
+        Animating = false;
+        DraggingBrick = false;
+        DraggedBrick = nullptr;
+        HomingBrick = nullptr;
+    }
+}
+
+void TfrmMain::InsertBlock(TWebBlock *Brick)
+{
+    timUp->stop();
+    timDown->stop();
+    if (auto chunk = NewChunk(Brick->objectName())) {
+        const TTileList::TInsert done = TileList.InsertBlock(RowOfTop(Brick->y()), std::move(chunk));
+        RelayoutTiles();
+        Modified = true;
+        HighLightBlock(done.Row);
+        StopBuildHint();
+        UpdateColumnScrollBar();
+    }
+    AnimateBrickHome(Brick);
+}
+
+void TfrmMain::StopBuildHint()
+{
+    if (timInit)
+        timInit->stop();
+    uiColumn.lblBuildRight->show();
+}
+
+// --- Tiles --------------------------------------------------------------------------------------
+
+namespace {
+void discardTile(TWebBlock *Tile)
+{
+    // The tile may be the sender of the event being handled: delete it afterwards.
+    Tile->hide();
+    Tile->disconnect();
+    Tile->deleteLater();
+}
+}  // namespace
+
+void TfrmMain::RelayoutTiles()
+{
+    const int count = TileList.size();
+    while (TileWidgets.size() > count)
+        discardTile(TileWidgets.takeLast());
+    while (TileWidgets.size() < count) {
+        auto *tile = new TWebBlock(uiColumn.pnlToolBox);
+        tile->setProperty("Tag", 11);
+        connect(tile, &TWebBlock::Click, this, &TfrmMain::TileClick);
+        connect(tile, &TWebBlock::MouseDown, this,
+                [this](TWebBlock *t, Qt::MouseButton button, Qt::MouseButtons,
+                       Qt::KeyboardModifiers, int x, int y) { TileMouseDown(t, button, x, y); });
+        connect(tile, &TWebBlock::MouseMove, this,
+                [this](TWebBlock *t, Qt::MouseButtons buttons, Qt::KeyboardModifiers shift,
+                       int x, int y) { TileMouseMove(t, buttons, shift, x, y); });
+        connect(tile, &TWebBlock::MouseUp, this,
+                [this](TWebBlock *t, Qt::MouseButton button, Qt::MouseButtons,
+                       Qt::KeyboardModifiers, int, int) { TileMouseUp(t, button); });
+        tile->move(ColumnLeft, RowTop(int(TileWidgets.size())));
+        tile->show();
+        TileWidgets.append(tile);
+    }
+    for (int slot = 0; slot < count; ++slot) {
+        TWebBlock *tile = TileWidgets[slot];
+        tile->ChunkIndex = TileList[slot].ChunkIndex;
+        tile->Slot = slot;
+        if (tile->pos() != QPoint(ColumnLeft, RowTop(slot)))
+            tile->move(ColumnLeft, RowTop(slot));
+        if (tile->Highlighted || tile->PictureKind != kindOfBlock(tile->ChunkIndex))
+            ShowKindPicture(tile);
+    }
+    // A dragged control and the shredder stay above the tiles.
+    if (DraggedBrick)
+        DraggedBrick->raise();
+    if (DraggedTile)
+        DraggedTile->raise();
+    uiColumn.imgShredderBack->raise();
+    uiColumn.imgShredder->raise();
+}
+
+void TfrmMain::ShowKindPicture(TWebBlock *Tile)
+{
+    const int kind = kindOfBlock(Tile->ChunkIndex);
+    Tile->Highlighted = false;
+    if (!validKind(kind))
+        return;
+    Tile->setPixmap(kindPicture(BrickOfKind(kind), kind));
+    Tile->PictureKind = kind;
+}
+
+void TfrmMain::HighLightBlock(int Slot)
+{
+    for (TWebBlock *tile : std::as_const(TileWidgets))
+        if (tile->Highlighted || tile->PictureKind != kindOfBlock(tile->ChunkIndex))
+            ShowKindPicture(tile);
+    if (Slot < 0 || Slot >= TileWidgets.size())
+        return;
+    TWebBlock *tile = TileWidgets[Slot];
+    const int kind = kindOfBlock(tile->ChunkIndex);
+    if (validKind(kind)) {
+        QPixmap picture = kindPicture(BrickOfKind(kind), kind);
+        const QPixmap &overlay = highlightPicture(kind);
+        if (picture.isNull())
+            picture = overlay;
+        else if (!overlay.isNull()) {
+            QPainter painter(&picture);
+            painter.drawPixmap(0, 0, overlay);
+        }
+        tile->setPixmap(picture);
+        tile->PictureKind = kind;
+    }
+    tile->Highlighted = true;
+    HighlightedSlot = Slot;
+    // Selecting shows the block's panel; it does not change the page.
+    const bool wasModified = Modified;
+    SelectChunk(tile->ChunkIndex);
+    Modified = wasModified;
+}
+
+void TfrmMain::TileClick(TWebBlock *Tile)
+{
+    setScreenCursor(true);  // the release that follows sets it back
+    if (DraggingBrick || DraggingTile)
+        return;
+    const int slot = int(TileWidgets.indexOf(Tile));
+    if (slot < 0 || CurrentChunkIndex == Tile->ChunkIndex)
+        return;
+    HighLightBlock(slot);
+}
+
+void TfrmMain::TileMouseDown(TWebBlock *Tile, Qt::MouseButton Button, int X, int Y)
+{
+    if (Button != Qt::LeftButton)
+        return;
+    PressedTile = Tile;
+    PressPoint = QPoint(X, Y);
+    if (!DraggingBrick)
+        setScreenCursor(true);
+}
+
+void TfrmMain::TileMouseMove(TWebBlock *Tile, Qt::MouseButtons Buttons,
+                             Qt::KeyboardModifiers Shift, int X, int Y)
+{
+    if (DraggingBrick || !onlyLeft(Buttons, Shift))
+        return;
+    if (!DraggingTile) {
+        const int slot = int(TileWidgets.indexOf(Tile));
+        if (Tile != PressedTile || slot < 0)
+            return;
+        // A placeholder takes the tile's row; the tile itself follows the pointer.
+        auto *placeholder = new TWebBlock(uiColumn.pnlToolBox);
+        placeholder->setProperty("Tag", 11);
+        placeholder->ChunkIndex = Tile->ChunkIndex;
+        placeholder->Slot = slot;
+        placeholder->setPixmap(Tile->pixmap());
+        placeholder->PictureKind = Tile->PictureKind;
+        placeholder->Highlighted = Tile->Highlighted;
+        placeholder->move(Tile->pos());
+        connect(placeholder, &TWebBlock::Click, this, &TfrmMain::TileClick);
+        connect(placeholder, &TWebBlock::MouseDown, this,
+                [this](TWebBlock *t, Qt::MouseButton button, Qt::MouseButtons,
+                       Qt::KeyboardModifiers, int x, int y) { TileMouseDown(t, button, x, y); });
+        connect(placeholder, &TWebBlock::MouseMove, this,
+                [this](TWebBlock *t, Qt::MouseButtons buttons, Qt::KeyboardModifiers shift,
+                       int x, int y) { TileMouseMove(t, buttons, shift, x, y); });
+        connect(placeholder, &TWebBlock::MouseUp, this,
+                [this](TWebBlock *t, Qt::MouseButton button, Qt::MouseButtons,
+                       Qt::KeyboardModifiers, int, int) { TileMouseUp(t, button); });
+        placeholder->show();
+        TileWidgets[slot] = placeholder;
+
+        DraggedTile = Tile;
+        DraggedChunk = Tile->ChunkIndex;
+        GrabOffsetX = PressPoint.x();
+        GrabOffsetY = PressPoint.y();
+        Tile->raise();
+        uiColumn.imgShredderBack->raise();
+        uiColumn.imgShredder->raise();
+        HighLightBlock(slot);
+        setScreenCursor(true);
+        DraggingTile = true;
+        PlaySoundRes(QStringLiteral("wavClick1"));
+        return;
+    }
+    if (Tile != DraggedTile)
+        return;
+    const TDragStep step = TileDragStep(Tile->x(), Tile->y(), X, Y, GrabOffsetX, GrabOffsetY);
+    applyTimer(timUp, step.Up);
+    applyTimer(timDown, step.Down);
+    Tile->move(step.Left, step.Top);
+}
+
+void TfrmMain::TileMouseUp(TWebBlock *Tile, Qt::MouseButton Button)
+{
+    if (Button == Qt::RightButton)
+        return;  // What's This (help), not during a drag
+    if (Button == Qt::LeftButton) {
+        if (Tile == PressedTile)
+            PressedTile = nullptr;
+        if (DraggingTile && Tile == DraggedTile) {
+            ArrayDrop(Tile);
+            DraggingTile = false;
+        }
+    }
+    setScreenCursor(false);
+}
+
+void TfrmMain::ArrayDrop(TWebBlock *Tile)
+{
+    timUp->stop();
+    timDown->stop();
+    if (OverShredder(Tile->x(), Tile->y())) {
+        ShredWebBlock(Tile);
+    } else {
+        PlaySoundRes(QStringLiteral("wavClick2"));
+        const TTileList::TMove move = TileList.MoveBlock(DraggedChunk, RowOfTop(Tile->y()));
+        if (move.Moved) {
+            RelayoutTiles();
+            Modified = true;
+            HighLightBlock(move.Row);
+        }
+    }
+    DraggedTile = nullptr;
+    DraggedChunk = -1;
+    discardTile(Tile);
+}
+
+void TfrmMain::ShredWebBlock(TWebBlock *)
+{
+    if (DraggedChunk < 0 || DraggedChunk >= int(ChunkList.size()))
+        return;
+    const int slot = TileList.ShredBlock(DraggedChunk);
+    CurrentChunkIndex = -1;
+    CurrentChunk = nullptr;  // the block it pointed to may be gone
+    Modified = true;
+    RelayoutTiles();
+    AnimateShredder();
+    PlaySoundRes(QStringLiteral("wavShred"));
+    UpdateColumnScrollBar();
+    if (slot >= 0)
+        HighLightBlock(slot);
+    else
+        ShowBlankPanel();
+}
+
+void TfrmMain::AnimateShredder()
+{
+    timShredder->setInterval(125);
+    ShredderFrame = 0;
+    timShredder->start();
+}
+
+void TfrmMain::timShredderTimer()
+{
+    if (ShredderFrame >= 8) {
+        uiColumn.imgShredderBack->raise();
+        uiColumn.imgShredder->hide();
+        ShredderFrame = 0;
+        timShredder->stop();
+    } else {
+        QString name =
+            uiColumn.memBuzzsaw->document()->findBlockByNumber(ShredderFrame).text().trimmed();
+        if (name.isEmpty())
+            name = QStringLiteral("Page_Buzz%1").arg(ShredderFrame + 1);
+        if (ShredderFrame == 0)
+            uiColumn.imgShredder->raise();
+        uiColumn.imgShredder->show();
+        uiColumn.imgShredder->setPixmap(ResourcePixmap(name));
+        ++ShredderFrame;
+    }
+    uiColumn.imgShredder->update();
+}
+
+// --- Scrolling ----------------------------------------------------------------------------------
+
+void TfrmMain::ScrollBar1Change(int Position)
+{
+    const TWindowLock lock = LockWindow();
+    const int slot = TileList.ScrollTo(Position);
+    if (slot >= 0) {
+        RelayoutTiles();
+        HighLightBlock(slot);
+    }
+    // The bar never shows another place than the column.
+    if (uiColumn.ScrollBar1->value() != TileList.BarPosition()) {
+        const QSignalBlocker blocker(uiColumn.ScrollBar1);
+        uiColumn.ScrollBar1->setValue(TileList.BarPosition());
+    }
+    ScrollPos = TileList.BarPosition();
+}
+
+void TfrmMain::ScrollColumnDown()
+{
+    if (TileList.empty() || TileList.LastShown() >= int(ChunkList.size()) - 1)
+        return;
+    UpdateColumnScrollBar();
+    uiColumn.ScrollBar1->setValue(TileList.First() + 1);
+}
+
+void TfrmMain::ScrollColumnUp()
+{
+    if (TileList.empty() || TileList.First() == 0)
+        return;
+    UpdateColumnScrollBar();
+    uiColumn.ScrollBar1->setValue(TileList.First() - 1);
+}
+
+void TfrmMain::timUpTimer()
+{
+    uiColumn.ScrollBar1->setValue(uiColumn.ScrollBar1->value() - 1);
+}
+
+void TfrmMain::timDownTimer()
+{
+    uiColumn.ScrollBar1->setValue(uiColumn.ScrollBar1->value() + 1);
+}
+
+void TfrmMain::UpdateColumnScrollBar()
+{
+    QScrollBar *bar = uiColumn.ScrollBar1;
+    const QSignalBlocker blocker(bar);
+    bar->setMaximum(TileList.BarMax());
+    bar->setValue(TileList.BarPosition());
+    bar->setVisible(TileList.BarVisible());
+    ScrollPos = bar->value();
+}
+
+// --- The page as a whole --------------------------------------------------------------------------
+
+void TfrmMain::DestroyTiles()
+{
+    for (TWebBlock *tile : std::as_const(TileWidgets))
+        discardTile(tile);
+    TileWidgets.clear();
+    if (DraggedTile)
+        discardTile(DraggedTile);
+    DraggedTile = nullptr;
+    DraggingTile = false;
+    DraggedChunk = -1;
+    if (timUp)
+        timUp->stop();
+    if (timDown)
+        timDown->stop();
+    TileList.Clear();
+}
+
+void TfrmMain::ResetColumnScrollBar()
+{
+    QScrollBar *bar = uiColumn.ScrollBar1;
+    const QSignalBlocker blocker(bar);
+    bar->setMaximum(0);
+    bar->setValue(0);
+    bar->hide();
+    ScrollPos = 0;
+}
+
+void TfrmMain::LoadChunk(int Index, bool Allocate)
+{
+    if (Index < 0 || Index >= int(ChunkList.size()))
+        return;
+    TWebChunk &chunk = *ChunkList[size_t(Index)];
+    if (Allocate && validKind(chunk.Kind)) {
+        // A kind record for a block that has none; one it has is kept.
+        auto fresh = TWebChunk::ofKind(chunk.Kind);
+        if (!chunk.Para) chunk.Para = std::move(fresh->Para);
+        if (!chunk.Link) chunk.Link = std::move(fresh->Link);
+        if (!chunk.Image) chunk.Image = std::move(fresh->Image);
+        if (!chunk.Heading) chunk.Heading = std::move(fresh->Heading);
+        if (!chunk.Email) chunk.Email = std::move(fresh->Email);
+        if (!chunk.Line) chunk.Line = std::move(fresh->Line);
+    }
+    AddBlockImage(Index, BrickOfKind(chunk.Kind));
+}
+
+void TfrmMain::AddBlockImage(int Index, TWebBlock *)
+{
+    const int before = TileList.size();
+    TileList.LoadedBlock(Index);
+    if (TileList.size() != before) {
+        RelayoutTiles();
+        StopBuildHint();
+    }
+    UpdateColumnScrollBar();
+    uiColumn.ScrollBar1->setEnabled(true);
+}

@@ -1,15 +1,369 @@
-#include "Main.h"
+// Document commands: New, Open, Save, Save As, the save question, the save step before the
+// Send screen and the page's HTML file.
 
+#include <QAbstractButton>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QSignalBlocker>
+
+#include "Dialogs.h"
+#include "Guards.h"
+#include "Main.h"
+#include "SafeWrite.h"
+#include "SaveInfo.h"
+#include "TavFile.h"
+#include "TextCodec.h"
+#include "VelmoraHtml.h"
 #include "Velmora.h"
+#include "dlgOpen.h"
+#include "uUtils.h"
+
+namespace {
+
+// Messages of this file that the string table holds beyond the commands' own.
+constexpr int StrOpenRejected = 7100;
+constexpr int StrOpenPartial = 7101;
+constexpr int StrSaveFailed = 7102;
+constexpr int StrPageFileFailed = 7104;
+
+// The file's name without its folder ("\" or "/" before it).
+QString NameOnly(const QString &Path)
+{
+    const qsizetype cut = std::max(Path.lastIndexOf(QLatin1Char('/')),
+                                   Path.lastIndexOf(QLatin1Char('\\')));
+    return Path.mid(cut + 1);
+}
+
+// The folder part of a path ("" when it has none).
+QString FolderOf(const QString &Path)
+{
+    const qsizetype cut = std::max(Path.lastIndexOf(QLatin1Char('/')),
+                                   Path.lastIndexOf(QLatin1Char('\\')));
+    return cut < 0 ? QString() : Path.left(cut);
+}
+
+// The Send screen's list of files to upload, once the Send screen has one.
+template <typename W>
+void RefreshSendFiles(W &Window)
+{
+    if constexpr (requires { Window.UpdateFileList(); })
+        Window.UpdateFileList();
+}
+
+QString Problem(int Ident, const QString &File, const QString &Detail)
+{
+    QString text = LoadStr(Ident) + QStringLiteral("\n\n") + NativePath(File);
+    if (!Detail.isEmpty())
+        text += QLatin1Char('\n') + Detail;
+    return text;
+}
+
+}  // namespace
+
+// --- Controls of other concerns that the commands set -----------------------------------------
+
+namespace {
+
+void CheckLogo(TfrmMain *Main)
+{
+    // Set without running the box's handler: the screen switch rebuilds the memo.
+    const QSignalBlocker quiet(Main->uiSend.chkLogo);
+    Main->uiSend.chkLogo->setChecked(true);
+}
+
+}  // namespace
+
+void TfrmMain::SelectNoStyle()
+{
+    QListWidget *list = uiStyles.lstStyles;
+    if (list->count() > 0) {
+        const QSignalBlocker quiet(list);
+        list->setCurrentRow(0);
+    }
+}
+
+// --- Caption and the save question -------------------------------------------------------------
+
+void TfrmMain::SetCaption()
+{
+    const QString name = DocumentFileName.isEmpty() ? LoadStr(33) : NameOnly(DocumentFileName);
+    setWindowTitle(QGuiApplication::applicationDisplayName() + QStringLiteral(" - ") + name);
+}
 
 QMessageBox::StandardButton TfrmMain::AskForSave()
 {
-    return Modified ? QMessageBox::Cancel : QMessageBox::No;
+    if (!Modified)
+        return QMessageBox::No;
+    return Dialogs::MessageDlg(LoadStr(103), Dialogs::MsgKind::Confirmation,
+                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+}
+
+bool TfrmMain::SaveBeforeReplace()
+{
+    switch (AskForSave()) {
+    case QMessageBox::Cancel:
+        return false;
+    case QMessageBox::Yes:
+        // A cancelled or failed Save As stops the command as Cancel does: nothing is lost.
+        return FileSaveAs();
+    default:
+        return true;
+    }
+}
+
+// --- New and Open ------------------------------------------------------------------------------
+
+void TfrmMain::mnuFileNewClick()
+{
+    if (!SaveBeforeReplace())
+        return;
+    FileNew();
+}
+
+void TfrmMain::FileNew()
+{
+    {
+        FlagGuard loading(LoadingBlock);
+        CheckLogo(this);
+        ClearPage();
+        DocumentFileName.clear();
+        SetCaption();
+        Modified = false;
+        SelectNoStyle();
+        // Hand edits of the memo belonged to the page that is gone.
+        HtmlEditedByHand = false;
+    }
+    ShowRedPill(1);
+    ShowBlankPanel();
+}
+
+void TfrmMain::menFileOpenClick()
+{
+    TfrmOpenDlg dlg(this);
+    dlg.resize(0, 0);
+    dlg.move(-100, -100);
+    Dialogs::ExecModal(&dlg);
+    if (dlg.Chosen == 1)
+        DoTemplate(dlg.FileName, dlg.FilterIndex == 1);
+}
+
+bool TfrmMain::OpenDocument(const QString &FileName)
+{
+    CheckLogo(this);
+    ClearPage();
+    DocumentFileName.clear();
+    SetCaption();
+    Modified = false;
+    if (!QFileInfo(NativePath(FileName)).isFile())
+        return false;
+    if (!ReadDocument(FileName))
+        return false;  // a page read only in part must not overwrite its file later
+    DocumentFileName = FileName;
+    SetCaption();
+    return true;
+}
+
+bool TfrmMain::ReadDocument(const QString &FileName)
+{
+    TDocumentContent content;
+    try {
+        content = LoadDocumentFile(FileName);
+    } catch (const std::exception &e) {
+        content.status = TDocumentContent::Damaged;
+        content.problem = QString::fromLocal8Bit(e.what());
+    }
+    switch (content.status) {
+    case TDocumentContent::Loaded:
+        return true;
+    case TDocumentContent::Partial:
+        Dialogs::MessageDlg(Problem(StrOpenPartial, FileName, content.problem),
+                            Dialogs::MsgKind::Warning, QMessageBox::Ok, this);
+        return false;
+    default:
+        Dialogs::MessageDlg(Problem(StrOpenRejected, FileName, content.problem),
+                            Dialogs::MsgKind::Error, QMessageBox::Ok, this);
+        return false;
+    }
+}
+
+void TfrmMain::OpenStartDocument(const QString &FileName)
+{
+    if (FileName.endsWith(QStringLiteral(".tkt"), Qt::CaseInsensitive))
+        LoadTemplate(FileName);
+    else
+        OpenDocument(FileName);
+}
+
+// --- Save --------------------------------------------------------------------------------------
+
+QString TfrmMain::DefaultSaveFolder() const { return JoinPath(AppDir, QStringLiteral("save")); }
+
+QString TfrmMain::AskDocumentFile(const QString &InitialFolder, const QString &FileName)
+{
+    Dialogs::FileRequest dlgSave;
+    dlgSave.mode = Dialogs::FileRequest::Save;
+    dlgSave.folder = NativePath(InitialFolder);
+    if (!FileName.isEmpty())
+        dlgSave.folder += QLatin1Char('/') + NameOnly(FileName);
+    dlgSave.filter = TfrmOpenDlg::DocumentsFilter();
+    dlgSave.selectedFilter = dlgSave.filter;
+    dlgSave.defaultSuffix = QStringLiteral("tkv");
+    return Dialogs::FileDialog(dlgSave, this);
+}
+
+namespace {
+// The folder of the open document when it exists, else the save folder.
+QString SaveDialogFolder(const QString &Document, const QString &Fallback)
+{
+    const QString folder = FolderOf(Document);
+    if (!folder.isEmpty() && QFileInfo(NativePath(folder)).isDir())
+        return folder;
+    return Fallback;
+}
+
+void ShowSaveInfo(QWidget *Parent)
+{
+    if (!TfrmSaveInfo::Wanted())
+        return;
+    TfrmSaveInfo form(Parent);
+    Dialogs::ExecModal(&form);
+}
+}  // namespace
+
+void TfrmMain::menFileSaveClick()
+{
+    if (!DocumentFileName.isEmpty() && QFileInfo(NativePath(DocumentFileName)).isFile()) {
+        SaveBuilder(DocumentFileName);
+        return;
+    }
+    ShowSaveInfo(this);
+    const QString file =
+        AskDocumentFile(SaveDialogFolder(DocumentFileName, DefaultSaveFolder()), QString());
+    if (!file.isEmpty())
+        SaveBuilder(file);
+}
+
+void TfrmMain::menFileSaveAsClick()
+{
+    FileSaveAs();
+    GetTemplates();
 }
 
 bool TfrmMain::FileSaveAs()
 {
-    return false;
+    ShowSaveInfo(this);
+    const QString file = AskDocumentFile(
+        SaveDialogFolder(DocumentFileName, DefaultSaveFolder()), DocumentFileName);
+    if (file.isEmpty() || !SaveBuilder(file))
+        return false;
+    WritePageFile();
+    RefreshSendFiles(*this);
+    return true;
 }
 
-void TfrmMain::OpenDocument(const QString &) {}
+bool TfrmMain::SaveChanges()
+{
+    const QString file = AskDocumentFile(DefaultSaveFolder(), DocumentFileName);
+    if (file.isEmpty())
+        return false;
+    return SaveBuilder(file);
+}
+
+bool TfrmMain::SaveDocument()
+{
+    bool saved = true;
+    if (DocumentFileName.isEmpty()) {
+        Dialogs::MessageDlg(LoadStr(100), Dialogs::MsgKind::Warning, QMessageBox::Ok, this);
+        saved = FileSaveAs();
+        // FileSaveAs wrote the page file already.
+        return saved;
+    }
+    if (Modified) {
+        if (Dialogs::MessageDlg(LoadStr(101), Dialogs::MsgKind::Warning,
+                                QMessageBox::Ok | QMessageBox::Cancel, this)
+            == QMessageBox::Cancel)
+            return false;
+        saved = SaveChanges();
+    }
+    // The page that is sent must be the page as it is now.
+    return saved && WritePageFile();
+}
+
+bool TfrmMain::SaveBuilder(const QString &FileName)
+{
+    QString error;
+    bool written = false;
+    try {
+        written = SaveDocumentFile(FileName, &error);
+    } catch (const std::exception &e) {
+        error = QString::fromLocal8Bit(e.what());
+    }
+    if (!written) {
+        Dialogs::MessageDlg(Problem(StrSaveFailed, FileName, error), Dialogs::MsgKind::Error,
+                            QMessageBox::Ok, this);
+        return false;
+    }
+    Modified = false;
+    DocumentFileName = FileName;
+    SetCaption();
+    if (CurrentState == 3)
+        RefreshSendFiles(*this);
+    // Making the thumbnail empties the page list; the Choose screen must not stay blank.
+    if (CurrentState == 0)
+        GetTemplates();
+    return true;
+}
+
+// --- The page's HTML file -------------------------------------------------------------------
+
+QString TfrmMain::PageFileName(const QString &DocumentFile)
+{
+    if (DocumentFile.isEmpty())
+        return QString();
+    return JoinPath(HtmlDir, StripExtension(NameOnly(DocumentFile)) + QStringLiteral(".html"));
+}
+
+namespace {
+bool WriteHtmlText(const QString &FileName, QString Text, QString *Error)
+{
+    // The memo separates its lines by LF; the file has CR LF, as the page was generated.
+    Text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    Text.replace(QLatin1Char('\n'), CRLF);
+    return WriteFileAtomic(FileName, EncodeAnsi(Text), Error);
+}
+}  // namespace
+
+bool TfrmMain::SaveFromHTML(const QString &FileName, QString *Error)
+{
+    return WriteHtmlText(FileName, MemoText(), Error);
+}
+
+QString TfrmMain::CurrentPageHTML()
+{
+    // On the Preview, Send and Done screens the memo is the page, with the Style's body
+    // tag, the title, the logo and any accepted hand edits.
+    if (CurrentState >= 2 && !MemoText().isEmpty())
+        return MemoText();
+    // Elsewhere the memo may hold an older page: the blocks are what the page is now.
+    SetMemoFromBlocks(BuildPageHTML(false, false, nullptr, uiSend.chkLogo->isChecked()));
+    ShowRover();
+    const QString text = MemoText();
+    if (CurrentState < 2)
+        SetMemoFromBlocks(QString());  // the Choose and Build screens keep an empty memo
+    return text;
+}
+
+bool TfrmMain::WritePageFile()
+{
+    const QString file = PageFileName(DocumentFileName);
+    if (file.isEmpty())
+        return false;
+    QString error;
+    if (WriteHtmlText(file, CurrentPageHTML(), &error))
+        return true;
+    Dialogs::MessageDlg(Problem(StrPageFileFailed, file, error), Dialogs::MsgKind::Error,
+                        QMessageBox::Ok, this);
+    return false;
+}

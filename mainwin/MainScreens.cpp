@@ -1,6 +1,562 @@
+// The five screens and the toolbar: the screen switch with its checks and each screen's entry
+// work, the mascot walking between the toolbar steps, and the blinking Build hint.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QtDebug>
+
+#include "Dialogs.h"
+#include "Guards.h"
+#include "HtmlViewer.h"
 #include "Main.h"
+#include "Velmora.h"
+#include "VelmoraHtml.h"
+#include "uUtils.h"
+
+namespace {
+
+// One toolbar step: its highlight pictures and where the highlight stands.
+struct TStep {
+    const char *Pill;     // highlight picture
+    const char *PillTK4;  // the same while the larger editor runs
+    int Width;
+    int Left;
+};
+constexpr TStep Steps[5] = {
+    {"Toolbutt1", "Toolbutt1", 146, 0},
+    {"Toolbutt2", "Toolbutt2", 170, 103},
+    {"Toolbutt3", "TK4Toolbutt3", 170, 230},
+    {"Toolbutt4", "TK4Toolbutt4", 170, 354},
+    {"Toolbutt5", "TK4Toolbutt5", 140, 481},
+};
+// The mascot's left edge at each step.
+constexpr int SlotLeft[5] = {24, 156, 284, 408, 532};
+constexpr int TavFrames = 10;
+constexpr int ToolbarClickLimit = 480;  // right of it lies the Done step: no click
+constexpr int StepWidth = 140;
+
+template <typename T = QWidget>
+T *Find(const QObject *Root, const char *Name)
+{
+    return Root->findChild<T *>(QLatin1String(Name));
+}
+
+void ShowWidget(const QObject *Root, const char *Name, bool Visible)
+{
+    if (QWidget *w = Find(Root, Name))
+        w->setVisible(Visible);
+}
+
+void ShowInFront(const QObject *Root, const char *Name)
+{
+    if (QWidget *w = Find(Root, Name)) {
+        w->show();
+        w->raise();
+    }
+}
+
+void RaiseWidget(const QObject *Root, const char *Name)
+{
+    if (QWidget *w = Find(Root, Name))
+        w->raise();
+}
+
+// Sets the picture of an image control (a label, or a widget with a "pixmap" property).
+void SetPicture(QWidget *Image, const QString &Picture)
+{
+    if (!Image)
+        return;
+    const QPixmap pm = ResourcePixmap(Picture);
+    if (pm.isNull())
+        qDebug("screens: no picture %s", qPrintable(Picture));
+    if (auto *label = qobject_cast<QLabel *>(Image))
+        label->setPixmap(pm);
+    else if (Image->metaObject()->indexOfProperty("pixmap") >= 0)
+        Image->setProperty("pixmap", pm);
+    Image->repaint();
+}
+
+// The toolbar picture's mouse: releases of the left or any button, in its own co-ordinates.
+class ToolbarMouse : public QObject {
+public:
+    ToolbarMouse(TfrmMain *Window, QObject *Parent) : QObject(Parent), m_window(Window) {}
+
+protected:
+    bool eventFilter(QObject *Watched, QEvent *Event) override
+    {
+        if (Event->type() == QEvent::MouseButtonRelease) {
+            auto *mouse = static_cast<QMouseEvent *>(Event);
+            const QPoint p = mouse->position().toPoint();
+            m_window->picToolBarMouseUp(mouse->button(), mouse->modifiers(), p.x(), p.y());
+            return true;
+        }
+        return QObject::eventFilter(Watched, Event);
+    }
+
+private:
+    TfrmMain *m_window;
+};
+
+// While a switch runs, input that would open a page, run a menu command or start another
+// switch is dropped: double-clicks and Enter in the Choose list, clicks and keys in the
+// window's menus (Esc still closes an open menu) and the window's shortcuts.
+class SwitchInputBlock : public QObject {
+public:
+    explicit SwitchInputBlock(TfrmMain *Window) : m_window(Window)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~SwitchInputBlock() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *Watched, QEvent *Event) override
+    {
+        switch (Event->type()) {
+        case QEvent::MouseButtonDblClick:
+            if (InList(Watched))
+                return true;
+            [[fallthrough]];
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+            return InMenu(Watched);
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            const int key = static_cast<QKeyEvent *>(Event)->key();
+            if (InList(Watched) && (key == Qt::Key_Return || key == Qt::Key_Enter))
+                return true;
+            return InMenu(Watched) && key != Qt::Key_Escape;
+        }
+        case QEvent::Shortcut:
+            return OfWindow(Watched);
+        default:
+            return false;
+        }
+    }
+
+private:
+    bool OfWindow(QObject *Object) const
+    {
+        for (QObject *o = Object; o; o = o->parent())
+            if (o == m_window)
+                return true;
+        return false;
+    }
+    bool InMenu(QObject *Object) const
+    {
+        return (qobject_cast<QMenu *>(Object) || qobject_cast<QMenuBar *>(Object))
+               && OfWindow(Object);
+    }
+    bool InList(QObject *Object) const
+    {
+        for (QObject *o = Object; o && o != m_window; o = o->parent())
+            if (o->objectName() == QLatin1String("lvTemplates"))
+                return true;
+        return false;
+    }
+
+    TfrmMain *m_window;
+};
+
+}  // namespace
+
+// ----- Set-up ----------------------------------------------------------------------------------
+
+QTimer *TfrmMain::MakeScreenTimer(const char *Name, int Interval, bool Running,
+                                  void (TfrmMain::*Handler)())
+{
+    auto *timer = new QTimer(this);
+    timer->setObjectName(QLatin1String(Name));
+    timer->setInterval(Interval);
+    connect(timer, &QTimer::timeout, this, [this, Handler] {
+        try {
+            (this->*Handler)();
+        } catch (const std::exception &e) {
+            qWarning("timer: %s", e.what());
+        }
+    });
+    if (Running)
+        timer->start();
+    return timer;
+}
+
+void TfrmMain::DrawToolbar()
+{
+    if (!m_toolbarMouse) {
+        m_toolbarMouse = new ToolbarMouse(this, ui.picToolbar);
+        ui.picToolbar->installEventFilter(m_toolbarMouse);
+    }
+    const QString name = ProEditorRunning ? QStringLiteral("TK4Toolbar")
+                                          : QStringLiteral("Toolbar");
+    m_toolbarPicture = ResourcePixmap(name);
+    if (m_toolbarPicture.isNull()) {
+        qDebug("screens: no picture %s", qPrintable(name));
+        m_toolbarPicture = QPixmap(ui.picToolbar->size());
+        m_toolbarPicture.fill(palette().color(QPalette::Window));
+    } else {
+        ui.picToolbar->resize(m_toolbarPicture.size());
+    }
+    ui.picToolbar->setPixmap(m_toolbarPicture);
+    ui.picToolbar->repaint();
+}
+
+// ----- Toolbar click ---------------------------------------------------------------------------
+
+void TfrmMain::picToolBarMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers, int X, int Y)
+{
+    // Only a release over the picture counts; right of x 480 lies the Done step.
+    if (Button != Qt::LeftButton || NavBusy || m_inSwitch)
+        return;
+    if (X < 0 || Y < 0 || X > ToolbarClickLimit || X >= ui.picToolbar->width()
+        || Y >= ui.picToolbar->height())
+        return;
+    try {
+        ShowRedPill(X / StepWidth);
+    } catch (const std::exception &e) {
+        qWarning("screen switch: %s", e.what());
+    }
+}
+
+// ----- Screen switch ---------------------------------------------------------------------------
 
 void TfrmMain::ShowRedPill(int Target)
 {
+    if (Target < 0 || Target > 4)
+        return;
+    if (m_inSwitch || NavBusy) {
+        qDebug("screens: switch to %d refused, a switch is running", Target);
+        return;
+    }
+    bool handOverDone = false;
+    // Every way out of the switch releases its guards, the input block and the painting
+    // freeze; a close asked for meanwhile happens afterwards.
+    auto run = [&] {
+        FlagGuard inSwitch(m_inSwitch);
+        FlagGuard opened(m_listPageOpened, false);
+
+        // The page selected in the Choose list is opened first.
+        if (CurrentState == 0 && !LoadingBlock)
+            OpenSelectedListPage();
+
+        // Send needs a saved document.
+        if (Target == 3 && !SaveDocument())
+            return;
+
+        // Back to Build after hand edits of the HTML.
+        if (Target == 1 && HtmlEditedByHand
+            && Dialogs::MessageDlg(LoadStr(102), Dialogs::MsgKind::Warning,
+                                   QMessageBox::Yes | QMessageBox::No, this)
+                   != QMessageBox::Yes)
+            return;
+
+        FlagGuard nav(NavBusy);
+        SwitchInputBlock block(this);
+        ui.picRedPill->hide();
+
+        WalkTheTav(Target);
+
+        TWindowLock lock = LockWindow();
+        DrawToolbar();
+        const TStep &step = Steps[Target];
+        SetPicture(ui.picRedPill, QLatin1String(ProEditorRunning ? step.PillTK4 : step.Pill));
+        if (Target == 3 && ProEditorRunning) {
+            // The page goes to the larger editor instead of the Send screen; afterwards the
+            // Choose screen returns.
+            handOverDone = HandOverToEditor();
+            return;
+        }
+        ui.picRedPill->resize(step.Width, ui.picRedPill->height());
+        ui.picRedPill->move(step.Left, 0);
+        ui.picRedPill->raise();
+        ui.picRedPill->repaint();
+        ui.picRedPill->show();
+        ChangeState(Target);
+    };
+    auto closeIfAsked = [this] {
+        if (m_closePending && !m_inSwitch) {
+            m_closePending = false;
+            QTimer::singleShot(0, this, [this] { close(); });
+        }
+    };
+    try {
+        run();
+    } catch (...) {
+        closeIfAsked();
+        throw;
+    }
+    if (handOverDone) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        ShowRedPill(0);
+        QApplication::restoreOverrideCursor();
+    }
+    closeIfAsked();
+}
+
+bool TfrmMain::CloseWaitsForSwitch()
+{
+    if (!m_inSwitch && !NavBusy)
+        return false;
+    m_closePending = true;
+    return true;
+}
+
+void TfrmMain::OpenSelectedListPage()
+{
+    if (m_listPageOpened)
+        return;
+    auto *list = Find<QListWidget>(this, "lvTemplates");
+    if (!list || list->selectedItems().isEmpty())
+        return;
+    // Copies: opening the page may refill the list.
+    QListWidgetItem *item = list->selectedItems().first();
+    const QString file = item->data(Qt::UserRole).toString();
+    const bool saved = item->data(Qt::UserRole + 1).toInt() == 1;
+    m_listPageOpened = true;
+    FlagGuard fromList(OpeningFromList);
+    DoTemplate(file, saved);
+}
+
+QString TfrmMain::GeneratePageHTML()
+{
+    auto *logo = Find<QAbstractButton>(this, "chkLogo");
+    return BuildPageHTML(false, false, SelectedStyle(), logo && logo->isChecked());
+}
+
+// ----- Screen entry ----------------------------------------------------------------------------
+
+void TfrmMain::ChangeState(int Target)
+{
+    auto *memo = Find<QPlainTextEdit>(this, "memHTML");
+    auto *viewer = Find<THtmlViewer>(this, "ctlHTML");
+    // An emptied memo holds no hand edits any more.
+    auto clearMemo = [&] {
+        if (memo && viewer) {
+            FlagGuard updating(MemoUpdating);
+            SetMemoFromBlocks(QString());
+        }
+    };
+
+    if (QWidget *view = Find(this, "imgView")) {
+        view->setToolTip(QString());
+        SetPicture(view, QStringLiteral("Max_Dis"));
+    }
+    StopFlashingPage();
+    ui.ExternalPreview1->setEnabled(true);
+    ShowWidget(this, "imgYourPage", false);
+
+    switch (Target) {
+    case 0:
+        ui.ExternalPreview1->setEnabled(false);
+        ShowWidget(this, "imgFrontTav", true);
+        ShowWidget(this, "imgPreView", false);
+        GetTemplates();
+        ShowInFront(this, "pnlChoose");
+        ui.pnlView->hide();
+        ui.pnlBuild->hide();
+        ui.pnlSend->hide();
+        clearMemo();
+        break;
+    case 1:
+        if (CurrentState == 0)
+            OpenSelectedListPage();
+        if (DocumentFileName.isEmpty())
+            setWindowTitle(QGuiApplication::applicationDisplayName() + QStringLiteral(" - ")
+                           + LoadStr(33));
+        ui.pnlChoose->hide();
+        ui.pnlView->hide();
+        ui.pnlSend->hide();
+        ShowInFront(this, "pnlBuild");
+        RaiseWidget(this, "imgShredderBack");
+        RaiseWidget(this, "imgShredder");
+        clearMemo();
+        break;
+    case 2:
+        if (QWidget *view = Find(this, "imgView")) {
+            view->setToolTip(LoadStr(5059));
+            SetPicture(view, QStringLiteral("Max_Up"));
+        }
+        ui.pnlBuild->hide();
+        ui.pnlChoose->hide();
+        if (CurrentState == 3 || CurrentState == 4) {
+            // Back from Send or Done: the HTML text is shown as it stands.
+            if (memo && viewer) {
+                HtmlLines = memo->toPlainText().split(QLatin1Char('\n'));
+                viewer->LoadStrings(HtmlLines, NativePath(HtmlDir));
+            }
+        } else if (memo && viewer) {
+            {
+                FlagGuard updating(MemoUpdating);
+                SetMemoFromBlocks(GeneratePageHTML());
+            }
+            ShowRover();
+        }
+        ui.pnlSend->hide();
+        if (viewer)
+            SetHTMLView();
+        ShowInFront(this, "pnlView");
+        break;
+    case 3:
+        if (memo && viewer
+            && (memo->toPlainText().isEmpty() || memo->toPlainText() == QLatin1String("<BODY>"))) {
+            {
+                FlagGuard updating(MemoUpdating);
+                SetMemoFromBlocks(GeneratePageHTML());
+            }
+            ShowRover();
+            // The save step has written and reported the page file already; this writes it
+            // again with the page just generated.
+            QString error;
+            if (!SaveFromHTML(PageFileName(DocumentFileName), &error))
+                qWarning("screens: page file not written: %s", qPrintable(error));
+        }
+        EnterSendScreen();
+        break;
+    default:
+        break;  // Done: the Send panel stays
+    }
+
+    if (auto *title = Find<QLineEdit>(this, "txtTitle")) {
+        FlagGuard updating(TitleUpdating);
+        title->setText(PageTitle);
+    }
     CurrentState = Target;
+    RealizeToolbarPalette();
+}
+
+// ----- Mascot walk -----------------------------------------------------------------------------
+
+void TfrmMain::WalkTheTav(int Target)
+{
+    if (Target == TavSlot || Target < 0 || Target > 4)
+        return;
+    PlaySoundRes(QStringLiteral("wavGlide"));
+    if (Target > TavSlot)
+        MoveTavUp(TavSlot, Target);
+    else
+        MoveTavDown(TavSlot, Target);
+}
+
+void TfrmMain::MoveTavUp(int From, int To)
+{
+    if (From < 0 || From >= 4 || To <= From)
+        return;
+    QWidget *windy = ui.picWindy;
+    const QPixmap mascot = ui.imgWindyTav->pixmap();
+    const int step = From == 0 ? 13 : 12;
+    windy->move(SlotLeft[From], windy->y());
+    windy->raise();
+    windy->repaint();
+    for (int frame = 0; frame < TavFrames; ++frame) {
+        windy->move(windy->x() + step, windy->y());
+        DrawTavFrame(mascot);
+        WaitTavTick();
+    }
+    if (From + 1 != To)
+        MoveTavUp(From + 1, To);
+    TavSlot = To;
+}
+
+void TfrmMain::MoveTavDown(int From, int To)
+{
+    if (From < 1 || From > 4 || To >= From || To < 0)
+        return;
+    QWidget *windy = ui.picWindy;
+    const QPixmap mascot = ui.imgWindyTavB->pixmap();
+    const int step = From == 1 ? 13 : 12;
+    windy->move(SlotLeft[From], windy->y());
+    windy->raise();
+    windy->repaint();
+    for (int frame = 0; frame < TavFrames; ++frame) {
+        windy->move(windy->x() - step, windy->y());
+        DrawTavFrame(mascot);
+        WaitTavTick();
+    }
+    if (From - 1 != To)
+        MoveTavDown(From - 1, To);
+    TavSlot = To;
+}
+
+// The toolbar picture with the mascot at picWindy's place. The art has a transparent
+// background, so the mascot is drawn over the toolbar (inverting colours would spoil it).
+void TfrmMain::DrawTavFrame(const QPixmap &Mascot)
+{
+    QPixmap frame = m_toolbarPicture.isNull() ? ui.picToolbar->pixmap() : m_toolbarPicture;
+    if (frame.isNull())
+        return;
+    if (!Mascot.isNull()) {
+        QPainter canvas(&frame);
+        canvas.drawPixmap(ui.picWindy->pos(), Mascot);
+    }
+    ui.picToolbar->setPixmap(frame);
+    ui.picToolbar->repaint();
+}
+
+// One frame lasts at least one tick of timTopTav; input and timers run meanwhile.
+void TfrmMain::WaitTavTick()
+{
+    timTopTav->start();
+    QEventLoop loop;
+    while (timTopTav->isActive())
+        loop.processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void TfrmMain::timTopTavTimer() { timTopTav->stop(); }
+
+// ----- Build hint ------------------------------------------------------------------------------
+
+void TfrmMain::timInitTimer()
+{
+    QWidget *hint = Find(this, "lblBuildRight");
+    if (!hint)
+        return;
+    if (!hint->isHidden()) {
+        hint->hide();
+        timInit->setInterval(500);
+    } else {
+        hint->show();
+        timInit->setInterval(1000);
+    }
+}
+
+// ----- Calls into other screens' work ----------------------------------------------------------
+
+// Stops the Send screen's flashing page.
+void TfrmMain::StopFlashingPage()
+{
+    if (auto *flash = Find<QTimer>(this, "timFlashPage"))
+        flash->stop();
+}
+
+// The rest of the Send screen's entry: the web, the page to click, the server box and the
+// list of files to upload.
+void TfrmMain::EnterSendScreen()
+{
+    // PartnerIndex := -1 (rotating web): not wired yet.
+    ui.pnlView->hide();
+    ui.pnlBuild->hide();
+    ui.pnlChoose->hide();
+    ShowInFront(this, "pnlSend");
+    ShowInFront(this, "imgUpload");
+    // FillServerList(); CollectPageResources(); UpdateFileList(); in this order: not wired
+    // yet.
+    if (auto *flash = Find<QTimer>(this, "timFlashPage"))
+        flash->start();
+}
+
+// Hands the page to the larger editor. True when the Choose screen is to follow; false when
+// the hand-over failed and the window is closing.
+bool TfrmMain::HandOverToEditor()
+{
+    qWarning("screens: the hand-over to the larger editor is not wired yet");
+    return true;
 }

@@ -1,3 +1,147 @@
+// Style selection: the styles bar of the Preview screen and the body tag of a Style.
+
 #include "Main.h"
 
-void TfrmMain::ShowStyles() {}
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+
+#include "Dialogs.h"
+#include "Guards.h"
+#include "Velmora.h"
+#include "VelmoraStyles.h"
+#include "uUtils.h"
+
+void TfrmMain::SetupStyles()
+{
+    if (NoneStyleName.isEmpty())
+        NoneStyleName = LoadStr(31);
+    if (NoneStyleName.isEmpty())
+        NoneStyleName = QStringLiteral("[None]");
+    connect(uiStyles.lstStyles, &QListWidget::currentRowChanged, this, [this](int Row) {
+        if (Row >= 0)
+            lstStylesClick();
+    });
+    connect(uiStyles.btnEditStyle, &QPushButton::clicked, this, &TfrmMain::btnEditStyleClick);
+}
+
+void TfrmMain::ShowStyles()
+{
+    QListWidget *list = uiStyles.lstStyles;
+    const QSignalBlocker quiet(list);
+    list->clear();
+    QStringList names;
+    names.reserve(qsizetype(StyleList.size()) + 1);
+    names << NoneStyleName;
+    for (const TStyleChunk &style : StyleList)
+        names << style.Name;
+    list->addItems(names);
+    list->setCurrentRow(-1);
+    list->clearSelection();
+}
+
+QString TfrmMain::BuildBodyWithStyle(const TStyleChunk &Style)
+{
+    return BodyTagForStyle(Style);
+}
+
+const TStyleChunk *TfrmMain::SelectedStyle() const
+{
+    const int row = uiStyles.lstStyles->currentRow();
+    if (row < 1 || row - 1 >= int(StyleList.size()))
+        return nullptr;
+    return &StyleList[size_t(row - 1)];
+}
+
+void TfrmMain::AddBodyDef()
+{
+    const int row = uiStyles.lstStyles->currentRow();
+    if (row < 0)
+        return;
+    const TStyleChunk *style = SelectedStyle();
+    QString tag = style ? BuildBodyWithStyle(*style) : QStringLiteral("<BODY>");
+    tag.remove(CRLF);
+
+    if (auto *memo = findChild<QPlainTextEdit *>(QStringLiteral("memHTML"))) {
+        const QString text = memo->toPlainText();
+        const QString changed = ReplaceBetween(text, QStringLiteral("<BODY"), QStringLiteral(">"), tag);
+        if (changed != text) {
+            FlagGuard updating(MemoUpdating);
+            const int scroll = memo->verticalScrollBar()->value();
+            memo->setPlainText(changed);
+            memo->verticalScrollBar()->setValue(scroll);
+        }
+    }
+    if (!InShowRover)
+        ShowRover();
+}
+
+void TfrmMain::SelectStyleByName(const QString &Name)
+{
+    QListWidget *list = uiStyles.lstStyles;
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->item(i)->text().compare(Name, Qt::CaseInsensitive) == 0) {
+            const QSignalBlocker quiet(list);
+            list->setCurrentRow(i);
+            return;
+        }
+    }
+}
+
+QString TfrmMain::SelectedStyleName()
+{
+    QListWidget *list = uiStyles.lstStyles;
+    const int row = list->currentRow();
+    if (row >= 0 && row < list->count())
+        return list->item(row)->text();
+    return list->count() > 0 ? list->item(0)->text() : NoneStyleName;
+}
+
+void TfrmMain::lstStylesClick()
+{
+    if (LoadingBlock)
+        return;
+    QListWidget *list = uiStyles.lstStyles;
+    list->setEnabled(false);
+    struct Enable {
+        QListWidget *list;
+        ~Enable()
+        {
+            list->setEnabled(true);
+            list->setFocus();
+        }
+    } enable{list};
+    AddBodyDef();
+    Modified = true;
+}
+
+void TfrmMain::btnEditStyleClick()
+{
+    QListWidget *list = uiStyles.lstStyles;
+    if (list->currentRow() < 0 && list->count() > 0) {
+        const QSignalBlocker quiet(list);
+        list->setCurrentRow(0);
+    }
+    const QString chosen = SelectedStyleName();
+
+    // The Style Wizard writes the style list file; the list is read back from it.
+    const QString problem = ReloadStyles();
+    ShowStyles();
+    if (!problem.isEmpty())
+        Dialogs::MessageDlg(problem, Dialogs::MsgKind::Warning, QMessageBox::Ok, this);
+
+    int row = 0;
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->item(i)->text().compare(chosen, Qt::CaseInsensitive) == 0) {
+            row = i;
+            break;
+        }
+    }
+    {
+        const QSignalBlocker quiet(list);
+        list->setCurrentRow(row);
+    }
+    AddBodyDef();
+}

@@ -2,6 +2,9 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusInterface>
+#include <QDBusReply>
+#include <stdexcept>
 
 namespace ProEditor {
 
@@ -33,5 +36,24 @@ bool IsEditorWindow(const QString &ClassName, const QString &Title)
            && (title.startsWith(QLatin1String("Tarvik Professional"))
                || title.startsWith(QLatin1String("Tarvik4")));
 }
+
+// ----- Page writer's export copies (added with the HTML writer) -----
+QString GetAppPath()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        throw std::runtime_error("the session bus cannot be reached");
+    QDBusInterface editor(QString::fromLatin1(ServiceName), QString::fromLatin1(ObjectPath),
+                          QString::fromLatin1(InterfaceName), bus);
+    const QDBusReply<QString> reply = editor.call(QStringLiteral("GetAppPath"));
+    if (!reply.isValid())
+        throw std::runtime_error(("the editor did not answer GetAppPath: "
+                                  + reply.error().message()).toStdString());
+    const QString path = reply.value();
+    if (path.isEmpty())
+        throw std::runtime_error("the editor named no folder");
+    return path;
+}
+// ----- end -----
 
 }  // namespace ProEditor

@@ -11,7 +11,7 @@ CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DTV_FUZZ=ON \
 cmake --build "$build"
 status=0
 for target in "$build"/tests/fuzz/fuzz_*; do
-  [ -x "$target" ] || continue
+  [ -f "$target" ] && [ -x "$target" ] || continue
   name="$(basename "$target")"
   seeds="$here/tests/fuzz/corpus/${name#fuzz_}"
   work="$(mktemp -d)"

@@ -1,5 +1,6 @@
 #include "TestEnv.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QStandardPaths>
 
@@ -13,6 +14,37 @@ namespace TestEnv {
 
 namespace {
 QTemporaryDir *g_home = nullptr;
+
+// Without an answer set up by the test, a dialog fails the test instead of waiting forever
+// for a person.
+QMessageBox::StandardButton unexpectedMessage(const QString &text, Dialogs::MsgKind,
+                                              QMessageBox::StandardButtons buttons)
+{
+    QTest::qFail(qPrintable("unexpected message box: " + text), __FILE__, __LINE__);
+    return buttons.testFlag(QMessageBox::Cancel) ? QMessageBox::Cancel
+           : buttons.testFlag(QMessageBox::No)   ? QMessageBox::No
+                                                 : QMessageBox::Ok;
+}
+
+QString unexpectedFileDialog(Dialogs::FileRequest &request)
+{
+    QTest::qFail(qPrintable("unexpected file dialog: " + request.caption), __FILE__, __LINE__);
+    return QString();
+}
+
+int unexpectedForm(QDialog *form)
+{
+    QTest::qFail(qPrintable("unexpected form: " + form->objectName()), __FILE__, __LINE__);
+    return QDialog::Rejected;
+}
+
+}  // namespace
+
+void restoreDialogHooks()
+{
+    Dialogs::setMessageHook(unexpectedMessage);
+    Dialogs::setFileHook(unexpectedFileDialog);
+    Dialogs::setModalHook(unexpectedForm);
 }
 
 QString home() { return g_home ? g_home->path() : QString(); }
@@ -30,6 +62,7 @@ int run(int argc, char **argv, QObject *suite)
     PrepareWebEngine();
     TApplication app(argc, argv);
     app.Prepare();
+    restoreDialogHooks();
     const int rc = QTest::qExec(suite, argc, argv);
     TarvikReg.reset();
     g_home = nullptr;
@@ -67,7 +100,7 @@ MessageAnswers::MessageAnswers(std::deque<QMessageBox::StandardButton> answers)
     });
 }
 
-MessageAnswers::~MessageAnswers() { Dialogs::setMessageHook({}); }
+MessageAnswers::~MessageAnswers() { Dialogs::setMessageHook(unexpectedMessage); }
 
 FileAnswers::FileAnswers(std::deque<Answer> answers) : m_answers(std::move(answers))
 {
@@ -85,6 +118,6 @@ FileAnswers::FileAnswers(std::deque<Answer> answers) : m_answers(std::move(answe
     });
 }
 
-FileAnswers::~FileAnswers() { Dialogs::setFileHook({}); }
+FileAnswers::~FileAnswers() { Dialogs::setFileHook(unexpectedFileDialog); }
 
 }  // namespace TestEnv

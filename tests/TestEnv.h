@@ -23,6 +23,10 @@ int run(int argc, char **argv, QObject *suite);
 // The temporary HOME of this run.
 QString home();
 
+// Every message box, file dialog and form that no test answer is set up for fails the test
+// (instead of waiting for a person). Called at start; call it where a test removed a hook.
+void restoreDialogHooks();
+
 // Deletes the settings file and every file in the program folder, then seeds the program
 // folder afresh, as on a first start.
 void resetUserData();

@@ -1,0 +1,69 @@
+#include "Grab.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <QListWidget>
+#include <QUrl>
+
+#include "Dialogs.h"
+#include "HtmlViewer.h"
+#include "Main.h"
+#include "SafeWrite.h"
+#include "uUtils.h"
+
+namespace {
+constexpr int StrThumbnailFailed = 7103;
+}
+
+QImage RenderPageThumbnail(const QString &Html, const QString &BaseFolder)
+{
+    QString base = NativePath(BaseFolder);
+    if (!base.endsWith(QLatin1Char('/')))
+        base += QLatin1Char('/');
+    const QImage page =
+        THtmlViewer::RenderHtml(Html, QUrl::fromLocalFile(base),
+                                QSize(ThumbPageWidth, ThumbPageHeight), LoadStr(32).isEmpty()
+                                    ? QStringLiteral("Arial") : LoadStr(32));
+    if (page.isNull())
+        return QImage();
+    return page.scaled(ThumbWidth, ThumbHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+bool SaveThumbnail(const QImage &Image, const QString &ThumbFile, QString *Error)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "bmp");
+    if (!writer.write(Image)) {
+        if (Error)
+            *Error = writer.errorString();
+        return false;
+    }
+    buffer.close();
+    return WriteFileAtomic(ThumbFile, bytes, Error);
+}
+
+bool TfrmMain::MakePageThumbnail(const QString &ThumbFile)
+{
+    // The list is filled again by GetTemplates (entering the Choose screen, Save As, ...).
+    uiChoose.lvTemplates->clear();
+    PopupItem = nullptr;
+
+    const QImage thumb = RenderPageThumbnail(CurrentPageHTML(), HtmlDir);
+    if (thumb.isNull()) {
+        qWarning("the page could not be rendered for its thumbnail %s", qPrintable(ThumbFile));
+        return false;
+    }
+    uiChoose.imgPreView->setPixmap(QPixmap::fromImage(thumb));
+
+    QString error;
+    if (!SaveThumbnail(thumb, ThumbFile, &error)) {
+        Dialogs::MessageDlg(LoadStr(StrThumbnailFailed) + QStringLiteral("\n\n")
+                                + NativePath(ThumbFile) + QLatin1Char('\n') + error,
+                            Dialogs::MsgKind::Warning, QMessageBox::Ok, this);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,61 @@
+#include "HtmlWarning.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "uUtils.h"
+
+TfrmHTMLWarn::TfrmHTMLWarn(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    ui.setupUi(this);
+    connect(ui.butYes, &QPushButton::clicked, this, &TfrmHTMLWarn::butYesClick);
+    connect(ui.butNo, &QPushButton::clicked, this, &TfrmHTMLWarn::butNoClick);
+    FormCreate();
+}
+
+void TfrmHTMLWarn::FormCreate()
+{
+    QFont f = font();
+    f.setFamily(LoadStr(32));
+    setFont(f);
+    // The form's own texts stay where the string table holds none.
+    auto text = [](int Ident, auto *Control, auto Set) {
+        const QString s = LoadStr(Ident);
+        if (!s.isEmpty())
+            (Control->*Set)(s);
+    };
+    text(1100, this, &QWidget::setWindowTitle);
+    text(1101, ui.lbl1, &QLabel::setText);
+    text(1102, ui.lbl2, &QLabel::setText);
+    text(1103, ui.chkHTML, &QAbstractButton::setText);
+    text(4, ui.butYes, &QAbstractButton::setText);
+    text(5, ui.butNo, &QAbstractButton::setText);
+    Accepted = false;
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect r(QPoint(0, 0), size());
+        r.moveCenter(screen->availableGeometry().center());
+        move(r.topLeft());
+    }
+}
+
+void TfrmHTMLWarn::StoreShowAgain()
+{
+    if (ui.chkHTML->isChecked())
+        WriteSetting(QStringLiteral("General"), QStringLiteral("ShowHTMLWarning"),
+                     QStringLiteral("No"));
+}
+
+void TfrmHTMLWarn::butYesClick()
+{
+    Accepted = true;
+    StoreShowAgain();
+    accept();
+}
+
+void TfrmHTMLWarn::butNoClick()
+{
+    Accepted = false;
+    StoreShowAgain();
+    reject();
+}

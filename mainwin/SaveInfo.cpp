@@ -1,0 +1,63 @@
+#include "SaveInfo.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScreen>
+
+#include "uUtils.h"
+
+TfrmSaveInfo::TfrmSaveInfo(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    ui.setupUi(this);
+    FormCreate();
+}
+
+bool TfrmSaveInfo::Wanted()
+{
+    return ReadSetting(QStringLiteral("General"), QStringLiteral("SaveInfo"))
+           != QLatin1String("No");
+}
+
+void TfrmSaveInfo::FormCreate()
+{
+    ui.lblLink->setCursor(Qt::PointingHandCursor);
+    QFont font = this->font();
+    font.setFamily(LoadStr(32));
+    setFont(font);
+    setWindowTitle(LoadStr(700));
+    ui.lblLink->setText(LoadStr(702));
+    ui.lblMsg->setText(LoadStr(701));
+    ui.chkShow->setText(LoadStr(30));
+    ui.lblLink->installEventFilter(this);
+    connect(ui.btnJoy, &QPushButton::clicked, this, &TfrmSaveInfo::btnJoyClick);
+
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect frame(QPoint(), size());
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+void TfrmSaveInfo::btnJoyClick()
+{
+    if (ui.chkShow->isChecked())
+        WriteSetting(QStringLiteral("General"), QStringLiteral("SaveInfo"), QStringLiteral("No"));
+    accept();
+}
+
+void TfrmSaveInfo::lblLinkClick()
+{
+    // Help topic 102: the tutorial on links.
+    emit HelpRequested(102);
+}
+
+bool TfrmSaveInfo::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui.lblLink && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        lblLinkClick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}

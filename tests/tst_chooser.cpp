@@ -1,0 +1,415 @@
+// The page chooser in the real main window: the list of templates and saved pages, opening
+// them, Delete and Rename from the pop-up menu, Make Template, and the thumbnails, which are
+// real renders of the page.
+
+#include <QtTest>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+
+#include "Grab.h"
+#include "Main.h"
+#include "SaveInfo.h"
+#include "TavFile.h"
+#include "TestEnv.h"
+#include "Velmora.h"
+#include "uUtils.h"
+
+using TestEnv::FileAnswers;
+using TestEnv::MessageAnswers;
+
+namespace {
+
+QByteArray ReadBytes(const QString &Path)
+{
+    QFile f(Path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool WriteBytes(const QString &Path, const QByteArray &Bytes)
+{
+    QFile f(Path);
+    return f.open(QIODevice::WriteOnly) && f.write(Bytes) == Bytes.size();
+}
+
+QString Save() { return NativePath(JoinPath(AppDir, "save")); }
+QString Templates() { return NativePath(JoinPath(AppDir, "template")); }
+
+// Share of the pixels within Tol of C.
+double ColourShare(const QImage &Img, QColor C, int Tol = 40)
+{
+    int hits = 0;
+    for (int y = 0; y < Img.height(); ++y)
+        for (int x = 0; x < Img.width(); ++x) {
+            const QColor p = Img.pixelColor(x, y);
+            if (qAbs(p.red() - C.red()) <= Tol && qAbs(p.green() - C.green()) <= Tol
+                && qAbs(p.blue() - C.blue()) <= Tol)
+                ++hits;
+        }
+    return double(hits) / (Img.width() * Img.height());
+}
+
+}  // namespace
+
+class TestChooser : public QObject {
+    Q_OBJECT
+
+    TfrmMain *w = nullptr;
+    QTemporaryDir tmp;
+
+    QListWidget *list() const { return w->uiChoose.lvTemplates; }
+    QStringList captions() const
+    {
+        QStringList out;
+        for (int i = 0; i < list()->count(); ++i)
+            out << list()->item(i)->text();
+        return out;
+    }
+    QListWidgetItem *item(const QString &caption) const
+    {
+        const auto found = list()->findItems(caption, Qt::MatchExactly);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+    QString makePage(const QString &path, const QStringList &paras)
+    {
+        TChunkList chunks;
+        for (const QString &p : paras) {
+            auto c = TWebChunk::ofKind(KindPara);
+            c->Para->Text = p;
+            chunks.push_back(std::move(c));
+        }
+        WriteBytes(path, EncodeDocument("[None]", "T", chunks));
+        return path;
+    }
+    // A right click on the item, as the user gives it: the pop-up menu opens for it.
+    void rightClick(QListWidgetItem *it)
+    {
+        const QPoint at = list()->visualItemRect(it).center();
+        QTest::mouseClick(list()->viewport(), Qt::RightButton, {}, at);
+        QTRY_VERIFY(w->uiChoose.popFiles->isVisible());
+        w->uiChoose.popFiles->hide();
+    }
+    // Renames through the in-place editor: types Text and presses Enter (or Esc).
+    void renameTo(QListWidgetItem *it, const QString &text, bool escape = false)
+    {
+        rightClick(it);
+        QTimer::singleShot(0, this, [this, text, escape] {
+            auto *editor = list()->findChild<QLineEdit *>();
+            QVERIFY(editor);
+            editor->selectAll();
+            QTest::keyClicks(editor, text);
+            QTest::keyClick(editor, escape ? Qt::Key_Escape : Qt::Key_Return);
+        });
+        w->uiChoose.Rename1->trigger();
+        QVERIFY(!w->RenameWaiting);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestEnv::resetUserData();
+        w = new TfrmMain;
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+    }
+    void cleanupTestCase() { delete w; }
+
+    void init()
+    {
+        TestEnv::resetUserData();
+        Dialogs::setModalHook([](QDialog *form) {
+            if (auto *info = qobject_cast<TfrmSaveInfo *>(form)) {
+                info->ui.btnJoy->click();
+                return int(QDialog::Accepted);
+            }
+            return form->exec();
+        });
+        // Only our own pages in the folders.
+        for (const QString &folder : {Save(), Templates()})
+            for (const QString &f : QDir(folder).entryList(QDir::Files))
+                QFile::remove(folder + "/" + f);
+        w->FileNew();
+        w->ShowRedPill(0);
+        QCOMPARE(w->CurrentState, 0);
+    }
+    void cleanup() { Dialogs::setModalHook({}); }
+
+    // --- The list ------------------------------------------------------------------------
+    void listSortedAnyCaseNoFolders()
+    {
+        makePage(Templates() + "/b.TKT", {"x"});
+        makePage(Templates() + "/a.tkt", {"x"});
+        makePage(Templates() + "/c.tkv", {"x"});  // a document in the template folder
+        makePage(Save() + "/Zed.Tkv", {"x"});
+        makePage(Save() + "/apple.tkv", {"x"});
+        makePage(Save() + "/notes.txt", {"x"});
+        QDir(Save()).mkdir("folder.tkv");
+        w->GetTemplates();
+
+        QCOMPARE(captions(), (QStringList{"a", "b", "apple", "Zed"}));
+        QCOMPARE(item("a")->data(Qt::UserRole + 1).toInt(), 0);
+        QCOMPARE(item("apple")->data(Qt::UserRole + 1).toInt(), 1);
+        QCOMPARE(NativePath(item("b")->data(Qt::UserRole).toString()), Templates() + "/b.TKT");
+        QCOMPARE(NativePath(item("Zed")->data(Qt::UserRole).toString()), Save() + "/Zed.Tkv");
+        QVERIFY(list()->selectedItems().isEmpty());
+        QCOMPARE(list()->iconSize(), QSize(32, 32));
+    }
+
+    void clickShowsThumbnail()
+    {
+        // A saved page gets a thumbnail; a file with a bad header shows none.
+        auto chunk = TWebChunk::ofKind(KindPara);
+        chunk->Para->Text = "Shown";
+        ChunkList.push_back(std::move(chunk));
+        w->LoadChunk(0, false);
+        QVERIFY(w->SaveBuilder(Save() + "/shown.tkv"));
+        WriteBytes(Save() + "/bad.tkv", "Not a page at all....");
+        QFile::copy(Save() + "/shown.tkv.bmp", Save() + "/bad.tkv.bmp");
+        w->FileNew();
+        w->ShowRedPill(0);
+        QVERIFY(w->uiChoose.imgFrontTav->isVisible());
+
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {},
+                          list()->visualItemRect(item("bad")).center());
+        QVERIFY(!w->uiChoose.imgPreView->isVisible());
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {},
+                          list()->visualItemRect(item("shown")).center());
+        QVERIFY(w->uiChoose.imgPreView->isVisible());
+        QVERIFY(!w->uiChoose.imgFrontTav->isVisible());
+        QCOMPARE(w->uiChoose.imgPreView->size(), QSize(196, 219));
+        QCOMPARE(w->uiChoose.imgPreView->pixmap().size(), QSize(196, 229));
+    }
+
+    void doubleClickOpens_data()
+    {
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("template: untitled") << false;
+        QTest::newRow("saved page: itself") << true;
+    }
+    void doubleClickOpens()
+    {
+        QFETCH(bool, saved);
+        const QString file = makePage(saved ? Save() + "/page.tkv" : Templates() + "/page.tkt",
+                                      {"first", "second"});
+        w->GetTemplates();
+        const QPoint at = list()->visualItemRect(item("page")).center();
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(int(ChunkList.size()), 2);
+        QCOMPARE(CurrentChunkIndex, 0);
+        QCOMPARE(w->CurrentState, 1);
+        QCOMPARE(NativePath(w->DocumentFileName), saved ? file : QString());
+        QCOMPARE(w->windowTitle(),
+                 "Tarvik Velmora - " + (saved ? QString("page.tkv") : LoadStr(33)));
+        QVERIFY(!Modified && !LoadingBlock && !NoFocus);
+    }
+
+    void openWhileModifiedAsks()
+    {
+        makePage(Templates() + "/other.tkt", {"o"});
+        auto chunk = TWebChunk::ofKind(KindPara);
+        chunk->Para->Text = "mine";
+        ChunkList.push_back(std::move(chunk));
+        w->LoadChunk(0, false);
+        Modified = true;
+        {
+            MessageAnswers answers({QMessageBox::Cancel});
+            w->DoTemplate(Templates() + "/other.tkt", false);
+            QCOMPARE(answers.texts(), QStringList{LoadStr(103)});
+        }
+        QCOMPARE(ChunkList[0]->Para->Text, QString("mine"));
+        QCOMPARE(w->CurrentState, 0);
+        QVERIFY(!LoadingBlock && !NoFocus);
+        MessageAnswers answers({QMessageBox::No});
+        w->DoTemplate(Templates() + "/other.tkt", false);
+        QCOMPARE(ChunkList[0]->Para->Text, QString("o"));
+        QCOMPARE(w->CurrentState, 1);
+    }
+
+    // --- Pop-up menu: Delete -------------------------------------------------------------
+    void popupActsOnItemUnderPointer()
+    {
+        makePage(Save() + "/one.tkv", {"1"});
+        makePage(Save() + "/two.tkv", {"2"});
+        w->GetTemplates();
+        list()->setCurrentItem(item("one"));
+        rightClick(item("two"));
+        QCOMPARE(w->PopupItem, item("two"));
+        QCOMPARE(list()->selectedItems(), QList<QListWidgetItem *>{item("two")});
+
+        MessageAnswers answers({QMessageBox::Yes});
+        w->uiChoose.Delete1->trigger();
+        QCOMPARE(answers.texts(),
+                 QStringList{LoadStr(5080) + " \"two\"?"});
+        QVERIFY(QFile::exists(Save() + "/one.tkv"));
+        QVERIFY(!QFile::exists(Save() + "/two.tkv"));
+        QCOMPARE(captions(), QStringList{"one"});
+
+        // Over no item: no menu for a page.
+        QTest::mouseClick(list()->viewport(), Qt::RightButton, {}, QPoint(150, 200));
+        QVERIFY(!w->uiChoose.popFiles->isVisible());
+        QVERIFY(!w->PopupItem);
+    }
+
+    void deleteRules_data()
+    {
+        QTest::addColumn<bool>("thumbnail");
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("page and thumbnail") << true << false << true;
+        QTest::newRow("no thumbnail") << false << false << true;
+        QTest::newRow("the open page") << true << true << true;
+        QTest::newRow("answer No") << true << true << false;
+    }
+    void deleteRules()
+    {
+        QFETCH(bool, thumbnail);
+        QFETCH(bool, open);
+        QFETCH(bool, yes);
+        const QString file = makePage(Save() + "/gone.tkv", {"g"});
+        if (thumbnail)
+            WriteBytes(file + ".bmp", "BM");
+        if (open) {
+            QVERIFY(w->OpenDocument(file));
+            w->ShowRedPill(0);
+        }
+        w->GetTemplates();
+        rightClick(item("gone"));
+        MessageAnswers answers({yes ? QMessageBox::Yes : QMessageBox::No});
+        w->uiChoose.Delete1->trigger();
+        QCOMPARE(QFile::exists(file), !yes);
+        QCOMPARE(QFile::exists(file + ".bmp"), thumbnail && !yes);
+        if (open) {
+            QCOMPARE(NativePath(w->DocumentFileName), yes ? QString() : file);
+            QCOMPARE(Modified, yes);
+            QCOMPARE(w->windowTitle(),
+                     "Tarvik Velmora - " + (yes ? LoadStr(33) : QString("gone.tkv")));
+        }
+    }
+
+    // --- Pop-up menu: Rename -------------------------------------------------------------
+    void renameRules_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("escape");
+        QTest::addColumn<QString>("result");  // the name on disk afterwards
+        QTest::addColumn<int>("messages");
+        QTest::newRow("new name") << "home" << false << "home" << 0;
+        QTest::newRow("name of another page") << "other" << false << "index" << 1;
+        QTest::newRow("slash") << "a/b" << false << "index" << 1;
+        QTest::newRow("blanks only") << "   " << false << "index" << 0;
+        QTest::newRow("same name") << "index" << false << "index" << 0;
+        QTest::newRow("Esc") << "home" << true << "index" << 0;
+        QTest::newRow("other letter case") << "Index" << false << "Index" << 0;
+    }
+    void renameRules()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, escape);
+        QFETCH(QString, result);
+        QFETCH(int, messages);
+        makePage(Save() + "/index.tkv", {"i"});
+        WriteBytes(Save() + "/index.tkv.bmp", "thumb of index");
+        makePage(Save() + "/other.tkv", {"o"});
+        const QByteArray otherBytes = ReadBytes(Save() + "/other.tkv");
+        w->GetTemplates();
+
+        MessageAnswers answers(std::deque<QMessageBox::StandardButton>(messages, QMessageBox::Ok));
+        renameTo(item("index"), typed, escape);
+        QCOMPARE(answers.texts().size(), messages);
+        if (typed == "a/b")
+            QCOMPARE(answers.texts().value(0), LoadStr(5082));
+        QVERIFY(QFile::exists(Save() + "/" + result + ".tkv"));
+        QCOMPARE(ReadBytes(Save() + "/" + result + ".tkv.bmp"), QByteArray("thumb of index"));
+        if (result != "index")
+            QVERIFY(!QFile::exists(Save() + "/index.tkv")
+                    && !QFile::exists(Save() + "/index.tkv.bmp"));
+        QCOMPARE(ReadBytes(Save() + "/other.tkv"), otherBytes);
+        QVERIFY(item(result));
+        QVERIFY(!list()->item(0)->flags().testFlag(Qt::ItemIsEditable));
+    }
+
+    void renameOpenPageFollows()
+    {
+        const QString file = makePage(Save() + "/index.tkv", {"i"});
+        QVERIFY(w->OpenDocument(file));
+        w->ShowRedPill(0);
+        renameTo(item("index"), "home");
+        QCOMPARE(NativePath(w->DocumentFileName), Save() + "/home.tkv");
+        QCOMPARE(w->windowTitle(), QString("Tarvik Velmora - home.tkv"));
+        // File > Save now writes the renamed file.
+        Modified = true;
+        FileAnswers files;
+        w->ui.menFileSave->trigger();
+        QVERIFY(files.requests().isEmpty());
+        QVERIFY(!QFile::exists(Save() + "/index.tkv"));
+        QVERIFY(QFile::exists(Save() + "/home.tkv.bmp"));
+    }
+
+    // --- Make Template -------------------------------------------------------------------
+    void makeTemplate()
+    {
+        auto chunk = TWebChunk::ofKind(KindPara);
+        chunk->Para->Text = "for everyone";
+        ChunkList.push_back(std::move(chunk));
+        w->LoadChunk(0, false);
+        Modified = true;
+        const QString file = Templates() + "/Mine.tkt";
+        FileAnswers files({{file, {}}});
+        w->ui.menFileMake->trigger();
+        QCOMPARE(files.requests()[0].filter, QString("Tarvik Velmora Template (*.tkt)"));
+        QCOMPARE(files.requests()[0].defaultSuffix, QString("tkt"));
+        QCOMPARE(QDir::cleanPath(files.requests()[0].folder), QDir::cleanPath(Templates()));
+        QCOMPARE(DecodeDocument(ReadBytes(file)).status, TDocumentContent::Loaded);
+        QVERIFY(QFile::exists(file + ".bmp"));
+        QCOMPARE(NativePath(w->DocumentFileName), file);
+        QVERIFY(!Modified);
+        QVERIFY(item("Mine"));
+        QVERIFY(!QFile::exists(NativePath(HtmlDir) + "/Mine.html"));
+    }
+
+    // --- Thumbnails ----------------------------------------------------------------------
+    void thumbnailIsARenderOfThePage()
+    {
+        // A page with one big red picture, then the same page with a blue one.
+        QImage pic(500, 600, QImage::Format_RGB32);
+        pic.fill(QColor(220, 0, 0));
+        QVERIFY(pic.save(NativePath(HtmlDir) + "/graphics/red.png"));
+        pic.fill(QColor(0, 0, 220));
+        QVERIFY(pic.save(NativePath(HtmlDir) + "/graphics/blue.png"));
+
+        auto chunk = TWebChunk::ofKind(KindImage);
+        chunk->Image->FileName = "graphics\\red.png";
+        chunk->Image->Width = "500";
+        chunk->Image->Height = "600";
+        chunk->Image->LinkURL = "http://";
+        ChunkList.push_back(std::move(chunk));
+        w->LoadChunk(0, false);
+        const QString file = Save() + "/pic.tkv";
+        QVERIFY(w->SaveBuilder(file));
+        QImage first;
+        QVERIFY(first.load(file + ".bmp", "bmp"));
+        QCOMPARE(first.size(), QSize(ThumbWidth, ThumbHeight));
+        QVERIFY2(ColourShare(first, QColor(220, 0, 0)) > 0.25,
+                 qPrintable(QString::number(ColourShare(first, QColor(220, 0, 0)))));
+        QVERIFY(ColourShare(first, Qt::white) > 0.05);  // the page around the picture
+
+        // Saved again after a change: the thumbnail shows the page as it is now, at the
+        // same size.
+        ChunkList[0]->Image->FileName = "graphics\\blue.png";
+        QVERIFY(w->SaveBuilder(file));
+        QImage second;
+        QVERIFY(second.load(file + ".bmp", "bmp"));
+        QCOMPARE(second.size(), QSize(ThumbWidth, ThumbHeight));
+        QVERIFY(ColourShare(second, QColor(220, 0, 0)) < 0.01);
+        QVERIFY(ColourShare(second, QColor(0, 0, 220)) > 0.25);
+        QCOMPARE(QDir(Save()).entryList({"pic*"}).size(), 2);
+    }
+};
+
+TV_TEST_MAIN(TestChooser)
+#include "tst_chooser.moc"

@@ -1,0 +1,905 @@
+// The build column: its arithmetic without a window, and the real main window driven by mouse
+// events: bricks dragged into the column, tiles reordered and shredded, scrolling.
+
+#include <QtTest>
+
+#include <QPlainTextEdit>
+#include <QRandomGenerator>
+#include <QScrollBar>
+#include <QWindow>
+
+#include "Main.h"
+#include "TestEnv.h"
+#include "Velmora.h"
+#include "VelmoraColumn.h"
+#include "WebBlock.h"
+
+namespace {
+
+// A page of Count blocks of varying kinds; block i is recognisable by its address.
+std::vector<TWebChunk *> makePage(int Count)
+{
+    std::vector<TWebChunk *> ids;
+    for (int i = 0; i < Count; ++i) {
+        ChunkList.push_back(TWebChunk::ofKind(i % 6));
+        ids.push_back(ChunkList.back().get());
+    }
+    return ids;
+}
+
+// The page as indexes into the original ids.
+QList<int> pageOrder(const std::vector<TWebChunk *> &Ids)
+{
+    QList<int> order;
+    for (const auto &chunk : ChunkList) {
+        const auto it = std::find(Ids.begin(), Ids.end(), chunk.get());
+        order << (it == Ids.end() ? -1 : int(it - Ids.begin()));
+    }
+    return order;
+}
+
+QList<int> range(int From, int To)  // From .. To - 1
+{
+    QList<int> r;
+    for (int i = From; i < To; ++i)
+        r << i;
+    return r;
+}
+
+// The invariants of the column model.
+bool modelConsistent(QString *Why)
+{
+    const int count = int(ChunkList.size());
+    const int tiles = TileList.size();
+    if (tiles != std::min(count, VisibleTiles)) {
+        *Why = QString("%1 tiles for %2 blocks").arg(tiles).arg(count);
+        return false;
+    }
+    for (int i = 0; i < tiles; ++i)
+        if (TileList[i].ChunkIndex != TileList.First() + i || TileList[i].Slot != i) {
+            *Why = QString("slot %1 shows %2").arg(i).arg(TileList[i].ChunkIndex);
+            return false;
+        }
+    if (tiles && TileList.LastShown() >= count) {
+        *Why = "column shows a block past the page's end";
+        return false;
+    }
+    if (TTileList::BarMax() != std::max(0, count - 8)) {
+        *Why = "bar max";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+struct TileStep {
+    int left = 199;
+    int row = 0;
+    int waitFirst = -1;  // after this step, wait until the column's first block is this one
+};
+Q_DECLARE_METATYPE(TileStep)
+Q_DECLARE_METATYPE(QList<TileStep>)
+
+class TestColumn : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TfrmMain> frm;
+    QWidget *panel = nullptr;  // pnlToolBox
+
+    // ---- window helpers -------------------------------------------------------------------
+    QWindow *win() const { return frm->windowHandle(); }
+    QPoint inWindow(QWidget *W, QPoint P) const { return W->mapTo(frm.get(), P); }
+    void press(QWidget *W, QPoint P, Qt::MouseButton B = Qt::LeftButton)
+    {
+        QTest::mousePress(win(), B, {}, inWindow(W, P));
+    }
+    // The pointer to a point of pnlToolBox (the left button stays held after a press).
+    void pointer(QPoint P) { QTest::mouseMove(win(), inWindow(panel, P)); }
+    void release(QPoint P, Qt::MouseButton B = Qt::LeftButton)
+    {
+        QTest::mouseRelease(win(), B, {}, inWindow(panel, P));
+    }
+
+    TWebBlock *brick(int Kind) const { return frm->BrickOfKind(Kind); }
+
+    // Brick drags: the brick is pressed at (47, 5), so its Left, Top follow the pointer at
+    // that offset; a drop "row" r is a Top inside r's band of 32 pixels.
+    static QPoint brickPointer(int Left, int Row) { return {Left + 47, 32 * Row + 4 + 5}; }
+    static QPoint brickPointerTop(int Left, int Top) { return {Left + 47, Top + 5}; }
+
+    void startBrickDrag(int Kind)
+    {
+        TWebBlock *b = brick(Kind);
+        press(b, QPoint(47, 5));
+        pointer(b->pos() + QPoint(48, 5));  // the first move only picks it up
+        QVERIFY(DraggingBrick);
+    }
+
+    void dropBrick(int Kind, int Left, int Row)
+    {
+        startBrickDrag(Kind);
+        const int home = brick(Kind)->property("Tag").toInt();
+        pointer(brickPointerTop(60, home));  // along its palette row first
+        pointer(brickPointer(Left, Row));
+        release(brickPointer(Left, Row));
+    }
+
+    // Tile drags: the tile is pressed at (47, 5); tile row r is Top 31 r + 3 before snapping.
+    static QPoint tilePointer(int Left, int Row) { return {Left + 47, 31 * Row + 3 + 5}; }
+
+    void startTileDrag(int Slot)
+    {
+        QVERIFY(Slot < frm->TileWidgets.size());
+        TWebBlock *t = frm->TileWidgets[Slot];
+        press(t, QPoint(47, 5));
+        pointer(t->pos() + QPoint(47, 6));
+        QVERIFY(frm->DraggingTile);
+    }
+
+    void waitHomeAndIdle()
+    {
+        QTRY_VERIFY(!frm->timAnim->isActive());
+        QVERIFY(!DraggingBrick);
+        for (int k = 0; k < 6; ++k)
+            QCOMPARE(brick(k)->pos(), QPoint(1, brick(k)->property("Tag").toInt()));
+    }
+
+    // A page of Count blocks as the document reader leaves it, first block selected, then
+    // scrolled to First; not modified.
+    std::vector<TWebChunk *> loadPage(int Count, int First = 0)
+    {
+        auto ids = makePage(Count);
+        for (int i = 0; i < Count; ++i)
+            frm->LoadChunk(i, false);
+        if (Count) {
+            SelectChunk(0);
+            frm->HighLightBlock(0);
+        }
+        if (First)
+            frm->uiColumn.ScrollBar1->setValue(First);
+        Modified = false;
+        return ids;
+    }
+
+    int highlightedWidget() const
+    {
+        int found = -1;
+        for (int i = 0; i < frm->TileWidgets.size(); ++i)
+            if (frm->TileWidgets[i]->Highlighted) {
+                if (found >= 0)
+                    return -2;  // more than one
+                found = i;
+            }
+        return found;
+    }
+
+    // The widgets and the bar show exactly what the model holds.
+    void checkWindowColumn()
+    {
+        QString why;
+        QVERIFY2(modelConsistent(&why), qPrintable(why));
+        QCOMPARE(int(frm->TileWidgets.size()), TileList.size());
+        for (int i = 0; i < TileList.size(); ++i) {
+            TWebBlock *t = frm->TileWidgets[i];
+            QCOMPARE(t->ChunkIndex, TileList[i].ChunkIndex);
+            QCOMPARE(t->Slot, i);
+            QCOMPARE(t->pos(), QPoint(199, 1 + 31 * i));
+            QVERIFY(t->isVisible());
+            QCOMPARE(t->parentWidget(), panel);
+        }
+        QScrollBar *bar = frm->uiColumn.ScrollBar1;
+        QCOMPARE(bar->maximum(), std::max(0, int(ChunkList.size()) - 8));
+        QCOMPARE(bar->value(), TileList.First());
+        QCOMPARE(bar->isVisible(), ChunkList.size() > 8);
+        // Only live tiles remain once deferred deletions ran.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(int(panel->findChildren<TWebBlock *>(Qt::FindDirectChildrenOnly).size()),
+                 6 + TileList.size() + (frm->DraggedTile ? 1 : 0));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qRegisterMetaType<QList<TileStep>>();
+        frm = std::make_unique<TfrmMain>();
+        frm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frm.get()));
+        for (QWidget *p : {static_cast<QWidget *>(frm->ui.pnlChoose), static_cast<QWidget *>(frm->ui.pnlView),
+                           static_cast<QWidget *>(frm->ui.pnlSend)})
+            p->hide();
+        frm->ui.pnlBuild->show();
+        frm->ui.pnlBuild->raise();
+        panel = frm->uiColumn.pnlToolBox;
+        QVERIFY(panel->isVisible());
+    }
+
+    void init()
+    {
+        ClearPage();
+        Modified = false;
+        QTRY_VERIFY(!frm->timAnim->isActive());
+        QCOMPARE(DraggingBrick, false);
+    }
+
+    void cleanupTestCase()
+    {
+        ClearPage();
+        frm.reset();
+    }
+
+    // ===== Engine: arithmetic without a window ================================================
+
+    void rows()
+    {
+        QCOMPARE(RowTop(0), 1);
+        QCOMPARE(RowTop(7), 218);
+        QCOMPARE(RowTop(8), 249);
+        QCOMPARE(RowOfTop(0), 0);
+        QCOMPARE(RowOfTop(1), 0);
+        QCOMPARE(RowOfTop(31), 0);
+        QCOMPARE(RowOfTop(32), 1);
+        QCOMPARE(RowOfTop(249), 8);
+        QCOMPARE(RowOfTop(265), 8);
+        QVERIFY(OverShredder(96, 249));
+        QVERIFY(!OverShredder(97, 249));
+        QVERIFY(!OverShredder(50, 218));
+    }
+
+    void brickStep_data()
+    {
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("top");
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("y");
+        QTest::addColumn<bool>("reached");
+        QTest::addColumn<int>("newLeft");
+        QTest::addColumn<int>("newTop");
+        QTest::addColumn<bool>("reachedAfter");
+        QTest::addColumn<int>("up");  // TTimerAction
+        QTest::addColumn<int>("down");
+        const int K = int(TTimerAction::Keep), E = int(TTimerAction::Enable),
+                  D = int(TTimerAction::Disable);
+        // grab (47, 0) throughout
+        QTest::newRow("sideways keeps its top") << 1 << 45 << 47 + 50 << 100 << false << 51 << 45 << false << K << K;
+        QTest::newRow("exactly 97 not yet over") << 1 << 45 << 47 + 96 << 0 << false << 97 << 45 << false << K << K;
+        QTest::newRow("98 reaches and snaps") << 1 << 45 << 47 + 97 << 30 << false << 98 << 63 << true << D << D;
+        QTest::newRow("no way back left of 97") << 150 << 63 << -100 << 10 << true << 97 << 63 << true << D << D;
+        QTest::newRow("never left of 1") << 1 << 1 << 0 << 0 << false << 1 << 1 << false << K << K;
+        QTest::newRow("never right of 199") << 150 << 63 << 47 + 200 << 10 << true << 199 << 63 << true << D << D;
+        QTest::newRow("row 0 arms up") << 150 << 32 << 47 << -40 << true << 150 << 1 << true << E << K;
+        QTest::newRow("row 8 right arms down") << 199 << 218 << 47 << 40 << true << 199 << 249 << true << K << E;
+        QTest::newRow("row 8 left disarms down") << 194 << 218 << 47 << 40 << true << 194 << 249 << true << K << D;
+        QTest::newRow("far below is row 8") << 150 << 218 << 47 << 500 << true << 150 << 249 << true << K << D;
+        QTest::newRow("rows use 32, not 31") << 150 << 1 << 47 << 62 << true << 150 << 32 << true << D << D;
+    }
+    void brickStep()
+    {
+        QFETCH(int, left); QFETCH(int, top); QFETCH(int, x); QFETCH(int, y);
+        QFETCH(bool, reached); QFETCH(int, newLeft); QFETCH(int, newTop);
+        QFETCH(bool, reachedAfter); QFETCH(int, up); QFETCH(int, down);
+        const TDragStep s = BrickDragStep(left, top, x, y, 47, 0, reached);
+        QCOMPARE(s.Left, newLeft);
+        QCOMPARE(s.Top, newTop);
+        QCOMPARE(reached, reachedAfter);
+        QCOMPARE(int(s.Up), up);
+        QCOMPARE(int(s.Down), down);
+    }
+
+    void tileStep_data()
+    {
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("top");
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("y");
+        QTest::addColumn<int>("newLeft");
+        QTest::addColumn<int>("newTop");
+        QTest::addColumn<int>("up");
+        QTest::addColumn<int>("down");
+        const int K = int(TTimerAction::Keep), E = int(TTimerAction::Enable),
+                  D = int(TTimerAction::Disable);
+        QTest::newRow("down the column") << 199 << 63 << 47 << 62 << 199 << 125 << D << D;
+        QTest::newRow("not left of 97 in the column") << 199 << 63 << -200 << 0 << 97 << 63 << D << D;
+        QTest::newRow("left of 97 below the rows") << 150 << 249 << 0 << 0 << 103 << 249 << K << D;
+        QTest::newRow("down to 1 below the rows") << 97 << 249 << -200 << 0 << 1 << 249 << K << D;
+        QTest::newRow("row 8 at the column arms down") << 199 << 218 << 47 << 40 << 199 << 249 << K << E;
+        QTest::newRow("row 0 arms up") << 199 << 32 << 47 << -40 << 199 << 1 << E << K;
+        QTest::newRow("rows use 31") << 199 << 1 << 47 << 31 << 199 << 32 << D << D;
+    }
+    void tileStep()
+    {
+        QFETCH(int, left); QFETCH(int, top); QFETCH(int, x); QFETCH(int, y);
+        QFETCH(int, newLeft); QFETCH(int, newTop); QFETCH(int, up); QFETCH(int, down);
+        const TDragStep s = TileDragStep(left, top, x, y, 47, 0);
+        QCOMPARE(s.Left, newLeft);
+        QCOMPARE(s.Top, newTop);
+        QCOMPARE(int(s.Up), up);
+        QCOMPARE(int(s.Down), down);
+    }
+
+    void dropAction()
+    {
+        QCOMPARE(BrickDropAction(152), TBrickDrop::Insert);
+        QCOMPARE(BrickDropAction(199), TBrickDrop::Insert);
+        QCOMPARE(BrickDropAction(151), TBrickDrop::SlideHome);
+        QCOMPARE(BrickDropAction(97), TBrickDrop::SlideHome);
+        QCOMPARE(BrickDropAction(96), TBrickDrop::JumpHome);
+    }
+
+    void modelInsert_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("newFirst");
+        QTest::addColumn<int>("shownRow");
+        QTest::newRow("empty") << 0 << 0 << 4 << 0 << 0 << 0;
+        QTest::newRow("before row 1") << 3 << 0 << 1 << 1 << 0 << 1;
+        QTest::newRow("below the last tile") << 3 << 0 << 6 << 3 << 0 << 3;
+        QTest::newRow("ninth in row 6") << 8 << 0 << 6 << 6 << 0 << 6;
+        QTest::newRow("ninth in row 7") << 8 << 0 << 7 << 7 << 0 << 7;
+        QTest::newRow("ninth in row 8") << 8 << 0 << 8 << 8 << 1 << 7;
+        QTest::newRow("row 7, blocks below") << 12 << 2 << 7 << 9 << 3 << 6;
+        QTest::newRow("row 7 at the end") << 12 << 4 << 7 << 11 << 4 << 7;
+        QTest::newRow("row 8 jumps to the end") << 12 << 0 << 8 << 12 << 5 << 7;
+    }
+    void modelInsert()
+    {
+        QFETCH(int, count); QFETCH(int, first); QFETCH(int, row);
+        QFETCH(int, index); QFETCH(int, newFirst); QFETCH(int, shownRow);
+        // without a window
+        MainView = nullptr;
+        ChunkList.clear();
+        TileList.Clear();
+        makePage(count);
+        TileList.ShowFrom(first);
+        QCOMPARE(TileList.First(), first);
+        auto chunk = TWebChunk::ofKind(KindLine);
+        TWebChunk *added = chunk.get();
+        const auto r = TileList.InsertBlock(row, std::move(chunk));
+        MainView = frm.get();
+        QCOMPARE(r.Index, index);
+        QCOMPARE(ChunkList[size_t(index)].get(), added);
+        QCOMPARE(TileList.First(), newFirst);
+        QCOMPARE(r.Row, shownRow);
+        QCOMPARE(TileList[r.Row].ChunkIndex, index);
+        QString why;
+        QVERIFY2(modelConsistent(&why), qPrintable(why));
+        ChunkList.clear();
+        TileList.Clear();
+    }
+
+    // Many random operations against a plain list of ids: the page keeps its order and the
+    // column its invariants, whatever the sequence.
+    void modelRandomOperations()
+    {
+        MainView = nullptr;
+        ChunkList.clear();
+        TileList.Clear();
+        QRandomGenerator rng(20240501);
+        std::vector<TWebChunk *> reference;
+        for (int op = 0; op < 4000; ++op) {
+            const int count = int(ChunkList.size());
+            switch (rng.bounded(5)) {
+            case 0:
+            case 1: {  // insert
+                const int row = int(rng.bounded(9));
+                auto chunk = TWebChunk::ofKind(int(rng.bounded(6)));
+                TWebChunk *p = chunk.get();
+                const int expectIndex = row >= TileList.size() ? count : TileList[row].ChunkIndex;
+                const auto r = TileList.InsertBlock(row, std::move(chunk));
+                QCOMPARE(r.Index, expectIndex);
+                reference.insert(reference.begin() + expectIndex, p);
+                QVERIFY(TileList.Shows(r.Index));
+                QCOMPARE(TileList[r.Row].ChunkIndex, r.Index);
+                break;
+            }
+            case 2: {  // move
+                if (!count)
+                    break;
+                const int dragged = int(rng.bounded(count));
+                const int row = int(rng.bounded(9));
+                const int first = TileList.First();
+                const auto m = TileList.MoveBlock(dragged, row);
+                TWebChunk *p = reference[size_t(dragged)];
+                reference.erase(reference.begin() + dragged);
+                reference.insert(reference.begin() + m.Target, p);
+                QCOMPARE(TileList.First(), first);
+                QCOMPARE(TileList[m.Row].ChunkIndex, m.Target);
+                break;
+            }
+            case 3: {  // shred
+                if (!count)
+                    break;
+                const int dragged = int(rng.bounded(count));
+                const int slot = TileList.ShredBlock(dragged);
+                reference.erase(reference.begin() + dragged);
+                QCOMPARE(slot < 0, reference.empty());
+                if (slot >= 0)
+                    QVERIFY(slot < TileList.size());
+                break;
+            }
+            case 4: {  // scroll
+                const int to = int(rng.bounded(count + 2)) - 1;
+                const int before = TileList.First();
+                HighlightedSlot = TileList.empty() ? 0 : int(rng.bounded(TileList.size()));
+                const int slot = TileList.ScrollTo(to);
+                if (slot >= 0) {
+                    QCOMPARE(TileList.First(), std::clamp(to, 0, std::max(0, count - 8)));
+                    const int hl = before + HighlightedSlot;
+                    if (TileList.Shows(hl))
+                        QCOMPARE(TileList[slot].ChunkIndex, hl);
+                } else {
+                    QCOMPARE(TileList.First(), before);
+                }
+                break;
+            }
+            }
+            QString why;
+            QVERIFY2(modelConsistent(&why), qPrintable(QString("op %1: %2").arg(op).arg(why)));
+            QCOMPARE(ChunkList.size(), reference.size());
+            for (size_t i = 0; i < reference.size(); ++i)
+                QCOMPARE(ChunkList[i].get(), reference[i]);
+        }
+        MainView = frm.get();
+        ChunkList.clear();
+        TileList.Clear();
+    }
+
+    // ===== The main window: bricks ============================================================
+
+    void insertBrick_data()
+    {
+        QTest::addColumn<int>("count");      // blocks on the page before
+        QTest::addColumn<int>("first");      // first block shown before
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("left");       // Left of the brick at the release
+        QTest::addColumn<int>("row");        // row the pointer is in (brick rows: Top div 32)
+        QTest::addColumn<bool>("reachOnly"); // go straight to left (never pass 97 first)
+        QTest::addColumn<int>("index");      // where the block goes; -1: nothing inserted
+        QTest::addColumn<int>("newFirst");
+        QTest::addColumn<int>("shownRow");   // highlighted row
+        QTest::addColumn<bool>("slides");    // the brick slides home (else it is home at once)
+
+        QTest::newRow("left 152 inserts") << 3 << 0 << KindLink << 152 << 1 << false << 1 << 0 << 1 << true;
+        QTest::newRow("left 151 slides home") << 3 << 0 << KindLink << 151 << 1 << false << -1 << 0 << 0 << true;
+        QTest::newRow("left 97 slides home") << 3 << 0 << KindImage << 97 << 1 << true << -1 << 0 << 0 << true;
+        QTest::newRow("left 96 is home at once") << 3 << 0 << KindImage << 96 << 1 << true << -1 << 0 << 0 << false;
+        QTest::newRow("empty column") << 0 << 0 << KindPara << 152 << 3 << false << 0 << 0 << 0 << true;
+        QTest::newRow("append below the last tile") << 3 << 0 << KindHeading << 199 << 6 << false << 3 << 0 << 3 << true;
+        QTest::newRow("ninth in row 0") << 8 << 0 << KindEmail << 180 << 0 << false << 0 << 0 << 0 << true;
+        QTest::newRow("ninth in row 6") << 8 << 0 << KindEmail << 180 << 6 << false << 6 << 0 << 6 << true;
+        QTest::newRow("ninth in row 7") << 8 << 0 << KindLine << 180 << 7 << false << 7 << 0 << 7 << true;
+        QTest::newRow("ninth in row 8") << 8 << 0 << KindLine << 180 << 8 << false << 8 << 1 << 7 << true;
+        QTest::newRow("full, blocks below, row 2") << 12 << 2 << KindPara << 160 << 2 << false << 4 << 2 << 2 << true;
+        QTest::newRow("full, blocks below, row 7") << 12 << 2 << KindPara << 160 << 7 << false << 9 << 3 << 6 << true;
+        QTest::newRow("full, at the end, row 7") << 12 << 4 << KindPara << 160 << 7 << false << 11 << 4 << 7 << true;
+        QTest::newRow("full, blocks below, row 8") << 12 << 0 << KindPara << 160 << 8 << false << 12 << 5 << 7 << true;
+    }
+    void insertBrick()
+    {
+        QFETCH(int, count); QFETCH(int, first); QFETCH(int, kind); QFETCH(int, left);
+        QFETCH(int, row); QFETCH(bool, reachOnly); QFETCH(int, index); QFETCH(int, newFirst);
+        QFETCH(int, shownRow); QFETCH(bool, slides);
+
+        auto ids = loadPage(count, first);
+        QCOMPARE(TileList.First(), first);
+        const int current = CurrentChunkIndex;
+        TWebBlock *b = brick(kind);
+        const int home = b->property("Tag").toInt();
+        // the Build hint blinks until the first block is put into the column
+        frm->timInit->start();
+        frm->uiColumn.lblBuildRight->hide();
+
+        startBrickDrag(kind);
+        if (reachOnly) {
+            pointer(brickPointerTop(left, home));
+            QCOMPARE(b->pos(), QPoint(left, home));  // still on its palette row
+            release(brickPointerTop(left, home));
+        } else {
+            pointer(brickPointerTop(60, home));
+            QCOMPARE(b->pos(), QPoint(60, home));
+            pointer(brickPointer(left, row));
+            QCOMPARE(b->pos(), QPoint(left, 1 + 31 * row));
+            release(brickPointer(left, row));
+        }
+
+        if (slides) {
+            QCOMPARE(b->pos(), QPoint(-99, home));
+            QVERIFY(frm->timAnim->isActive());
+            QVERIFY(DraggingBrick);
+        } else {
+            QCOMPARE(b->pos(), QPoint(1, home));
+            QVERIFY(!frm->timAnim->isActive());
+            QVERIFY(!DraggingBrick);
+        }
+        QVERIFY(!QGuiApplication::overrideCursor());
+
+        QList<int> expected = range(0, count);
+        if (index >= 0) {
+            expected.insert(index, -1);
+            QCOMPARE(ChunkList[size_t(index)]->Kind, kind);
+            QVERIFY(Modified);
+            QCOMPARE(CurrentChunkIndex, index);
+            QCOMPARE(frm->CurrentChunk, ChunkList[size_t(index)].get());
+            QVERIFY(frm->uiColumn.lblBuildRight->isVisibleTo(frm->ui.pnlBuild));
+            QVERIFY(!frm->timInit->isActive());
+        } else {
+            QVERIFY(frm->timInit->isActive());
+            frm->timInit->stop();
+            QVERIFY(!Modified);
+            QCOMPARE(CurrentChunkIndex, current);
+        }
+        QCOMPARE(pageOrder(ids), expected);
+        QCOMPARE(TileList.First(), newFirst);
+        checkWindowColumn();
+        if (!ChunkList.empty()) {
+            QCOMPARE(highlightedWidget(), shownRow);
+            QCOMPARE(HighlightedSlot, shownRow);
+            QCOMPARE(frm->TileWidgets[shownRow]->ChunkIndex, CurrentChunkIndex);
+        }
+        waitHomeAndIdle();
+    }
+
+    void brickMoves()
+    {
+        loadPage(2);
+        TWebBlock *b = brick(KindHeading);
+        startBrickDrag(KindHeading);
+        // short of the column it keeps its home top, whatever the pointer does
+        pointer(brickPointerTop(40, 200));
+        QCOMPARE(b->pos(), QPoint(40, 67));
+        // past 97 it snaps to rows and can no longer go back left of 97
+        pointer(brickPointerTop(130, 100));
+        QCOMPARE(b->pos(), QPoint(130, 94));
+        pointer(brickPointerTop(10, 100));
+        QCOMPARE(b->pos(), QPoint(97, 94));
+        pointer(brickPointerTop(150, 300));
+        QCOMPARE(b->pos(), QPoint(150, 249));
+        release(brickPointerTop(150, 300));
+        QCOMPARE(int(ChunkList.size()), 2);
+        waitHomeAndIdle();
+    }
+
+    void brickNeedsOnlyTheLeftButton()
+    {
+        TWebBlock *b = brick(KindPara);
+        press(b, QPoint(47, 5));
+        press(b, QPoint(47, 5), Qt::RightButton);
+        pointer(brickPointerTop(150, 40));
+        pointer(brickPointerTop(170, 40));
+        QCOMPARE(b->pos(), QPoint(1, 1));
+        QVERIFY(!DraggingBrick);
+        release(brickPointerTop(170, 40), Qt::RightButton);
+        release(brickPointerTop(170, 40));
+        QVERIFY(ChunkList.empty());
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    // While one brick slides home, pressing, dragging and releasing another does nothing, and
+    // the sliding brick still arrives.
+    void pressWhileSlidingHome()
+    {
+        TWebBlock *slider = brick(KindPara);
+        dropBrick(KindPara, 120, 2);
+        QVERIFY(frm->timAnim->isActive());
+        frm->timAnim->stop();  // hold the slide (10 ticks of 10 ms) while the other brick is used
+        QCOMPARE(slider->pos(), QPoint(-99, 1));
+        TWebBlock *other = brick(KindLink);
+        press(other, QPoint(47, 5));
+        pointer(other->pos() + QPoint(48, 5));
+        pointer(brickPointer(170, 2));
+        QCOMPARE(other->pos(), QPoint(1, 23));
+        release(brickPointer(170, 2));
+        QVERIFY(ChunkList.empty());
+        QVERIFY(DraggingBrick);
+        frm->timAnim->start();
+        waitHomeAndIdle();
+        QVERIFY(!QGuiApplication::overrideCursor());
+        // and afterwards a drag works again
+        dropBrick(KindLink, 170, 0);
+        QCOMPARE(int(ChunkList.size()), 1);
+        QCOMPARE(ChunkList[0]->Kind, KindLink);
+        waitHomeAndIdle();
+    }
+
+    void brickAutoScroll()
+    {
+        loadPage(12, 2);
+        // hovering over row 8 at the column's x scrolls down, to the end and no further
+        startBrickDrag(KindPara);
+        pointer(brickPointerTop(60, 1));
+        pointer(brickPointer(199, 7));
+        pointer(brickPointer(199, 8));
+        QVERIFY(frm->timDown->isActive());
+        QTRY_COMPARE(TileList.First(), 4);
+        QTest::qWait(600);
+        QCOMPARE(TileList.First(), 4);
+        checkWindowColumn();
+        // back up to row 0 scrolls up
+        pointer(brickPointer(199, 3));
+        QVERIFY(!frm->timDown->isActive());
+        pointer(brickPointer(199, 0));
+        QVERIFY(frm->timUp->isActive());
+        QTRY_COMPARE(TileList.First(), 2);
+        release(brickPointer(199, 0));
+        QVERIFY(!frm->timUp->isActive() && !frm->timDown->isActive());
+        // inserted before the block shown in row 0 at the release
+        const int first = TileList.First();
+        QCOMPARE(CurrentChunkIndex, first);
+        QCOMPARE(ChunkList[size_t(first)]->Kind, KindPara);
+        QCOMPARE(highlightedWidget(), 0);
+        checkWindowColumn();
+        waitHomeAndIdle();
+    }
+
+    // ===== The main window: tiles =============================================================
+
+    void tileClickSelects()
+    {
+        loadPage(5);
+        QCOMPARE(CurrentChunkIndex, 0);
+        TWebBlock *t = frm->TileWidgets[3];
+        QTest::mouseClick(win(), Qt::LeftButton, {}, inWindow(t, QPoint(40, 10)));
+        QCOMPARE(CurrentChunkIndex, 3);
+        QCOMPARE(highlightedWidget(), 3);
+        QVERIFY(!Modified);
+        QVERIFY(!QGuiApplication::overrideCursor());
+        checkWindowColumn();
+    }
+
+    void dragTile_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("slot");             // the tile dragged
+        QTest::addColumn<QList<TileStep>>("path");  // the last step is the drop
+        QTest::addColumn<QList<int>>("order");     // the page afterwards (original indexes)
+        QTest::addColumn<int>("newFirst");
+        QTest::addColumn<int>("shownRow");         // highlighted afterwards; -1 none
+        QTest::addColumn<bool>("modified");
+        QTest::addColumn<bool>("shredded");
+
+        auto without = [](QList<int> l, int i) { l.removeAll(i); return l; };
+        QTest::newRow("row 2 to 5") << 8 << 0 << 2 << QList<TileStep>{{199, 5}}
+                                    << QList<int>{0, 1, 3, 4, 5, 2, 6, 7} << 0 << 5 << true << false;
+        QTest::newRow("row 5 to 2") << 8 << 0 << 5 << QList<TileStep>{{150, 2}}
+                                    << QList<int>{0, 1, 5, 2, 3, 4, 6, 7} << 0 << 2 << true << false;
+        QTest::newRow("own row") << 8 << 0 << 3 << QList<TileStep>{{199, 5}, {199, 3}}
+                                 << range(0, 8) << 0 << 3 << false << false;
+        QTest::newRow("row 8 at the column x: last row") << 8 << 0 << 1 << QList<TileStep>{{150, 8}}
+                                 << QList<int>{0, 2, 3, 4, 5, 6, 7, 1} << 0 << 7 << true << false;
+        QTest::newRow("short column, below the last tile") << 3 << 0 << 0 << QList<TileStep>{{199, 5}}
+                                 << QList<int>{1, 2, 0} << 0 << 2 << true << false;
+        QTest::newRow("scrolled page, up") << 12 << 3 << 6 << QList<TileStep>{{199, 1}}
+                                 << QList<int>{0, 1, 2, 3, 9, 4, 5, 6, 7, 8, 10, 11} << 3 << 1 << true << false;
+        QTest::newRow("shred the only block") << 1 << 0 << 0 << QList<TileStep>{{150, 7}, {150, 8}, {40, 8}}
+                                 << QList<int>{} << 0 << -1 << true << true;
+        QTest::newRow("shred row 7 of eight") << 8 << 0 << 7 << QList<TileStep>{{150, 7}, {150, 8}, {40, 8}}
+                                 << range(0, 7) << 0 << 6 << true << true;
+        QTest::newRow("shred, short column") << 5 << 0 << 2 << QList<TileStep>{{150, 7}, {150, 8}, {1, 8}}
+                                 << QList<int>{0, 1, 3, 4} << 0 << 2 << true << true;
+        QTest::newRow("shred, blocks below") << 12 << 0 << 3 << QList<TileStep>{{150, 7}, {150, 8}, {60, 8}}
+                                 << without(range(0, 12), 3) << 0 << 3 << true << true;
+        QTest::newRow("shred at the page end scrolls up") << 12 << 4 << 3 << QList<TileStep>{{150, 7}, {150, 8}, {60, 8}}
+                                 << without(range(0, 12), 7) << 3 << 3 << true << true;
+        // Auto-scroll during the drag: row 8 at the column's x scrolls down, row 0 up.
+        QTest::newRow("shred after scrolling down")
+            << 12 << 0 << 2 << QList<TileStep>{{199, 8, 2}, {150, 8}, {60, 8}}
+            << without(range(0, 12), 2) << 2 << 0 << true << true;
+        QTest::newRow("shred after scrolling down to the end")
+            << 12 << 0 << 6 << QList<TileStep>{{199, 8, 4}, {150, 8}, {60, 8}}
+            << without(range(0, 12), 6) << 3 << 2 << true << true;
+        QTest::newRow("shred after scrolling up")
+            << 12 << 4 << 5 << QList<TileStep>{{199, 0, 1}, {150, 7}, {150, 8}, {60, 8}}
+            << without(range(0, 12), 9) << 1 << 7 << true << true;
+        QTest::newRow("shred after scrolling up to the top")
+            << 12 << 3 << 0 << QList<TileStep>{{199, 0, 0}, {150, 7}, {150, 8}, {60, 8}}
+            << without(range(0, 12), 3) << 0 << 3 << true << true;
+        QTest::newRow("move after scrolling down")
+            << 12 << 0 << 1 << QList<TileStep>{{199, 8, 2}, {199, 3}}
+            << QList<int>{0, 2, 3, 4, 5, 1, 6, 7, 8, 9, 10, 11} << 2 << 3 << true << false;
+        QTest::newRow("move after scrolling up")
+            << 12 << 4 << 7 << QList<TileStep>{{199, 0, 2}, {199, 1}}
+            << QList<int>{0, 1, 2, 11, 3, 4, 5, 6, 7, 8, 9, 10} << 2 << 1 << true << false;
+    }
+    void dragTile()
+    {
+        QFETCH(int, count); QFETCH(int, first); QFETCH(int, slot);
+        QFETCH(QList<TileStep>, path); QFETCH(QList<int>, order); QFETCH(int, newFirst);
+        QFETCH(int, shownRow); QFETCH(bool, modified); QFETCH(bool, shredded);
+
+        auto ids = loadPage(count, first);
+        QCOMPARE(TileList.First(), first);
+        QPointer<TWebBlock> dragged = frm->TileWidgets[slot];
+        startTileDrag(slot);
+        QVERIFY(frm->TileWidgets[slot] != dragged.data());  // a placeholder took its row
+        QCOMPARE(frm->TileWidgets[slot]->ChunkIndex, first + slot);
+        QCOMPARE(CurrentChunkIndex, first + slot);
+        QCOMPARE(highlightedWidget(), slot);
+        QVERIFY(!Modified);
+        QCOMPARE(QGuiApplication::overrideCursor() ? QGuiApplication::overrideCursor()->shape()
+                                                   : Qt::ArrowCursor,
+                 Qt::ClosedHandCursor);
+
+        for (const TileStep &step : path) {
+            pointer(tilePointer(step.left, step.row));
+            QCOMPARE(dragged->pos(), QPoint(step.left, 1 + 31 * step.row));
+            if (step.waitFirst >= 0) {
+                QTRY_COMPARE(TileList.First(), step.waitFirst);
+                QVERIFY(!Modified);  // scrolling selects, it does not change the page
+                checkWindowColumn();
+            }
+        }
+        const TileStep last = path.last();
+        release(tilePointer(last.left, last.row));
+
+        QVERIFY(!frm->DraggingTile);
+        QVERIFY(!frm->timUp->isActive() && !frm->timDown->isActive());
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QCOMPARE(pageOrder(ids), order);
+        QCOMPARE(TileList.First(), newFirst);
+        QCOMPARE(Modified, modified);
+        checkWindowColumn();
+        QVERIFY(!dragged);  // the dragged tile is gone once its handler returned
+        if (shownRow >= 0) {
+            QCOMPARE(highlightedWidget(), shownRow);
+            QCOMPARE(CurrentChunkIndex, frm->TileWidgets[shownRow]->ChunkIndex);
+            QCOMPARE(frm->CurrentChunk, ChunkList[size_t(CurrentChunkIndex)].get());
+        } else {
+            QCOMPARE(CurrentChunkIndex, -1);
+            QCOMPARE(frm->CurrentChunk, nullptr);
+            if (QWidget *blank = frm->findChild<QWidget *>("pnlBlank"))
+                QVERIFY(blank->isVisibleTo(frm->ui.pnlBuild));
+        }
+        if (shredded) {
+            QCOMPARE(frm->timShredder->interval(), 125);
+            QTRY_VERIFY(frm->uiColumn.imgShredder->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(!frm->timShredder->isActive(), 3000);
+            QVERIFY(!frm->uiColumn.imgShredder->isVisible());
+        }
+        // every block can still be reached with the bar
+        frm->uiColumn.ScrollBar1->setValue(0);
+        QCOMPARE(TileList.First(), 0);
+        frm->uiColumn.ScrollBar1->setValue(frm->uiColumn.ScrollBar1->maximum());
+        QCOMPARE(TileList.LastShown(), int(ChunkList.size()) - 1);
+        QCOMPARE(Modified, modified);
+    }
+
+    // A tile is not picked up while a brick slides home.
+    void tileIgnoredWhileBrickSlides()
+    {
+        loadPage(4);
+        dropBrick(KindPara, 120, 2);
+        QVERIFY(frm->timAnim->isActive());
+        frm->timAnim->stop();  // hold the slide while the tile is used
+        TWebBlock *t = frm->TileWidgets[1];
+        press(t, QPoint(47, 5));
+        pointer(tilePointer(199, 1) + QPoint(0, 1));
+        pointer(tilePointer(199, 3));
+        QVERIFY(!frm->DraggingTile);
+        QCOMPARE(t->pos(), QPoint(199, 32));
+        release(tilePointer(199, 3));
+        QCOMPARE(CurrentChunkIndex, 0);  // nor does the click select
+        QCOMPARE(int(ChunkList.size()), 4);
+        QVERIFY(!Modified);
+        frm->timAnim->start();
+        waitHomeAndIdle();
+        checkWindowColumn();
+    }
+
+    // ===== Scrolling ===========================================================================
+
+    void scrollBarArrows()
+    {
+        loadPage(9);
+        QScrollBar *bar = frm->uiColumn.ScrollBar1;
+        QVERIFY(bar->isVisible());
+        QCOMPARE(bar->maximum(), 1);
+        frm->HighLightBlock(3);
+        Modified = false;
+        const QPoint down(bar->width() / 2, bar->height() - 4);
+        const QPoint up(bar->width() / 2, 4);
+        QTest::mouseClick(win(), Qt::LeftButton, {}, inWindow(bar, down));
+        QCOMPARE(TileList.First(), 1);
+        QCOMPARE(CurrentChunkIndex, 3);  // keeps its highlight while it stays in the column
+        QCOMPARE(highlightedWidget(), 2);
+        QTest::mouseClick(win(), Qt::LeftButton, {}, inWindow(bar, down));  // at the end
+        QCOMPARE(TileList.First(), 1);
+        QCOMPARE(highlightedWidget(), 2);
+        checkWindowColumn();
+        QTest::mouseClick(win(), Qt::LeftButton, {}, inWindow(bar, up));
+        QCOMPARE(TileList.First(), 0);
+        QCOMPARE(highlightedWidget(), 3);
+        QTest::mouseClick(win(), Qt::LeftButton, {}, inWindow(bar, up));  // at the top
+        QCOMPARE(TileList.First(), 0);
+        checkWindowColumn();
+        QVERIFY(!Modified);
+
+        // the highlighted block leaves at the top: the new first block becomes current
+        frm->HighLightBlock(0);
+        QTest::mouseClick(win(), Qt::LeftButton, {}, inWindow(bar, down));
+        QCOMPARE(CurrentChunkIndex, 1);
+        QCOMPARE(highlightedWidget(), 0);
+        // and at the bottom: the new last block
+        frm->HighLightBlock(7);
+        QCOMPARE(CurrentChunkIndex, 8);
+        QTest::mouseClick(win(), Qt::LeftButton, {}, inWindow(bar, up));
+        QCOMPARE(CurrentChunkIndex, 7);
+        QCOMPARE(highlightedWidget(), 7);
+        QVERIFY(!Modified);
+    }
+
+    // The column always shows Position .. Position + 7, also after a jump of several steps.
+    void scrollBarJumps()
+    {
+        loadPage(20);
+        QScrollBar *bar = frm->uiColumn.ScrollBar1;
+        QCOMPARE(bar->maximum(), 12);
+        bar->setValue(7);
+        QCOMPARE(TileList.First(), 7);
+        QCOMPARE(highlightedWidget(), 0);
+        QCOMPARE(CurrentChunkIndex, 7);
+        checkWindowColumn();
+        bar->setValue(12);
+        QCOMPARE(TileList.First(), 12);
+        checkWindowColumn();
+        bar->setValue(0);
+        QCOMPARE(TileList.First(), 0);
+        QCOMPARE(highlightedWidget(), 7);
+        checkWindowColumn();
+        QVERIFY(!Modified);
+    }
+
+    void scrollColumnAtTheEnds()
+    {
+        loadPage(10);
+        frm->ScrollColumnUp();
+        QCOMPARE(TileList.First(), 0);
+        frm->ScrollColumnDown();
+        frm->ScrollColumnDown();
+        frm->ScrollColumnDown();
+        QCOMPARE(TileList.First(), 2);
+        checkWindowColumn();
+        // the timers: nothing changes at either end
+        frm->timDownTimer();
+        QCOMPARE(TileList.First(), 2);
+        frm->timUpTimer();
+        frm->timUpTimer();
+        frm->timUpTimer();
+        QCOMPARE(TileList.First(), 0);
+        checkWindowColumn();
+        QVERIFY(!Modified);
+    }
+
+    // ===== Pages read from a file and cleared ===================================================
+
+    void loadedPage()
+    {
+        loadPage(12);
+        QCOMPARE(TileList.size(), 8);
+        QCOMPARE(TileList.First(), 0);
+        QCOMPARE(frm->uiColumn.ScrollBar1->maximum(), 4);
+        QVERIFY(frm->uiColumn.ScrollBar1->isVisible());
+        QVERIFY(frm->uiColumn.ScrollBar1->isEnabled());
+        checkWindowColumn();
+        for (int i = 0; i < 8; ++i)
+            QCOMPARE(frm->TileWidgets[i]->PictureKind, i % 6);
+
+        ClearPage();
+        QVERIFY(TileList.empty());
+        QVERIFY(frm->TileWidgets.isEmpty());
+        QVERIFY(!frm->uiColumn.ScrollBar1->isVisible());
+        QCOMPARE(frm->uiColumn.ScrollBar1->maximum(), 0);
+        checkWindowColumn();
+
+        loadPage(3);
+        QCOMPARE(TileList.size(), 3);
+        QVERIFY(!frm->uiColumn.ScrollBar1->isVisible());
+        checkWindowColumn();
+    }
+};
+
+TV_TEST_MAIN(TestColumn)
+#include "tst_column.moc"

@@ -1,0 +1,508 @@
+// Document commands end to end in the real main window: New, Open, Save, Save As, the save
+// question, the save step before Send, failed writes, damaged files and the page file.
+
+#include <QtTest>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPushButton>
+
+#include "Main.h"
+#include "SaveInfo.h"
+#include "TavFile.h"
+#include "TestEnv.h"
+#include "Velmora.h"
+#include "uUtils.h"
+
+using TestEnv::FileAnswers;
+using TestEnv::MessageAnswers;
+
+namespace {
+
+QByteArray ReadBytes(const QString &Path)
+{
+    QFile f(Path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool WriteBytes(const QString &Path, const QByteArray &Bytes)
+{
+    QFile f(Path);
+    return f.open(QIODevice::WriteOnly) && f.write(Bytes) == Bytes.size();
+}
+
+std::unique_ptr<TWebChunk> Para(const QString &Text)
+{
+    auto chunk = TWebChunk::ofKind(KindPara);
+    chunk->Para->Text = Text;
+    return chunk;
+}
+
+QString Save() { return NativePath(JoinPath(AppDir, "save")); }
+QString Templates() { return NativePath(JoinPath(AppDir, "template")); }
+QString Html() { return NativePath(HtmlDir); }
+
+}  // namespace
+
+class TestDocuments : public QObject {
+    Q_OBJECT
+
+    TfrmMain *w = nullptr;
+    int saveInfoShown = 0;
+    QTemporaryDir tmp;
+
+    // Puts blocks on the page the way the column does, and marks it changed.
+    void addBlock(std::unique_ptr<TWebChunk> chunk)
+    {
+        ChunkList.push_back(std::move(chunk));
+        w->LoadChunk(int(ChunkList.size()) - 1, false);
+        Modified = true;
+    }
+    QString caption(const QString &name) const { return "Tarvik Velmora - " + name; }
+    // A document file on disk with the given paragraphs.
+    QString makeFile(const QString &path, const QStringList &paras, const QString &title = "T")
+    {
+        TChunkList chunks;
+        for (const QString &p : paras)
+            chunks.push_back(Para(p));
+        WriteBytes(path, EncodeDocument("[None]", title, chunks));
+        return path;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestEnv::resetUserData();
+        w = new TfrmMain;
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+    }
+    void cleanupTestCase() { delete w; }
+
+    void init()
+    {
+        TestEnv::resetUserData();
+        saveInfoShown = 0;
+        Dialogs::setModalHook([this](QDialog *form) {
+            if (auto *info = qobject_cast<TfrmSaveInfo *>(form)) {
+                ++saveInfoShown;
+                info->ui.btnJoy->click();
+                return int(QDialog::Accepted);
+            }
+            return form->exec();
+        });
+        w->FileNew();
+        QVERIFY(!Modified && w->DocumentFileName.isEmpty());
+    }
+    void cleanup() { Dialogs::setModalHook({}); }
+
+    // --- The save question ---------------------------------------------------------------
+    void noQuestionWhileUnchanged()
+    {
+        MessageAnswers answers;
+        QCOMPARE(w->AskForSave(), QMessageBox::No);
+        QVERIFY(answers.texts().isEmpty());
+        const QString other = makeFile(Save() + "/other.tkv", {"x"});
+        w->DoTemplate(other, true);
+        QVERIFY(answers.texts().isEmpty());
+        QCOMPARE(w->DocumentFileName, other);
+    }
+
+    void yesWithoutSaveStopsTheCommand_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("failWrite");  // else the dialog is cancelled
+        for (const char *command : {"new", "open", "close"}) {
+            QTest::newRow(qPrintable(QString("%1, dialog cancelled").arg(command)))
+                << command << false;
+            QTest::newRow(qPrintable(QString("%1, write failed").arg(command)))
+                << command << true;
+        }
+    }
+    void yesWithoutSaveStopsTheCommand()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, failWrite);
+        addBlock(Para("keep me"));
+        const QString other = makeFile(Templates() + "/other.tkt", {"a", "b"});
+
+        // A folder that cannot exist: its parent is a regular file.
+        const QString blocker = tmp.path() + "/plain-file";
+        WriteBytes(blocker, "x");
+        MessageAnswers answers({QMessageBox::Yes, QMessageBox::Ok, QMessageBox::Ok});
+        FileAnswers files({{failWrite ? blocker + "/page.tkv" : QString(), {}}});
+        if (command == "new")
+            w->ui.mnuFileNew->trigger();
+        else if (command == "open")
+            w->DoTemplate(other, false);
+        else
+            QVERIFY(!w->close());
+
+        QVERIFY(w->isVisible());
+        QCOMPARE(int(ChunkList.size()), 1);
+        QCOMPARE(ChunkList[0]->Para->Text, QString("keep me"));
+        QVERIFY(Modified);
+        QVERIFY(w->DocumentFileName.isEmpty());
+        QCOMPARE(answers.texts().value(0), LoadStr(103));
+        if (failWrite) {
+            QVERIFY2(answers.texts().size() >= 2, "the failed write is reported");
+            QVERIFY(answers.texts().last().contains(blocker));
+        }
+    }
+
+    void yesThenSaveGoesOn()
+    {
+        addBlock(Para("saved first"));
+        MessageAnswers answers({QMessageBox::Yes});
+        FileAnswers files({{Save() + "/first.tkv", {}}});
+        w->ui.mnuFileNew->trigger();
+        QVERIFY(ChunkList.empty());
+        QVERIFY(!Modified && w->DocumentFileName.isEmpty());
+        QCOMPARE(w->windowTitle(), caption(LoadStr(33)));
+        const TDocumentContent back = DecodeDocument(ReadBytes(Save() + "/first.tkv"));
+        QCOMPARE(back.status, TDocumentContent::Loaded);
+        QCOMPARE(back.Chunks[0]->Para->Text, QString("saved first"));
+    }
+
+    // --- Save As -------------------------------------------------------------------------
+    void saveAsWritesDocumentThumbnailAndPageFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("pageFile");
+        QTest::newRow("plain") << "trip.tkv" << "trip.html";
+        QTest::newRow("two dots") << "my.page.tkv" << "my.page.html";
+        QTest::newRow("blank and capitals") << "Our Trip.tkv" << "Our Trip.html";
+    }
+    void saveAsWritesDocumentThumbnailAndPageFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, pageFile);
+        PageTitle = "Our trip";
+        addBlock(Para("Line one\r\nLine two"));
+        const QString file = Save() + "/" + name;
+
+        MessageAnswers answers;
+        FileAnswers files({{file, {}}});
+        w->ui.menFileSaveAs->trigger();
+
+        QCOMPARE(files.requests().size(), 1);
+        const Dialogs::FileRequest &request = files.requests().first();
+        QCOMPARE(request.mode, Dialogs::FileRequest::Save);
+        QCOMPARE(request.filter, QString("Tarvik Velmora Files (*.tkv)"));
+        QCOMPARE(request.defaultSuffix, QString("tkv"));
+        QCOMPARE(QDir::cleanPath(request.folder), QDir::cleanPath(Save()));
+        QCOMPARE(saveInfoShown, 1);
+
+        QCOMPARE(ReadBytes(file), EncodeDocument(w->SelectedStyleName(), "Our trip", ChunkList));
+        QImage thumb;
+        QVERIFY(thumb.load(file + ".bmp", "bmp"));
+        QCOMPARE(thumb.size(), QSize(196, 229));
+        const QByteArray page = ReadBytes(Html() + "/" + pageFile);
+        QVERIFY(page.contains("Line one"));
+        QVERIFY(page.contains("<TITLE>Our trip</TITLE>\r\n"));
+        QVERIFY(!page.contains("\n\n"));
+
+        QCOMPARE(w->DocumentFileName, file);
+        QCOMPARE(w->windowTitle(), caption(name));
+        QVERIFY(!Modified);
+        QVERIFY(answers.texts().isEmpty());
+    }
+
+    void saveInfoUntilTicked()
+    {
+        Dialogs::setModalHook([this](QDialog *form) {
+            auto *info = qobject_cast<TfrmSaveInfo *>(form);
+            if (!info)
+                return form->exec();
+            ++saveInfoShown;
+            [&] { QCOMPARE(info->windowTitle(), LoadStr(700)); }();
+            info->ui.chkShow->setChecked(true);
+            info->ui.btnJoy->click();
+            return info->result();
+        });
+        addBlock(Para("x"));
+        {
+            FileAnswers files({{QString(), {}}});
+            w->ui.menFileSaveAs->trigger();
+        }
+        QCOMPARE(saveInfoShown, 1);
+        QCOMPARE(ReadSetting("General", "SaveInfo"), QString("No"));
+        FileAnswers files({{QString(), {}}, {QString(), {}}});
+        w->ui.menFileSave->trigger();
+        w->ui.menFileSaveAs->trigger();
+        QCOMPARE(saveInfoShown, 1);
+        QCOMPARE(files.requests().size(), 2);
+    }
+
+    // --- File > Save ---------------------------------------------------------------------
+    void saveTitledWritesSameFile()
+    {
+        addBlock(Para("one"));
+        const QString file = Save() + "/same.tkv";
+        {
+            FileAnswers files({{file, {}}});
+            w->ui.menFileSaveAs->trigger();
+        }
+        ChunkList[0]->Para->Text = "two";
+        Modified = true;
+        FileAnswers files;  // no dialog expected
+        w->ui.menFileSave->trigger();
+        QVERIFY(files.requests().isEmpty());
+        QCOMPARE(DecodeDocument(ReadBytes(file)).Chunks[0]->Para->Text, QString("two"));
+        QVERIFY(!Modified);
+    }
+
+    void saveTitledButDeletedActsUntitled()
+    {
+        QDir().mkpath(tmp.path() + "/kept");
+        w->DocumentFileName = tmp.path() + "/kept/gone.tkv";
+        addBlock(Para("x"));
+        FileAnswers files({{QString(), {}}});
+        w->ui.menFileSave->trigger();
+        QCOMPARE(saveInfoShown, 1);
+        QCOMPARE(files.requests().size(), 1);
+        QCOMPARE(QDir::cleanPath(files.requests()[0].folder), tmp.path() + "/kept");
+        QVERIFY(Modified);
+        QCOMPARE(w->DocumentFileName, tmp.path() + "/kept/gone.tkv");
+    }
+
+    void failedWriteKeepsOldFile_data()
+    {
+        QTest::addColumn<bool>("diskFull");
+        QTest::newRow("disk full, File > Save") << true;
+        QTest::newRow("no such folder, Save As") << false;
+    }
+    void failedWriteKeepsOldFile()
+    {
+        QFETCH(bool, diskFull);
+        addBlock(Para("old text"));
+        const QString file = Save() + "/kept.tkv";
+        {
+            FileAnswers files({{file, {}}});
+            w->ui.menFileSaveAs->trigger();
+        }
+        const QByteArray oldBytes = ReadBytes(file);
+        QVERIFY(!oldBytes.isEmpty());
+        ChunkList[0]->Para->Text = "new text that is longer than the old one";
+        Modified = true;
+        const QString title = w->windowTitle();
+
+        MessageAnswers answers({QMessageBox::Ok, QMessageBox::Ok});
+        if (diskFull) {
+            TestEnv::FileSizeLimit limit(16);
+            w->ui.menFileSave->trigger();
+        } else {
+            const QString blocker = tmp.path() + "/not-a-folder";
+            WriteBytes(blocker, "x");
+            FileAnswers files({{blocker + "/kept.tkv", {}}});
+            QVERIFY(!w->FileSaveAs());
+        }
+        QCOMPARE(ReadBytes(file), oldBytes);
+        QVERIFY(Modified);
+        QCOMPARE(w->DocumentFileName, file);
+        QCOMPARE(w->windowTitle(), title);
+        QVERIFY(!answers.texts().isEmpty());
+        QVERIFY(answers.texts().last().startsWith(LoadStr(7102)));
+        QVERIFY(QDir(Save()).entryList({"*.tkv*"}, QDir::Files | QDir::Hidden).size() == 2);
+    }
+
+    void failedThumbnailKeepsDocument()
+    {
+        addBlock(Para("document first"));
+        const QString file = Save() + "/thumbless.tkv";
+        QVERIFY(QDir().mkpath(file + ".bmp"));  // the thumbnail cannot be written there
+        MessageAnswers answers({QMessageBox::Ok});
+        QVERIFY(w->SaveBuilder(file));
+        QCOMPARE(answers.texts().size(), 1);
+        QVERIFY(answers.texts()[0].startsWith(LoadStr(7103)));
+        QCOMPARE(DecodeDocument(ReadBytes(file)).Chunks[0]->Para->Text, QString("document first"));
+        QVERIFY(!Modified);
+        QCOMPARE(w->DocumentFileName, file);
+    }
+
+    // --- Open ----------------------------------------------------------------------------
+    void damagedFileIsNotAdopted_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("blocks");  // -1: rejected whole
+        TChunkList three;
+        for (const char *t : {"a", "b", "c"})
+            three.push_back(Para(t));
+        const QByteArray good = EncodeDocument("[None]", "T", three);
+        QTest::newRow("truncated") << good.left(good.size() - 50) << -1;
+        QByteArray longTitle = good;
+        // The title's length field (after marker, version and "[None]") claims 2 GB; the
+        // block count follows the one-letter title at 38.
+        longTitle.replace(33, 4, QByteArray("\xff\xff\xff\x7f", 4));
+        QTest::newRow("huge length") << longTitle << -1;
+        QByteArray count = good;
+        count.replace(38, 4, QByteArray("\xff\xff\xff\x7f", 4));
+        QTest::newRow("huge count") << count << -1;
+        QTest::newRow("other marker") << QByteArray("tarvik velmora file1.50") << -1;
+        QTest::newRow("not a page") << QByteArray("hello") << -1;
+        // Kind of the third block set to 9.
+        TChunkList two;
+        two.push_back(Para("a"));
+        two.push_back(Para("b"));
+        const qsizetype third = EncodeDocument("[None]", "T", two).size() - 38;
+        QByteArray bad = good;
+        bad.replace(third, 4, QByteArray("\x09\0\0\0", 4));
+        QTest::newRow("bad kind in the middle") << bad << 2;
+    }
+    void damagedFileIsNotAdopted()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, blocks);
+        const QString file = Save() + "/damaged.tkv";
+        QVERIFY(WriteBytes(file, bytes));
+        MessageAnswers answers({QMessageBox::Ok});
+        w->DoTemplate(file, true);
+
+        QCOMPARE(answers.texts().size(), 1);
+        QVERIFY(answers.texts()[0].startsWith(LoadStr(blocks < 0 ? 7100 : 7101)));
+        QCOMPARE(int(ChunkList.size()), std::max(blocks, 0));
+        QVERIFY(w->DocumentFileName.isEmpty());
+        QCOMPARE(w->windowTitle(), caption(LoadStr(33)));
+
+        // A later save asks for a name: the damaged file is never overwritten.
+        Modified = true;
+        FileAnswers files({{QString(), {}}});
+        w->ui.menFileSave->trigger();
+        QCOMPARE(files.requests().size(), 1);
+        QCOMPARE(ReadBytes(file), bytes);
+    }
+
+    void openFilterDecides_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<bool>("titled");
+        QTest::newRow("template filter, .tkv") << "save/a.tkv" << "Tarvik Velmora Template (*.tkt)"
+                                               << false;
+        QTest::newRow("documents filter, .tkt") << "template/b.tkt"
+                                                << "Tarvik Velmora Files (*.tkv)" << true;
+        QTest::newRow("documents filter, .tkv") << "save/c.tkv" << "" << true;
+    }
+    void openFilterDecides()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, filter);
+        QFETCH(bool, titled);
+        const QString file = makeFile(NativePath(AppDir) + "/" + name, {"one", "two"});
+        FileAnswers files({{file, filter}});
+        w->ui.menFileOpen->trigger();
+        QCOMPARE(files.requests().size(), 1);
+        QCOMPARE(files.requests()[0].filter,
+                 QString("Tarvik Velmora Files (*.tkv);;Tarvik Velmora Template (*.tkt)"));
+        QCOMPARE(QDir::cleanPath(files.requests()[0].folder), QDir::cleanPath(Save()));
+        QCOMPARE(int(ChunkList.size()), 2);
+        QCOMPARE(w->DocumentFileName, titled ? file : QString());
+        QCOMPARE(w->windowTitle(), caption(titled ? QFileInfo(file).fileName() : LoadStr(33)));
+        QVERIFY(!Modified);
+        QCOMPARE(w->CurrentState, 1);
+    }
+
+    void openCancelledChangesNothing()
+    {
+        addBlock(Para("stay"));
+        MessageAnswers answers;
+        FileAnswers files({{QString(), {}}});
+        w->ui.menFileOpen->trigger();
+        QVERIFY(answers.texts().isEmpty());
+        QCOMPARE(int(ChunkList.size()), 1);
+        QVERIFY(Modified);
+    }
+
+    void startDocument_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("titled");
+        QTest::newRow("tkt") << "s.tkt" << false;
+        QTest::newRow("TKT") << "S.TKT" << false;
+        QTest::newRow("Tkt") << "s2.Tkt" << false;
+        QTest::newRow("tkv") << "s.tkv" << true;
+        QTest::newRow("missing") << "none.tkv" << false;
+    }
+    void startDocument()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, titled);
+        const QString file = tmp.path() + "/" + name;
+        if (name != "none.tkv")
+            makeFile(file, {"p"});
+        w->OpenStartDocument(file);
+        QCOMPARE(w->DocumentFileName, titled ? file : QString());
+        QCOMPARE(int(ChunkList.size()), name == "none.tkv" ? 0 : 1);
+    }
+
+    // --- Before Send ---------------------------------------------------------------------
+    void saveDocumentBeforeSend()
+    {
+        addBlock(Para("to send"));
+        {
+            MessageAnswers answers({QMessageBox::Ok});
+            FileAnswers files({{Save() + "/send.tkv", {}}});
+            QVERIFY(w->SaveDocument());
+            QCOMPARE(answers.texts(), QStringList{LoadStr(100)});
+        }
+        const QString pageFile = Html() + "/send.html";
+        QVERIFY(ReadBytes(pageFile).contains("to send"));
+
+        // Unchanged: nothing saved, but the page file is written again.
+        QFile::remove(pageFile);
+        QFile::remove(Save() + "/send.tkv.bmp");
+        {
+            MessageAnswers answers;
+            QVERIFY(w->SaveDocument());
+            QVERIFY(answers.texts().isEmpty());
+        }
+        QVERIFY(ReadBytes(pageFile).contains("to send"));
+        QVERIFY(!QFile::exists(Save() + "/send.tkv.bmp"));
+
+        // Changed, and Cancel at the warning: the switch stays.
+        Modified = true;
+        MessageAnswers answers({QMessageBox::Cancel});
+        QVERIFY(!w->SaveDocument());
+        QCOMPARE(answers.texts(), QStringList{LoadStr(101)});
+        QVERIFY(Modified);
+    }
+
+    // --- The page file is the page as it is now ------------------------------------------
+    void pageFileFollowsThePage()
+    {
+        addBlock(Para("First version"));
+        const QString file = Save() + "/now.tkv";
+        {
+            FileAnswers files({{file, {}}});
+            QVERIFY(w->FileSaveAs());
+        }
+        ChunkList[0]->Para->Text = "Second version";
+        Modified = true;
+        {
+            FileAnswers files({{file, {}}});
+            QVERIFY(w->FileSaveAs());
+        }
+        const QByteArray page = ReadBytes(Html() + "/now.html");
+        QVERIFY(page.contains("Second version"));
+        QVERIFY(!page.contains("First version"));
+        // The Build screen keeps an empty memo, so the Send screen generates afresh.
+        QVERIFY(w->MemoText().isEmpty());
+
+        // Accepted hand edits on the Preview screen are what is saved.
+        w->ShowRedPill(2);
+        QCOMPARE(w->CurrentState, 2);
+        w->SetMemoText(w->MemoText().replace("Second version", "Edited by hand"));
+        HtmlEditedByHand = true;
+        Modified = true;
+        {
+            FileAnswers files({{file, {}}});
+            QVERIFY(w->FileSaveAs());
+        }
+        QVERIFY(ReadBytes(Html() + "/now.html").contains("Edited by hand"));
+        w->FileNew();
+    }
+};
+
+TV_TEST_MAIN(TestDocuments)
+#include "tst_documents.moc"

@@ -1,0 +1,378 @@
+// The page HTML writer: fragments of every kind, the whole page, and export mode's copies.
+
+#include <QtTest>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+#include <stdexcept>
+
+#include "TestEnv.h"
+#include "Velmora.h"
+#include "VelmoraHtml.h"
+#include "VelmoraStyles.h"
+#include "uUtils.h"
+
+namespace {
+
+using ChunkMaker = std::function<std::unique_ptr<TWebChunk>()>;
+
+std::unique_ptr<TWebChunk> para(QString text, quint8 align, quint8 lineBreak)
+{
+    auto c = TWebChunk::ofKind(KindPara);
+    c->Para->Text = std::move(text);
+    c->Para->Align = align;
+    c->Para->LineBreak = lineBreak;
+    return c;
+}
+
+std::unique_ptr<TWebChunk> link(QString pre, QString url, QString text, QString post,
+                                quint8 align, quint8 lineBreak)
+{
+    auto c = TWebChunk::ofKind(KindLink);
+    *c->Link = {pre, url, text, post, align, lineBreak};
+    return c;
+}
+
+std::unique_ptr<TWebChunk> image(QString file, QString height, QString width, QString alt,
+                                 QString linkUrl, quint8 align, quint8 lineBreak)
+{
+    auto c = TWebChunk::ofKind(KindImage);
+    *c->Image = {file, height, width, alt, linkUrl, align, lineBreak};
+    return c;
+}
+
+std::unique_ptr<TWebChunk> heading(QString size, QString text, quint8 align, quint8 lineBreak = 0)
+{
+    auto c = TWebChunk::ofKind(KindHeading);
+    *c->Heading = {size, text, align, lineBreak};
+    return c;
+}
+
+std::unique_ptr<TWebChunk> email(QString pre, QString address, QString text, QString post,
+                                 quint8 align, quint8 lineBreak)
+{
+    auto c = TWebChunk::ofKind(KindEmail);
+    *c->Email = {pre, address, text, post, align, lineBreak};
+    return c;
+}
+
+std::unique_ptr<TWebChunk> line(QString width, QString thickness)
+{
+    auto c = TWebChunk::ofKind(KindLine);
+    *c->Line = {width, thickness};
+    return c;
+}
+
+void makeFragment(TWebChunk &c)
+{
+    switch (c.Kind) {
+    case KindPara: ParaHTML(c); break;
+    case KindLink: LinkHTML(c); break;
+    case KindImage: ImageHTML(c); break;
+    case KindHeading: HeadingHTML(c); break;
+    case KindEmail: EmailHTML(c); break;
+    case KindLine: LineHTML(c); break;
+    }
+}
+
+const QString Q = QStringLiteral("\"");
+const QString Head = QStringLiteral(
+    "<HTML>\r\n<HEAD>\r\n<TITLE>My Page</TITLE>\r\n"
+    "<META NAME=\"Generator\" CONTENT=\"Tarvik Velmora V1.0 (Win95)\">\r\n"
+    "<META NAME=\"Description\" CONTENT=\"Tarvik Velmora Document\">\r\n</HEAD>\r\n");
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(ChunkMaker)
+
+class TestHtmlWriter : public QObject {
+    Q_OBJECT
+
+    QString savedHtmlDir;
+
+private slots:
+    void init()
+    {
+        ChunkList.clear();
+        PageTitle = QStringLiteral("My Page");
+        savedHtmlDir = HtmlDir;
+    }
+    void cleanup()
+    {
+        ChunkList.clear();
+        HtmlDir = savedHtmlDir;
+    }
+
+    void fragments_data()
+    {
+        QTest::addColumn<ChunkMaker>("make");
+        QTest::addColumn<QString>("expected");
+        // Worked examples.
+        QTest::newRow("para plain") << ChunkMaker([] { return para("Hello", 0, 0); })
+                                    << QString("Hello");
+        QTest::newRow("para centred two lines")
+            << ChunkMaker([] { return para("One\r\nTwo", 2, 1); })
+            << QString("<P ALIGN=Center>\r\nOne<BR>\r\nTwo</P>\r\n<BR>\r\n");
+        QTest::newRow("link bare") << ChunkMaker([] { return link("", "news.html", "News", "", 0, 0); })
+                                   << " <A HREF=" + Q + "news.html" + Q + ">News</A> \r\n";
+        QTest::newRow("link right")
+            << ChunkMaker([] { return link("See", "a.html", "this", "page.", 3, 1); })
+            << "<DIV ALIGN=Right>\r\nSee <A HREF=" + Q + "a.html" + Q
+                   + ">this</A> page.\r\n</DIV>\r\n<BR>\r\n";
+        QTest::newRow("image left")
+            << ChunkMaker([] { return image("graphics\\sun.jpg", "40", "60", "Sun", "http://", 1, 0); })
+            << "<IMG SRC=" + Q + "graphics/sun.jpg" + Q + " HEIGHT=40 WIDTH=60 ALIGN=Left ALT=" + Q
+                   + "Sun" + Q + ">\r\n";
+        QTest::newRow("image centred link")
+            << ChunkMaker([] { return image("graphics\\sun.jpg", "", "", "", "home.html", 2, 1); })
+            << "<CENTER>\r\n<A HREF=" + Q + "home.html" + Q + ">\r\n<IMG SRC=" + Q
+                   + "graphics/sun.jpg" + Q + ">\r\n</A>\r\n</CENTER>\r\n<BR>\r\n";
+        QTest::newRow("heading centred") << ChunkMaker([] { return heading("2 (Larger)", "Welcome", 2); })
+                                         << QString("<H2 ALIGN=Center>Welcome</H2>\r\n");
+        QTest::newRow("heading break unused")
+            << ChunkMaker([] { return heading("1 (Largest)", "Hi", 0, 1); })
+            << QString("<H1>Hi</H1>\r\n");
+        QTest::newRow("email centred")
+            << ChunkMaker([] { return email("Write to", "info", "us", "today", 2, 0); })
+            << "<DIV ALIGN=Center>\r\nWrite to <A HREF=" + Q + "mailto:info" + Q
+                   + ">us</A> today\r\n</DIV>";
+        QTest::newRow("line full") << ChunkMaker([] { return line("", "6 (Thickest)"); })
+                                   << QString("<HR SIZE=6>\r\n");
+        QTest::newRow("line half") << ChunkMaker([] { return line("50", "2 (Thinner)"); })
+                                   << QString("<HR WIDTH=50% SIZE=2>\r\n");
+        // Edge cases.
+        QTest::newRow("image right, empty link") << ChunkMaker([] { return image("a.gif", "", "", "", "", 3, 0); })
+                                                 << "<IMG SRC=" + Q + "a.gif" + Q + " ALIGN=Right>\r\n";
+        QTest::newRow("email aligned with break")
+            << ChunkMaker([] { return email("", "a@b.c", "me", "", 1, 1); })
+            << "<DIV ALIGN=Left>\r\n <A HREF=" + Q + "mailto:a@b.c" + Q + ">me</A> \r\n</DIV><BR>\r\n";
+        QTest::newRow("line thinnest") << ChunkMaker([] { return line("", "1 (Thinnest)"); })
+                                       << QString("<HR SIZE=1>\r\n");
+        // Visible text is written as typed.
+        QTest::newRow("para text as typed")
+            << ChunkMaker([] { return para("Say \"hi\" <b>&amp;", 0, 0); })
+            << QString("Say \"hi\" <b>&amp;");
+        // Attribute values cannot leave their quotes.
+        QTest::newRow("link url quote")
+            << ChunkMaker([] { return link("", "a\" onclick=\"x", "N\"o", "", 0, 0); })
+            << " <A HREF=" + Q + "a&quot; onclick=&quot;x" + Q + ">N\"o</A> \r\n";
+        QTest::newRow("image quotes")
+            << ChunkMaker([] { return image("graphics\\a\"b.jpg", "", "", "x\"y", "h\"l", 0, 0); })
+            << "<A HREF=" + Q + "h&quot;l" + Q + ">\r\n<IMG SRC=" + Q + "graphics/a&quot;b.jpg" + Q
+                   + " ALT=" + Q + "x&quot;y" + Q + ">\r\n</A>\r\n";
+        QTest::newRow("email quote")
+            << ChunkMaker([] { return email("", "a\"@b", "me", "", 0, 0); })
+            << " <A HREF=" + Q + "mailto:a&quot;@b" + Q + ">me</A> \r\n";
+        // Sizes only as whole numbers.
+        QTest::newRow("image sizes not numbers")
+            << ChunkMaker([] { return image("a.gif", "40 onload=x", "-5", "", "http://", 0, 0); })
+            << "<IMG SRC=" + Q + "a.gif" + Q + ">\r\n";
+        QTest::newRow("image sizes with blanks")
+            << ChunkMaker([] { return image("a.gif", " 40 ", "60", "", "http://", 0, 0); })
+            << "<IMG SRC=" + Q + "a.gif" + Q + " HEIGHT=40 WIDTH=60>\r\n";
+        QTest::newRow("line width not a number") << ChunkMaker([] { return line("50%", "2 (Thinner)"); })
+                                                 << QString("<HR SIZE=2>\r\n");
+        // Level and size from the first entry of their lists when not 1-6.
+        QTest::newRow("heading empty size") << ChunkMaker([] { return heading("", "T", 0); })
+                                            << QString("<H1>T</H1>\r\n");
+        QTest::newRow("heading size 7") << ChunkMaker([] { return heading("7", "T", 0); })
+                                        << QString("<H1>T</H1>\r\n");
+        QTest::newRow("line empty thickness") << ChunkMaker([] { return line("", ""); })
+                                              << QString("<HR SIZE=6>\r\n");
+        QTest::newRow("line thickness x") << ChunkMaker([] { return line("", "x>"); })
+                                          << QString("<HR SIZE=6>\r\n");
+    }
+    void fragments()
+    {
+        QFETCH(ChunkMaker, make);
+        QFETCH(QString, expected);
+        auto chunk = make();
+        chunk->HTML = QStringLiteral("stale");
+        makeFragment(*chunk);
+        QCOMPARE(chunk->HTML, expected);
+        // A second run gives the same text (the buffer is reused, not appended to).
+        makeFragment(*chunk);
+        QCOMPARE(chunk->HTML, expected);
+    }
+
+    void alignWords()
+    {
+        QCOMPARE(AlignWord(0), QString());
+        QCOMPARE(AlignWord(1), QString("Left"));
+        QCOMPARE(AlignWord(2), QString("Center"));
+        QCOMPARE(AlignWord(3), QString("Right"));
+        QCOMPARE(AlignWord(4), QString());
+    }
+
+    void wholePagePreview()
+    {
+        ChunkList.push_back(heading("2 (Larger)", "Welcome", 2));
+        ChunkList.push_back(para("Hello", 0, 1));
+        const QString body = QStringLiteral("<H2 ALIGN=Center>Welcome</H2>\r\n\r\nHello<BR>\r\n\r\n");
+        QCOMPARE(BuildPageHTML(false, false, nullptr, false),
+                 Head + "<BODY>\r\n" + body + "</BODY>\r\n</HTML>\r\n");
+        // The fragments were stored in the blocks.
+        QCOMPARE(ChunkList[0]->HTML, QString("<H2 ALIGN=Center>Welcome</H2>\r\n"));
+        QCOMPARE(ChunkList[1]->HTML, QString("Hello<BR>\r\n"));
+
+        // With the logo; a chosen Style changes nothing in preview mode.
+        const TStyleChunk style = NewStyle("Sea");
+        QCOMPARE(BuildPageHTML(false, false, &style, true),
+                 Head + "<BODY>\r\n" + body + "<CENTER>" + LogoLine() + "</CENTER>\r\n</BODY>\r\n</HTML>\r\n");
+    }
+
+    void emptyPageAndOddBlocks()
+    {
+        QCOMPARE(BuildPageHTML(false, false, nullptr, false),
+                 Head + "<BODY>\r\n</BODY>\r\n</HTML>\r\n");
+        auto odd = std::make_unique<TWebChunk>();
+        odd->Kind = 9;
+        odd->HTML = QStringLiteral("kept");
+        ChunkList.push_back(std::move(odd));
+        ChunkList.push_back(para("Hello", 0, 0));
+        QCOMPARE(BuildPageHTML(false, false, nullptr, false),
+                 Head + "<BODY>\r\nkept\r\nHello\r\n</BODY>\r\n</HTML>\r\n");
+    }
+
+    void logoLine()
+    {
+        QCOMPARE(LogoLine(), "<BR><BR><A HREF=" + Q + MakerSiteAddress() + Q + "><IMG SRC=" + Q
+                                 + "graphics/button.gif" + Q + "></A>");
+        QVERIFY(MakerSiteAddress().startsWith("http://"));
+        WriteSetting("General", "MakerSiteAddress", "http://www.example.org");
+        if (ReadSetting("General", "MakerSiteAddress") == "http://www.example.org")
+            QCOMPARE(MakerSiteAddress(), QString("http://www.example.org"));
+        // A value that would break the line's quotes is not used.
+        WriteSetting("General", "MakerSiteAddress", "http://x\"><script>");
+        QCOMPARE(MakerSiteAddress(), QString(DefaultMakerSiteAddress));
+        WriteSetting("General", "MakerSiteAddress", "ERROR");
+        QCOMPARE(MakerSiteAddress(), QString(DefaultMakerSiteAddress));
+    }
+
+    void exportBodyTag()
+    {
+        ChunkList.push_back(para("Hello", 0, 0));
+        TStyleChunk style = NewStyle("Sea");
+        style.Background = QStringLiteral("backgrnd\\Sea.JPG");
+        THtmlExport ex;
+        ex.AppPath = [] { return QStringLiteral("/nonexistent-editor"); };
+        const QString tag = "<BODY BACKGROUND=" + Q + "backgrnd/sea.jpg" + Q + " BGCOLOR=" + Q + "#C0C0C0"
+                            + Q + " TEXT=" + Q + "#000000" + Q + " LINK=" + Q + "#0000FF" + Q
+                            + " ALINK=" + Q + "#FF0000" + Q + " VLINK=" + Q + "#FF00FF" + Q + ">\r\n";
+        // The Style's tag and one more line break.
+        QCOMPARE(BuildPageHTML(true, false, &style, false, &ex),
+                 Head + tag + "\r\nHello\r\n</BODY>\r\n</HTML>\r\n");
+        // "[None]" in export mode: the bare tag.
+        QCOMPARE(BuildPageHTML(true, false, nullptr, false, &ex),
+                 Head + "<BODY>\r\nHello\r\n</BODY>\r\n</HTML>\r\n");
+    }
+
+    void exportCopies()
+    {
+        QTemporaryDir app, editor;
+        HtmlDir = JoinPath(app.path(), "HTMLFiles");
+        const QString html = app.path() + "/HTMLFiles";
+        writeFile(html + "/graphics/sun.jpg", "SUN");
+        writeFile(html + "/graphics/button.gif", "LOGO");
+        writeFile(html + "/backgrnd/sea.jpg", "SEA");
+        writeFile(app.path() + "/outside.jpg", "OUT");
+
+        ChunkList.push_back(image("graphics\\sun.jpg", "", "", "", "http://", 0, 0));
+        ChunkList.push_back(image("C:\\My Pictures\\Sun.JPG", "", "", "", "http://", 0, 0));
+        ChunkList.push_back(image("", "", "", "", "http://", 0, 0));
+        ChunkList.push_back(image("..\\..\\outside.jpg", "", "", "", "http://", 0, 0));
+        TStyleChunk style = NewStyle("Sea");
+        style.Background = QStringLiteral("backgrnd\\sea.jpg");
+
+        int asked = 0;
+        THtmlExport ex;
+        ex.AppPath = [&] { ++asked; return editor.path(); };
+        BuildPageHTML(true, true, &style, true, &ex);
+        const QString e = editor.path() + "/HTMLFiles";
+        QCOMPARE(readAll(e + "/graphics/sun.jpg"), QByteArray("SUN"));
+        // From the graphics folder under its lower-case name, to the name the page uses.
+        QCOMPARE(readAll(e + "/graphics/Sun.JPG"), QByteArray("SUN"));
+        QCOMPARE(readAll(e + "/graphics/button.gif"), QByteArray("LOGO"));
+        QCOMPARE(readAll(e + "/backgrnd/sea.jpg"), QByteArray("SEA"));
+        // Nothing outside the editor's folder, nothing for the empty name, nothing missing.
+        QVERIFY(!QFile::exists(editor.path() + "/outside.jpg"));
+        QVERIFY(!QFile::exists(e + "/graphics/outside.jpg"));
+        QVERIFY2(ex.Failures.isEmpty(), qPrintable(ex.Failures.join('\n')));
+        QCOMPARE(asked, 4);  // two pictures, the logo, the background: asked anew each time
+
+        // Copies overwrite.
+        writeFile(html + "/graphics/sun.jpg", "SUN2");
+        BuildPageHTML(true, true, &style, false, &ex);
+        QCOMPARE(readAll(e + "/graphics/sun.jpg"), QByteArray("SUN2"));
+
+        // Without CopyFiles only the logo is copied.
+        QFile::remove(e + "/graphics/button.gif");
+        QFile::remove(e + "/graphics/sun.jpg");
+        QFile::remove(e + "/backgrnd/sea.jpg");
+        BuildPageHTML(true, false, &style, true, &ex);
+        QVERIFY(QFile::exists(e + "/graphics/button.gif"));
+        QVERIFY(!QFile::exists(e + "/graphics/sun.jpg"));
+        QVERIFY(!QFile::exists(e + "/backgrnd/sea.jpg"));
+        // Preview mode copies nothing and never asks the editor.
+        asked = 0;
+        BuildPageHTML(false, true, &style, true, &ex);
+        QCOMPARE(asked, 0);
+    }
+
+    void exportRefusesAndReports()
+    {
+        QTemporaryDir app, editor;
+        HtmlDir = JoinPath(app.path(), "HTMLFiles");
+        writeFile(app.path() + "/HTMLFiles/graphics/sun.jpg", "SUN");
+        writeFile(app.path() + "/evil.jpg", "EVIL");
+        // The target cannot be written: a folder stands where the file should go.
+        QVERIFY(QDir().mkpath(editor.path() + "/HTMLFiles/graphics/sun.jpg"));
+        ChunkList.push_back(image("graphics\\sun.jpg", "", "", "", "http://", 0, 0));
+        TStyleChunk style = NewStyle("Evil");
+        style.Background = QStringLiteral("..\\evil.jpg");
+        THtmlExport ex;
+        ex.AppPath = [&] { return editor.path(); };
+        const QString page = BuildPageHTML(true, true, &style, false, &ex);
+        QVERIFY(page.endsWith("</HTML>\r\n"));
+        QCOMPARE(ex.Failures.size(), 2);
+        QVERIFY(ex.Failures[0].contains("sun.jpg"));
+        QVERIFY(ex.Failures[1].contains("evil.jpg"));
+        QVERIFY(!QFile::exists(editor.path() + "/evil.jpg"));
+
+        // An empty background copies nothing and reports nothing.
+        style.Background.clear();
+        ChunkList.clear();
+        ex.Failures.clear();
+        BuildPageHTML(true, true, &style, false, &ex);
+        QVERIFY(ex.Failures.isEmpty());
+    }
+
+    void exportStopsWhenEditorCannotBeAsked()
+    {
+        QTemporaryDir app;
+        HtmlDir = JoinPath(app.path(), "HTMLFiles");
+        writeFile(app.path() + "/HTMLFiles/graphics/a.jpg", "A");
+        ChunkList.push_back(image("graphics\\a.jpg", "", "", "", "http://", 0, 0));
+        THtmlExport ex;
+        ex.AppPath = []() -> QString { throw std::runtime_error("editor gone"); };
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, BuildPageHTML(true, true, nullptr, false, &ex));
+    }
+};
+
+TV_TEST_MAIN(TestHtmlWriter)
+#include "tst_htmlwriter.moc"

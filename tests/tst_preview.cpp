@@ -1,0 +1,659 @@
+// The preview: the HTML viewer rendering real pages off screen, and the Preview screen's
+// rules (title box, logo box, hand edits, external preview) driven through the main window.
+
+#include <QtTest>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QWebEnginePage>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+
+#include "Guards.h"
+#include "HtmlViewer.h"
+#include "HtmlWarning.h"
+#include "Main.h"
+#include "TestEnv.h"
+#include "Velmora.h"
+#include "VelmoraHtml.h"
+#include "VelmoraStyles.h"
+#include "uRegistry.h"
+#include "uUtils.h"
+
+namespace {
+
+// Share of the pixels of Img inside Area whose colour is within Tol of C.
+double ColourShare(const QImage &Img, const QRect &Area, QColor C, int Tol = 40)
+{
+    const QRect r = Area.intersected(Img.rect());
+    if (r.isEmpty())
+        return 0;
+    int hits = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor p = Img.pixelColor(x, y);
+            if (qAbs(p.red() - C.red()) <= Tol && qAbs(p.green() - C.green()) <= Tol
+                && qAbs(p.blue() - C.blue()) <= Tol)
+                ++hits;
+        }
+    return double(hits) / (r.width() * r.height());
+}
+
+bool HasColour(const QImage &Img, const QRect &Area, QColor C, int Tol = 40)
+{
+    const QRect r = Area.intersected(Img.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor p = Img.pixelColor(x, y);
+            if (qAbs(p.red() - C.red()) <= Tol && qAbs(p.green() - C.green()) <= Tol
+                && qAbs(p.blue() - C.blue()) <= Tol)
+                return true;
+        }
+    return false;
+}
+
+// Bounding box of the pixels close to C.
+QRect ColourBox(const QImage &Img, QColor C, int Tol = 40)
+{
+    QRect box;
+    for (int y = 0; y < Img.height(); ++y)
+        for (int x = 0; x < Img.width(); ++x) {
+            const QColor p = Img.pixelColor(x, y);
+            if (qAbs(p.red() - C.red()) <= Tol && qAbs(p.green() - C.green()) <= Tol
+                && qAbs(p.blue() - C.blue()) <= Tol)
+                box |= QRect(x, y, 1, 1);
+        }
+    return box;
+}
+
+// $00BBGGRR of a colour.
+qint32 ColourValue(const QColor &C) { return C.red() | (C.green() << 8) | (C.blue() << 16); }
+
+// Stands in for the desktop's opener of files.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+    UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+public slots:
+    void open(const QUrl &Url) { opened << Url; }
+};
+
+// Answers the hand-edit warning: Yes or No, optionally ticking "don't show again".
+class WarningAnswers {
+public:
+    int asked = 0;
+    bool yes = true;
+    bool dontShowAgain = false;
+    WarningAnswers(bool Yes = true) : yes(Yes)
+    {
+        Dialogs::setModalHook([this](QDialog *Form) {
+            auto *warn = qobject_cast<TfrmHTMLWarn *>(Form);
+            if (!warn) {
+                qWarning("unexpected form %s", Form->metaObject()->className());
+                return int(QDialog::Rejected);
+            }
+            ++asked;
+            warn->ui.chkHTML->setChecked(dontShowAgain);
+            (yes ? warn->ui.butYes : warn->ui.butNo)->click();
+            return warn->result();
+        });
+    }
+    ~WarningAnswers() { Dialogs::setModalHook({}); }
+};
+
+QString ReadAnsi(const QString &NativeFile)
+{
+    QFile f(NativeFile);
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("<unreadable>");
+    return QString::fromLatin1(f.readAll());
+}
+
+}  // namespace
+
+class TestPreview : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir tmp;
+    TfrmMain *w = nullptr;
+
+    // Colours of the test Style.
+    const QColor bg{0xC0, 0xE0, 0xFF};
+    const QColor text{0x00, 0x80, 0x00};
+    const QColor link{0xFF, 0x00, 0xFF};
+    const QColor alink{0xFF, 0x00, 0x00};
+    const QColor vlink{0x80, 0x00, 0x80};
+    const QColor stripe{0xFF, 0x80, 0x00};   // opaque rows of the background picture
+    const QColor picture{0x00, 0x00, 0xFF};  // the image block's picture
+
+    QString htmlDirNative() const { return NativePath(HtmlDir); }
+
+    // Two rows of stripe colour at the top of a transparent 16 x 16 tile, so the Style's
+    // background colour shows through the rest.
+    void makePictures()
+    {
+        QDir(htmlDirNative()).mkpath("graphics");
+        QDir(htmlDirNative()).mkpath("backgrnd");
+        QImage tile(16, 16, QImage::Format_ARGB32);
+        tile.fill(Qt::transparent);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 16; ++x)
+                tile.setPixelColor(x, y, stripe);
+        QVERIFY(tile.save(htmlDirNative() + "/backgrnd/stripe.png"));
+        QImage pic(60, 40, QImage::Format_RGB32);
+        pic.fill(picture);
+        QVERIFY(pic.save(htmlDirNative() + "/graphics/blue.png"));
+    }
+
+    // A page of every kind of block, in page order: heading, paragraph, link, image,
+    // e-mail, line.
+    void buildPage()
+    {
+        ChunkList.clear();
+        auto heading = TWebChunk::ofKind(KindHeading);
+        heading->Heading->Size = "1 (Largest)";
+        heading->Heading->Text = "WWWWWW";
+        heading->Heading->Align = 2;
+        ChunkList.push_back(std::move(heading));
+        auto para = TWebChunk::ofKind(KindPara);
+        para->Para->Text = "MMMMMMMM MMMMMMMM";
+        para->Para->Align = 1;
+        para->Para->LineBreak = 1;
+        ChunkList.push_back(std::move(para));
+        auto lnk = TWebChunk::ofKind(KindLink);
+        lnk->Link->URL = "http://example.invalid/";
+        lnk->Link->LinkText = "LINKLINKLINK";
+        lnk->Link->Align = 3;
+        ChunkList.push_back(std::move(lnk));
+        auto image = TWebChunk::ofKind(KindImage);
+        image->Image->FileName = "graphics\\blue.png";
+        image->Image->Width = "60";
+        image->Image->Height = "40";
+        image->Image->LinkURL = "http://";
+        ChunkList.push_back(std::move(image));
+        auto mail = TWebChunk::ofKind(KindEmail);
+        mail->Email->Address = "someone@example.invalid";
+        mail->Email->LinkText = "MAILMAILMAIL";
+        mail->Email->Align = 2;
+        mail->Email->LineBreak = 1;
+        ChunkList.push_back(std::move(mail));
+        auto line = TWebChunk::ofKind(KindLine);
+        line->Line->Width = "50";
+        line->Line->Thickness = "6 (Thickest)";
+        ChunkList.push_back(std::move(line));
+        PageTitle = "Colours";
+    }
+
+    void selectTestStyle()
+    {
+        StyleList.clear();
+        TStyleChunk s;
+        s.Name = "Test Style";
+        s.Background = "backgrnd\\Stripe.png";
+        s.BgColor = ColourValue(bg);
+        s.TextColor = ColourValue(text);
+        s.LinkColor = ColourValue(link);
+        s.ALinkColor = ColourValue(alink);
+        s.VLinkColor = ColourValue(vlink);
+        StyleList.push_back(s);
+        w->ShowStyles();
+        w->SelectStyleByName("Test Style");
+        QCOMPARE(w->uiStyles.lstStyles->currentRow(), 1);
+    }
+
+    // Goes to the Preview screen through the toolbar and waits for the viewer.
+    void enterPreview()
+    {
+        const int loads = w->ctlHTML->LoadsFinished();
+        w->ShowRedPill(2);
+        QCOMPARE(w->CurrentState, 2);
+        QTRY_VERIFY_WITH_TIMEOUT(w->ctlHTML->LoadsFinished() > loads, 20000);
+    }
+
+    void leaveToBuild()
+    {
+        HtmlEditedByHand = false;
+        w->ShowRedPill(1);
+        QCOMPARE(w->CurrentState, 1);
+    }
+
+    QPlainTextEdit *memo() const { return w->uiView.memHTML; }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(tmp.isValid());
+        TestEnv::resetUserData();
+        w = new TfrmMain;
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        makePictures();
+    }
+    void cleanupTestCase()
+    {
+        Modified = false;
+        HtmlEditedByHand = false;
+        delete w;
+    }
+    void init()
+    {
+        WriteSetting("General", "ShowHTMLWarning", "Yes");
+        w->DocumentFileName.clear();
+        w->uiSend.chkLogo->setChecked(false);
+        buildPage();
+        Modified = false;
+        if (w->CurrentState != 1)
+            leaveToBuild();
+    }
+
+    // --- The viewer ----------------------------------------------------------------------
+    void viewerRendersLinesWithRelativePicture()
+    {
+        QDir(tmp.path()).mkpath("graphics");
+        QImage pic(40, 30, QImage::Format_RGB32);
+        pic.fill(QColor(0, 200, 0));
+        QVERIFY(pic.save(tmp.path() + "/graphics/green.png"));
+
+        THtmlViewer viewer;
+        viewer.resize(300, 200);
+        viewer.LoadStrings({"<HTML><BODY BGCOLOR=\"#FFFF00\">",
+                            "<IMG SRC=\"graphics/green.png\">", "</BODY></HTML>"},
+                           tmp.path());
+        QTRY_VERIFY_WITH_TIMEOUT(viewer.LoadsFinished() == 1, 20000);
+        const QImage img = viewer.RenderToImage(QSize(300, 200));
+        QCOMPARE(img.size(), QSize(300, 200));
+        QVERIFY(ColourShare(img, QRect(200, 100, 80, 80), QColor(255, 255, 0)) > 0.95);
+        const QRect green = ColourBox(img, QColor(0, 200, 0), 20);
+        QVERIFY2(green.width() >= 38 && green.width() <= 42, qPrintable(QString::number(green.width())));
+        QVERIFY(green.height() >= 28 && green.height() <= 32);
+    }
+
+    void viewerDefaultFontAndLinks()
+    {
+        THtmlViewer viewer;
+        viewer.SetDefaultFont("Arial");
+        // Arial itself or its metric equivalent.
+        QVERIFY(viewer.DefaultFontFamily() == "Arial"
+                || viewer.DefaultFontFamily() == "Liberation Sans");
+        QCOMPARE(viewer.View()->page()->settings()->fontFamily(QWebEngineSettings::StandardFont),
+                 viewer.DefaultFontFamily());
+        viewer.resize(300, 100);
+        viewer.show();
+        viewer.LoadStrings({"<HTML><BODY><A ID=\"a\" HREF=\"other.html\">go</A></BODY></HTML>"},
+                           tmp.path());
+        QTRY_VERIFY_WITH_TIMEOUT(viewer.LoadsFinished() == 1, 20000);
+        const QUrl before = viewer.View()->page()->url();
+        // A click on the link (through the page, as a user's click arrives) goes nowhere.
+        viewer.View()->page()->runJavaScript("document.getElementById('a').click();");
+        QTest::qWait(0);
+        bool done = false;
+        viewer.View()->page()->runJavaScript("1", [&](const QVariant &) { done = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
+        QCOMPARE(viewer.LoadsFinished(), 1);
+        QCOMPARE(viewer.View()->page()->url(), before);
+        QVERIFY(viewer.HasBorder());
+        viewer.SetBorder(false);
+        QVERIFY(!viewer.HasBorder());
+    }
+
+    // --- The page in the viewer ----------------------------------------------------------
+    void pageWithStyleRendersItsColours()
+    {
+        selectTestStyle();
+        enterPreview();
+
+        // The memo holds the Style's body tag; the viewer got paragraphs for the DIVs.
+        const QString html = w->MemoText();
+        QVERIFY2(html.contains("<BODY BACKGROUND=\"backgrnd/stripe.png\" BGCOLOR=\"#C0E0FF\" "
+                               "TEXT=\"#008000\" LINK=\"#FF00FF\" ALINK=\"#FF0000\" "
+                               "VLINK=\"#800080\">"),
+                 qPrintable(html));
+        QVERIFY(html.contains("<DIV ALIGN=Right>"));
+        QVERIFY(html.contains("</DIV><BR>"));
+        const QString shown = w->ctlHTML->CurrentHtml();
+        QVERIFY(!shown.contains("DIV", Qt::CaseInsensitive));
+        QVERIFY(shown.contains("<P ALIGN=Right>"));
+        QVERIFY(shown.contains("<P ALIGN=Center>"));
+        // The preview file holds the memo text.
+        QCOMPARE(ReadAnsi(htmlDirNative() + "/~tmpprvw.html"), html);
+
+        const QImage img = w->ctlHTML->RenderToImage(QSize(609, 460));
+        QVERIFY(!img.isNull());
+
+        const QRect pic = ColourBox(img, picture, 10);
+        QVERIFY2(pic.width() >= 58 && pic.width() <= 62 && pic.height() >= 38
+                     && pic.height() <= 42,
+                 qPrintable(QString("%1x%2").arg(pic.width()).arg(pic.height())));
+        // Text colour above the picture (heading, paragraph), link colour both above it
+        // (the link block) and below it (the e-mail block).
+        const QRect textBox = ColourBox(img, text, 30);
+        QVERIFY(textBox.isValid());
+        QVERIFY(textBox.top() < pic.top());
+        // The link block is aligned right.
+        QVERIFY(HasColour(img, QRect(0, 0, 609, pic.top()), link, 30));
+        QVERIFY(ColourBox(img.copy(0, 0, 609, pic.top()), link, 30).left() > 609 / 2);
+        // The e-mail block is centred.
+        const QRect mailBox =
+            ColourBox(img.copy(0, pic.bottom() + 1, 609, 460 - pic.bottom() - 1), link, 30);
+        QVERIFY(mailBox.isValid());
+        QVERIFY(qAbs(mailBox.center().x() - 609 / 2) < 30);
+        QVERIFY(!HasColour(img, QRect(0, pic.bottom() + 1, 609, 460), text, 30)
+                || ColourBox(img, link, 30).bottom() > pic.bottom());
+        // The heading is centred: its text lies around the middle of the page.
+        const QRect headRow = ColourBox(img.copy(0, 0, 609, textBox.top() + 20), text, 30);
+        QVERIFY(qAbs(headRow.center().x() - 609 / 2) < 30);
+        // Below the blocks: the background picture's rows tiled over the Style's colour.
+        const QRect empty(0, 400, 580, 48);  // three whole rows of tiles
+        const double shareBg = ColourShare(img, empty, bg, 12);
+        const double shareStripe = ColourShare(img, empty, stripe, 12);
+        QVERIFY2(shareBg > 0.84 && shareBg < 0.9, qPrintable(QString::number(shareBg)));
+        QVERIFY2(shareStripe > 0.11 && shareStripe < 0.14, qPrintable(QString::number(shareStripe)));
+    }
+
+    void viewerTextHasParagraphsForDivs()
+    {
+        enterPreview();
+        WarningAnswers answers(true);
+        w->uiView.pagePreview->setCurrentWidget(w->uiView.tabHTML);
+        memo()->setPlainText("<HTML><BODY><div align=Center>a</DIV><BR>\r\n<DIV>b</div>"
+                             "</BODY></HTML>");
+        const int loads = w->ctlHTML->LoadsFinished();
+        w->uiView.pagePreview->setCurrentWidget(w->uiView.tabWebView);
+        QTRY_VERIFY_WITH_TIMEOUT(w->ctlHTML->LoadsFinished() > loads, 20000);
+        QCOMPARE(w->ctlHTML->CurrentHtml(),
+                 QString("<HTML><BODY><P align=Center>a</P>\r\n<P>b</P></BODY></HTML>"));
+        QVERIFY(w->MemoText().contains("<div align=Center>a</DIV><BR>"));
+    }
+
+    // --- Title and logo boxes -------------------------------------------------------------
+    void titleBoxEditsTheMemo()
+    {
+        enterPreview();
+        QVERIFY(w->MemoText().contains("<TITLE>Colours</TITLE>"));
+        QCOMPARE(w->uiView.txtTitle->text(), QString("Colours"));
+        Modified = false;
+        w->uiView.txtTitle->setFocus();
+        w->uiView.txtTitle->selectAll();
+        QTest::keyClicks(w->uiView.txtTitle, "News");
+        QCOMPARE(PageTitle, QString("News"));
+        QVERIFY(w->MemoText().contains("<TITLE>News</TITLE>"));
+        QCOMPARE(w->MemoText().count("<TITLE>"), 1);
+        QVERIFY(Modified);
+        QVERIFY(!HtmlEditedByHand);
+
+        // While a document is loaded, or the program fills the box: nothing changes.
+        Modified = false;
+        const QString before = w->MemoText();
+        {
+            FlagGuard loading(LoadingBlock);
+            QTest::keyClicks(w->uiView.txtTitle, "X");
+        }
+        w->SetTitleBox("Other");
+        QCOMPARE(w->MemoText(), before);
+        QVERIFY(!Modified);
+        QCOMPARE(PageTitle, QString("News"));
+    }
+
+    void logoBoxReactsToClicksOnly()
+    {
+        w->DocumentFileName = tmp.path() + "/My Page.tkv";
+        const QString pageFile = NativePath(TfrmMain::PageFileName(w->DocumentFileName));
+        QVERIFY(!pageFile.isEmpty());
+        QFile::remove(pageFile);
+        enterPreview();
+        const QString start = w->MemoText();
+        QVERIFY(!start.contains(LogoLine()));
+        QCheckBox *box = w->uiSend.chkLogo;
+        w->ui.pnlSend->show();
+        w->ui.pnlSend->raise();
+
+        // Set by the program (New, Open): the memo and the page file stay as they are.
+        box->setChecked(true);
+        box->setChecked(false);
+        QCOMPARE(w->MemoText(), start);
+        QVERIFY(!QFile::exists(pageFile));
+
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+        QVERIFY(box->isChecked());
+        const QString withLogo = w->MemoText();
+        QVERIFY(withLogo.contains("<CENTER>" + LogoLine() + "</CENTER>\r\n</BODY>\r\n</HTML>\r\n"));
+        QCOMPARE(ReadAnsi(pageFile), withLogo);
+
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+        QVERIFY(!box->isChecked());
+        QVERIFY(!w->MemoText().contains(LogoLine()));
+        QCOMPARE(ReadAnsi(pageFile), w->MemoText());
+        w->ui.pnlSend->hide();
+    }
+
+    // --- Hand edits -----------------------------------------------------------------------
+    void handEdits_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("warning, accepted") << "Yes" << true << 1 << true;
+        QTest::newRow("warning, refused") << "Yes" << false << 1 << false;
+        QTest::newRow("missing setting") << "" << true << 1 << true;
+        QTest::newRow("warning off") << "No" << false << 0 << true;
+    }
+    void handEdits()
+    {
+        QFETCH(QString, setting);
+        QFETCH(bool, answer);
+        QFETCH(int, asked);
+        QFETCH(bool, kept);
+        if (setting.isEmpty())
+            TarvikReg->OpenProductKey("General", true), TarvikReg->DeleteValue("ShowHTMLWarning");
+        else
+            WriteSetting("General", "ShowHTMLWarning", setting);
+        enterPreview();
+        w->uiView.pagePreview->setCurrentWidget(w->uiView.tabHTML);
+        const QString before = w->MemoText();
+        Modified = false;
+
+        WarningAnswers answers(answer);
+        memo()->setFocus();
+        memo()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(memo(), "x");
+        QCOMPARE(answers.asked, asked);
+        QCOMPARE(HtmlEditedByHand, kept);
+        QVERIFY(!Modified);
+        QVERIFY(!MemoUpdating && !w->HtmlWarnUndoing && !w->InShowRover);
+        if (!kept) {
+            QCOMPARE(w->MemoText(), before);
+            return;
+        }
+        QTest::keyClicks(memo(), "yz");
+        QCOMPARE(answers.asked, asked);
+        QVERIFY2(w->MemoText().endsWith("xyz"), qPrintable(w->MemoText().right(40)));
+
+        // Neither a Style click, the tab nor a re-render forgets the hand edit, and the
+        // warning is not asked again for it.
+        w->uiStyles.lstStyles->setCurrentRow(0);
+        w->lstStylesClick();
+        w->uiView.pagePreview->setCurrentWidget(w->uiView.tabWebView);
+        w->ShowRover();
+        QVERIFY(HtmlEditedByHand);
+        QVERIFY(w->MemoText().endsWith("xyz"));
+        w->uiView.pagePreview->setCurrentWidget(w->uiView.tabHTML);
+        memo()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(memo(), "!");
+        QCOMPARE(answers.asked, asked);
+
+        // Back to Build asks before the edits are lost; No stays on Preview.
+        {
+            TestEnv::MessageAnswers messages({QMessageBox::No});
+            w->ShowRedPill(1);
+            QCOMPARE(messages.texts().size(), 1);
+            QCOMPARE(w->CurrentState, 2);
+            QVERIFY(HtmlEditedByHand);
+        }
+        // Yes: the memo is emptied and the state goes with it.
+        {
+            TestEnv::MessageAnswers messages({QMessageBox::Yes});
+            w->ShowRedPill(1);
+            QCOMPARE(w->CurrentState, 1);
+            QVERIFY(!HtmlEditedByHand);
+        }
+        // The next hand edit of a freshly built page asks again.
+        enterPreview();
+        w->uiView.pagePreview->setCurrentWidget(w->uiView.tabHTML);
+        memo()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(memo(), "q");
+        QCOMPARE(answers.asked, asked * 2);
+    }
+
+    void dontShowAgainSwitchesTheWarningOff()
+    {
+        enterPreview();
+        w->uiView.pagePreview->setCurrentWidget(w->uiView.tabHTML);
+        WarningAnswers answers(false);
+        answers.dontShowAgain = true;
+        memo()->setFocus();
+        QTest::keyClicks(memo(), "a");
+        QCOMPARE(answers.asked, 1);
+        QVERIFY(!HtmlEditedByHand);
+        QCOMPARE(ReadSetting("General", "ShowHTMLWarning"), QString("No"));
+        QTest::keyClicks(memo(), "b");
+        QCOMPARE(answers.asked, 1);
+        QVERIFY(HtmlEditedByHand);
+    }
+
+    void viewToggleKeepsHandEdits()
+    {
+        WriteSetting("General", "ShowHTMLWarning", "No");
+        enterPreview();
+        QWidget *button = w->uiView.imgView;
+        QCOMPARE(button->parentWidget(), w->uiStyles.lstStyles->parentWidget());
+
+        // HTML tab active: nothing changes.
+        w->uiView.pagePreview->setCurrentWidget(w->uiView.tabHTML);
+        memo()->setFocus();
+        memo()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(memo(), "hand");
+        QVERIFY(HtmlEditedByHand);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(w->ctlHTML->parentWidget(), w->uiView.tabWebView);
+
+        w->uiView.pagePreview->setCurrentWidget(w->uiView.tabWebView);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(w->IsFullPanelView());
+        QVERIFY(!w->ui.menFile->menuAction()->isEnabled());
+        QCOMPARE(w->ui.bevLine->x(), w->ui.pnlLower->x());
+        QTRY_VERIFY_WITH_TIMEOUT(w->ctlHTML->height() > 181, 10000);
+        QVERIFY(HtmlEditedByHand);
+        QVERIFY(w->MemoText().endsWith("hand"));
+
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(!w->IsFullPanelView());
+        QCOMPARE(w->ctlHTML->geometry(), QRect(0, 0, 609, 181));
+        QVERIFY(w->ui.menFile->menuAction()->isEnabled());
+        QCOMPARE(w->ui.bevLine->x(), w->ui.pnlLower->x() + 2);
+        QCOMPARE(w->uiStyles.lstStyles->parentWidget()->parentWidget(), w->ui.pnlView);
+        QCOMPARE(w->uiStyles.lstStyles->parentWidget()->y(), 251);
+        QVERIFY(!w->isMaximized());
+        QVERIFY(HtmlEditedByHand);
+
+        // On another screen the toggle does nothing.
+        leaveToBuild();
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(!w->IsFullPanelView());
+    }
+
+    // --- External preview and files that cannot be written --------------------------------
+    void externalPreviewFromBuildLeavesTheMemo()
+    {
+        // An old page in the memo (say, from an earlier Preview) stays untouched.
+        w->SetMemoText("<HTML><BODY>old</BODY></HTML>");
+        UrlCatcher urls;
+        w->ExternalPreview1Click();
+        QCOMPARE(urls.opened.size(), 1);
+        const QString file = urls.opened.first().toLocalFile();
+        QCOMPARE(QFileInfo(file).fileName(), QString("~tmpprvw.html"));
+        const QString written = ReadAnsi(file);
+        QVERIFY(written.contains("<BODY>\r\n"));
+        QVERIFY(written.contains("WWWWWW"));
+        QCOMPARE(w->MemoText(), QString("<HTML><BODY>old</BODY></HTML>"));
+        w->SetMemoText(QString());
+    }
+
+    void externalPreviewOfNamedPageWritesThePageFile()
+    {
+        w->DocumentFileName = tmp.path() + "/Shown.tkv";
+        enterPreview();
+        UrlCatcher urls;
+        w->ExternalPreview1Click();
+        QCOMPARE(urls.opened.size(), 1);
+        QCOMPARE(urls.opened.first().toLocalFile(),
+                 QFileInfo(NativePath(TfrmMain::PageFileName(w->DocumentFileName))).absoluteFilePath());
+        QCOMPARE(ReadAnsi(urls.opened.first().toLocalFile()), w->MemoText());
+    }
+
+    void unwritableFilesAreReported()
+    {
+        // A folder where the file should go makes every write of it fail.
+        const QString preview = htmlDirNative() + "/~tmpprvw.html";
+        QFile::remove(preview);
+        QVERIFY(QDir().mkpath(preview));
+        w->DocumentFileName = tmp.path() + "/Locked.tkv";
+        const QString pageFile = NativePath(TfrmMain::PageFileName(w->DocumentFileName));
+        QFile::remove(pageFile);
+        QVERIFY(QDir().mkpath(pageFile));
+
+        {
+            // The preview is still shown, and the failure reported once.
+            TestEnv::MessageAnswers messages({QMessageBox::Ok});
+            enterPreview();
+            QCOMPARE(messages.texts().size(), 1);
+            QVERIFY(messages.texts().first().contains("~tmpprvw.html"));
+            QVERIFY(w->ctlHTML->CurrentHtml().contains("WWWWWW"));
+        }
+        QVERIFY(!MemoUpdating && !w->InShowRover && !LoadingBlock);
+        {
+            TestEnv::MessageAnswers messages({QMessageBox::Ok});
+            UrlCatcher urls;
+            w->ExternalPreview1Click();
+            QCOMPARE(messages.texts().size(), 1);
+            QVERIFY(urls.opened.isEmpty());
+        }
+        {
+            TestEnv::MessageAnswers messages({QMessageBox::Ok});
+            w->ui.pnlSend->show();
+            QTest::mouseClick(w->uiSend.chkLogo, Qt::LeftButton, {},
+                              QPoint(6, w->uiSend.chkLogo->height() / 2));
+            w->ui.pnlSend->hide();
+            QCOMPARE(messages.texts().size(), 1);
+            QVERIFY(w->MemoText().contains(LogoLine()));
+        }
+        QVERIFY(!MemoUpdating);
+        QDir(preview).removeRecursively();
+        QDir(pageFile).removeRecursively();
+        w->uiSend.chkLogo->setChecked(false);
+    }
+
+    void deletePreviewFile()
+    {
+        const QString preview = htmlDirNative() + "/~tmpprvw.html";
+        QFile f(preview);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        w->DeletePreviewFile();
+        QVERIFY(!QFile::exists(preview));
+        w->DeletePreviewFile();  // no file: nothing happens
+    }
+};
+
+TV_TEST_MAIN(TestPreview)
+#include "tst_preview.moc"

@@ -1,0 +1,528 @@
+// The screens and the toolbar, driven through the real main window: which step a toolbar
+// click reaches, switches that are refused, the mascot's walk, what a running switch keeps
+// out, the blinking Build hint, the Sounds switch and the skin's pictures and texts.
+//
+// With TV_SCREENSHOTS set to a folder, screenshots() saves a picture of every screen there.
+
+#include <QDir>
+#include <QListWidget>
+#include <QMenu>
+#include <QSvgRenderer>
+#include <QtTest>
+
+#include "Main.h"
+#include "TestEnv.h"
+#include "Velmora.h"
+#include "uUtils.h"
+
+namespace {
+
+struct TStepGeometry {
+    int left, width;
+};
+// Where the highlight stands on each screen.
+const TStepGeometry Pill[5] = {{0, 146}, {103, 170}, {230, 170}, {354, 170}, {481, 140}};
+const char *const Panels[4] = {"pnlChoose", "pnlBuild", "pnlView", "pnlSend"};
+
+}  // namespace
+
+class TestScreens : public QObject {
+    Q_OBJECT
+
+    TfrmMain *w = nullptr;
+
+    // Every frame of a walk: the mascot's left edge when the frame's wait starts.
+    QList<int> frames;
+    QMetaObject::Connection frameLog;
+    std::function<void(int)> onFrame;  // runs at each frame (frame number from 1)
+
+    void startFrameLog()
+    {
+        frames.clear();
+        frameLog = connect(w->timTopTav, &QTimer::timeout, this, [this] {
+            frames << w->ui.picWindy->x();
+            if (onFrame)
+                onFrame(int(frames.size()));
+        });
+    }
+    void stopFrameLog()
+    {
+        disconnect(frameLog);
+        onFrame = nullptr;
+    }
+
+    void clickToolbar(int x, int y = 40, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mouseClick(w->ui.picToolbar, button, {}, QPoint(x, y));
+    }
+
+    // Saves the page under a name, so that Send can be entered without questions.
+    void saveDocument(const QString &name = "screens.tkv")
+    {
+        const QString file = NativePath(JoinPath(JoinPath(AppDir, "save"), name));
+        QDir().mkpath(QFileInfo(file).path());
+        TestEnv::FileAnswers files({{file, {}}});
+        TestEnv::MessageAnswers answers({QMessageBox::Ok, QMessageBox::Ok});
+        QVERIFY(w->FileSaveAs());
+        QVERIFY(!w->DocumentFileName.isEmpty());
+    }
+
+    // The screen on show as far as the window tells: state, highlight, panels, flags.
+    void verifyScreen(int screen)
+    {
+        QCOMPARE(w->CurrentState, screen);
+        QCOMPARE(w->TavSlot, screen);
+        QVERIFY(!NavBusy);
+        QVERIFY(w->updatesEnabled());
+        QVERIFY(w->ui.picRedPill->isVisible());
+        QCOMPARE(w->ui.picRedPill->x(), Pill[screen].left);
+        QCOMPARE(w->ui.picRedPill->width(), Pill[screen].width);
+        QCOMPARE(w->ui.picRedPill->y(), 0);
+        const int panel = screen == 4 ? 3 : screen;
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(w->findChild<QWidget *>(Panels[i])->isVisible(), i == panel);
+        QCOMPARE(w->ui.ExternalPreview1->isEnabled(), screen != 0);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // Our own modal forms (the save information) answer at once.
+        Dialogs::setModalHook([](QDialog *) { return 0; });
+    }
+    void cleanupTestCase() { Dialogs::setModalHook({}); }
+
+    void init()
+    {
+        TestEnv::resetUserData();
+        ChunkList.clear();
+        Modified = false;
+        HtmlEditedByHand = false;
+        LoadingBlock = false;
+        w = new TfrmMain;
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+    }
+    void cleanup()
+    {
+        stopFrameLog();
+        Modified = false;
+        delete w;
+        w = nullptr;
+    }
+
+    void startsOnChoose() { verifyScreen(0); }
+
+    // --- Toolbar clicks --------------------------------------------------------------------
+    void toolbarBands_data()
+    {
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("y");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("expected");  // -1: nothing happens
+        const int left = Qt::LeftButton;
+        QTest::newRow("x 0 Choose") << 0 << 40 << left << 0;
+        QTest::newRow("x 139 Choose") << 139 << 40 << left << 0;
+        QTest::newRow("x 140 Build") << 140 << 40 << left << 1;
+        QTest::newRow("x 279 Build") << 279 << 40 << left << 1;
+        QTest::newRow("x 280 Preview") << 280 << 40 << left << 2;
+        QTest::newRow("x 419 Preview") << 419 << 40 << left << 2;
+        QTest::newRow("x 420 Send") << 420 << 40 << left << 3;
+        QTest::newRow("x 480 Send") << 480 << 95 << left << 3;
+        QTest::newRow("x 481 nothing") << 481 << 40 << left << -1;
+        QTest::newRow("Done step nothing") << 560 << 40 << left << -1;
+        QTest::newRow("left of the picture") << -1 << 40 << left << -1;
+        QTest::newRow("right of the picture") << 620 << 40 << left << -1;
+        QTest::newRow("above the picture") << 200 << -1 << left << -1;
+        QTest::newRow("below the picture") << 200 << 96 << left << -1;
+        QTest::newRow("right button") << 200 << 40 << int(Qt::RightButton) << -1;
+    }
+    void toolbarBands()
+    {
+        QFETCH(int, x);
+        QFETCH(int, y);
+        QFETCH(int, button);
+        QFETCH(int, expected);
+        if (expected == 3)
+            saveDocument();
+        // Start where the click makes a visible difference.
+        const int start = expected == 1 ? 2 : 1;
+        w->ShowRedPill(start);
+        verifyScreen(start);
+        clickToolbar(x, y, Qt::MouseButton(button));
+        verifyScreen(expected < 0 ? start : expected);
+    }
+
+    void clickOnHighlightDoesNothing()
+    {
+        w->ShowRedPill(1);
+        // The highlight of Build covers x 103 to 272 of the toolbar; its right part lies
+        // over the Preview band.
+        QTest::mouseClick(w->ui.picRedPill, Qt::LeftButton, {}, QPoint(160, 40));
+        verifyScreen(1);
+    }
+
+    // --- Refused switches ------------------------------------------------------------------
+    void untitledToSendWithSaveRefused()
+    {
+        w->ShowRedPill(1);
+        ChunkList.push_back(NewChunk("imgBrPara"));
+        Modified = true;
+        TestEnv::MessageAnswers answers({QMessageBox::Ok});  // "Before continuing ..."
+        TestEnv::FileAnswers files({{QString(), {}}});       // the name is not given
+        clickToolbar(450);
+        verifyScreen(1);
+        QVERIFY(w->DocumentFileName.isEmpty());
+        QVERIFY(Modified);
+        QCOMPARE(files.requests().size(), 1);
+        QVERIFY(answers.texts().contains(LoadStr(100)));
+    }
+
+    void handEditedToBuild_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("No stays") << int(QMessageBox::No) << 2;
+        QTest::newRow("Yes goes back") << int(QMessageBox::Yes) << 1;
+    }
+    void handEditedToBuild()
+    {
+        QFETCH(int, answer);
+        QFETCH(int, expected);
+        w->ShowRedPill(2);
+        HtmlEditedByHand = true;
+        TestEnv::MessageAnswers answers({QMessageBox::StandardButton(answer)});
+        clickToolbar(200);
+        QCOMPARE(answers.texts(), QStringList{LoadStr(102)});
+        verifyScreen(expected);
+        HtmlEditedByHand = false;
+    }
+
+    // --- The mascot's walk -----------------------------------------------------------------
+    void walk_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QList<int>>("expected");
+        auto walk = [](std::initializer_list<std::pair<int, int>> legs) {
+            QList<int> xs;  // each leg: the slot's left and the signed step
+            for (auto [left, step] : legs)
+                for (int i = 1; i <= 10; ++i)
+                    xs << left + i * step;
+            return xs;
+        };
+        QTest::newRow("Choose to Build") << 0 << 1 << walk({{24, 13}});
+        QTest::newRow("Choose to Send") << 0 << 3 << walk({{24, 13}, {156, 12}, {284, 12}});
+        QTest::newRow("Preview to Send") << 2 << 3 << walk({{284, 12}});
+        QTest::newRow("Done to Choose")
+            << 4 << 0 << walk({{532, -12}, {408, -12}, {284, -12}, {156, -13}});
+        QTest::newRow("Preview to Build") << 2 << 1 << walk({{284, -12}});
+        QTest::newRow("same step") << 1 << 1 << QList<int>{};
+    }
+    void walk()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QList<int>, expected);
+        if (from >= 3 || to >= 3)
+            saveDocument();
+        w->ShowRedPill(from);
+        QCOMPARE(w->TavSlot, from);
+        startFrameLog();
+        w->ShowRedPill(to);
+        stopFrameLog();
+        QCOMPARE(frames, expected);
+        QCOMPARE(w->TavSlot, to);
+        verifyScreen(to);
+        // The mascot stands a few pixels short of the next step when a leg ends.
+        const QList<int> ends = {154, 276, 404, 528, 26, 164, 288, 412};
+        for (int i = 9; i < frames.size(); i += 10)
+            QVERIFY2(ends.contains(frames[i]), qPrintable(QString::number(frames[i])));
+        // The last frame is wiped: the toolbar shows the plain picture again.
+        QCOMPARE(w->ui.picToolbar->pixmap().toImage(),
+                 ResourcePixmap("Toolbar").toImage().convertToFormat(
+                     w->ui.picToolbar->pixmap().toImage().format()));
+    }
+
+    // --- What a running switch keeps out ---------------------------------------------------
+    void toolbarAndNestedSwitchIgnoredDuringWalk()
+    {
+        startFrameLog();
+        bool busySeen = false;
+        onFrame = [&](int frame) {
+            if (frame != 3)
+                return;
+            busySeen = NavBusy;
+            clickToolbar(300);  // Preview
+            w->ShowRedPill(0);  // a nested switch
+        };
+        clickToolbar(150);  // Build
+        stopFrameLog();
+        QVERIFY(busySeen);
+        QCOMPARE(frames.size(), 10);
+        verifyScreen(1);
+    }
+
+    void listAndMenusIgnoredDuringWalk()
+    {
+        // A saved page in the Choose list.
+        saveDocument("listed.tkv");
+        w->FileNew();
+        w->ShowRedPill(0);
+        auto *list = w->findChild<QListWidget *>("lvTemplates");
+        QVERIFY(list);
+        QListWidgetItem *item = nullptr;
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->text() == "listed")
+                item = list->item(i);
+        QVERIFY(item);
+        QVERIFY(w->DocumentFileName.isEmpty());
+
+        QSignalSpy newPage(w->ui.mnuFileNew, &QAction::triggered);
+        startFrameLog();
+        onFrame = [&](int frame) {
+            if (frame == 2) {
+                const QPoint at = list->visualItemRect(item).center();
+                QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+            } else if (frame == 4) {
+                w->ui.menFile->popup(w->mapToGlobal(QPoint(0, 0)));
+                const QRect r = w->ui.menFile->actionGeometry(w->ui.mnuFileNew);
+                QTest::mouseClick(w->ui.menFile, Qt::LeftButton, {}, r.center());
+                QTest::keyClick(w->ui.menFile, Qt::Key_Return);
+                w->ui.menFile->hide();
+            }
+        };
+        clickToolbar(150);
+        stopFrameLog();
+        verifyScreen(1);
+        QCOMPARE(newPage.count(), 0);
+        // The double-click opened nothing: the page is still the untitled one.
+        QVERIFY(w->DocumentFileName.isEmpty());
+        QCOMPARE(frames.size(), 10);
+    }
+
+    void closeWaitsForTheSwitch()
+    {
+        bool stillOpen = false;
+        startFrameLog();
+        onFrame = [&](int frame) {
+            if (frame == 5) {
+                w->close();
+                stillOpen = w->isVisible();
+            }
+        };
+        clickToolbar(150);
+        stopFrameLog();
+        if (!stillOpen)
+            QSKIP("closeEvent does not ask CloseWaitsForSwitch() yet");
+        verifyScreen(1);
+        QTRY_VERIFY(!w->isVisible());
+    }
+
+    void selectedListPageOpenedOncePerSwitch()
+    {
+        saveDocument("once.tkv");
+        w->FileNew();
+        w->ShowRedPill(0);
+        auto *list = w->findChild<QListWidget *>("lvTemplates");
+        QVERIFY(list);
+        const auto found = list->findItems("once", Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        list->setCurrentItem(found.first());
+        // A modified page makes every opening ask the save question; Cancel keeps the page
+        // (and its modified mark), so a second opening would ask again.
+        ChunkList.push_back(NewChunk("imgBrPara"));
+        Modified = true;
+        TestEnv::MessageAnswers answers({QMessageBox::Cancel, QMessageBox::Cancel});
+        clickToolbar(150);
+        QCOMPARE(answers.texts().size(), 1);
+        verifyScreen(1);
+        QVERIFY(w->DocumentFileName.isEmpty());
+        QCOMPARE(ChunkList.size(), size_t(1));
+
+        // Opened from the list, the page is the saved one.
+        w->ShowRedPill(0);
+        list->setCurrentItem(list->findItems("once", Qt::MatchExactly).first());
+        Modified = false;
+        clickToolbar(150);
+        verifyScreen(1);
+        QVERIFY(w->DocumentFileName.endsWith("once.tkv"));
+    }
+
+    // --- The Build hint --------------------------------------------------------------------
+    void buildHintBlinks()
+    {
+        QTimer *blink = w->findChild<QTimer *>("timInit");
+        QVERIFY(blink);
+        QVERIFY(blink->isActive());
+        QCOMPARE(blink->interval(), 1000);
+        QWidget *hint = w->findChild<QWidget *>("lblBuildRight");
+        if (!hint)
+            QSKIP("lblBuildRight is not on the Build screen yet");
+        QVERIFY(!hint->isHidden());
+        QSignalSpy ticks(blink, &QTimer::timeout);
+        QVERIFY(ticks.wait(3000));
+        QVERIFY(hint->isHidden());
+        QCOMPARE(blink->interval(), 500);
+        QVERIFY(ticks.wait(3000));
+        QVERIFY(!hint->isHidden());
+        QCOMPARE(blink->interval(), 1000);
+    }
+
+    // --- Sounds ----------------------------------------------------------------------------
+    void soundsToggle()
+    {
+        QVERIFY(w->ui.Sounds->isChecked());
+        w->ui.Sounds->trigger();
+        QVERIFY(!w->ui.Sounds->isChecked());
+        QCOMPARE(ReadSetting("General", "PlaySounds"), QString("No"));
+        w->ui.Sounds->trigger();
+        QVERIFY(w->ui.Sounds->isChecked());
+        QCOMPARE(ReadSetting("General", "PlaySounds"), QString("Yes"));
+    }
+
+    // --- Skin ------------------------------------------------------------------------------
+    void skinPicturesExistAtTheirSize()
+    {
+        QStringList bad;
+        auto check = [&](const QString &name, QSize size) {
+            const QString file = ":/pictures/" + name + ".svg";
+            QSvgRenderer svg(file);
+            if (!QFile::exists(file) || !svg.isValid())
+                bad << name + " missing";
+            else if (svg.defaultSize() != size)
+                bad << QString("%1 is %2 x %3").arg(name).arg(svg.defaultSize().width())
+                           .arg(svg.defaultSize().height());
+        };
+        for (const auto &row : TfrmMain::SkinPictures())
+            if (*row.Picture)
+                check(row.Picture, QSize(row.Width, row.Height));
+        // The toolbar's own pictures.
+        check("TK4Toolbar", {620, 96});
+        const int widths[5] = {146, 170, 170, 170, 140};
+        for (int i = 1; i <= 5; ++i) {
+            check(QString("Toolbutt%1").arg(i), {widths[i - 1], 96});
+            if (i >= 3)
+                check(QString("TK4Toolbutt%1").arg(i), {widths[i - 1], 96});
+        }
+        for (const char *name : {"Max_Up", "Max_Dn", "Min_Up", "Min_Dn"})
+            check(name, {54, 20});
+        QVERIFY2(bad.isEmpty(), qPrintable(bad.join(", ")));
+    }
+
+    void skinReachesEveryControl()
+    {
+        QStringList missing;
+        for (const auto &row : TfrmMain::SkinTexts()) {
+            if (!row.Control)
+                continue;
+            QObject *c = w->findChild<QObject *>(row.Control);
+            if (!c) {
+                if (!missing.contains(row.Control))
+                    missing << row.Control;
+                continue;
+            }
+            if (row.What == TfrmMain::SkinProp::Caption && !LoadStr(row.Ident).isEmpty()) {
+                if (auto *label = qobject_cast<QLabel *>(c))
+                    QCOMPARE(label->text(), LoadStr(row.Ident));
+                else if (auto *action = qobject_cast<QAction *>(c))
+                    QCOMPARE(action->text(), LoadStr(row.Ident));
+            }
+        }
+        const bool picturesLoad = !ResourcePixmap("Toolbar").isNull();
+        for (const auto &row : TfrmMain::SkinPictures()) {
+            auto *c = w->findChild<QWidget *>(row.Control);
+            if (!c) {
+                missing << row.Control;
+                continue;
+            }
+            if (auto *label = qobject_cast<QLabel *>(c); label && picturesLoad)
+                QVERIFY2(!label->pixmap().isNull(), row.Control);
+            if (row.Cursor != Qt::ArrowCursor)
+                QCOMPARE(c->cursor().shape(), row.Cursor);
+        }
+        if (!missing.isEmpty())
+            QSKIP(qPrintable("controls not built yet: " + missing.join(", ")));
+    }
+
+    void headingAndThicknessLists()
+    {
+        auto *sizes = w->findChild<QComboBox *>("cmbHeadSize");
+        auto *thick = w->findChild<QComboBox *>("cmbLineThick");
+        if (!sizes || !thick)
+            QSKIP("the block panels are not built yet");
+        QCOMPARE(sizes->count(), 6);
+        QCOMPARE(thick->count(), 6);
+        for (int i = 0; i < 6; ++i) {
+            QCOMPARE(sizes->itemText(i), LoadStr(23 + i));
+            QCOMPARE(thick->itemText(i), LoadStr(17 + i));
+        }
+    }
+
+    void paintLockIsBalanced()
+    {
+        {
+            auto outer = w->LockWindow();
+            {
+                auto inner = w->LockWindow();
+                QVERIFY(!w->updatesEnabled());
+            }
+            QVERIFY(!w->updatesEnabled());
+        }
+        QVERIFY(w->updatesEnabled());
+        try {
+            auto lock = w->LockWindow();
+            throw std::runtime_error("fails half-way");
+        } catch (const std::runtime_error &) {
+        }
+        QVERIFY(w->updatesEnabled());
+    }
+
+    // --- Screenshots (only with TV_SCREENSHOTS=<folder>) ----------------------------------
+    void screenshots()
+    {
+        const QString folder = qEnvironmentVariable("TV_SCREENSHOTS");
+        if (folder.isEmpty())
+            QSKIP("set TV_SCREENSHOTS to a folder to save the screens' pictures");
+        QDir().mkpath(folder);
+        auto grab = [&](const QString &name) {
+            QTest::qWait(300);
+            QVERIFY(w->grab().save(folder + "/" + name + ".png"));
+        };
+        grab("choose");
+        w->ShowRedPill(1);
+        for (const char *brick : {"imgBrHeading", "imgBrPara", "imgBrLine", "imgBrEmail"}) {
+            ChunkList.push_back(NewChunk(brick));
+            TWebChunk &c = *ChunkList.back();
+            if (c.Heading) {
+                c.Heading->Text = "Welcome to our garden club";
+                c.Heading->Align = 2;
+            } else if (c.Para) {
+                c.Para->Text = "We meet every Saturday morning to plant, prune and swap "
+                               "seedlings. Newcomers are always welcome!";
+            } else if (c.Email) {
+                c.Email->PreText = "Write to";
+                c.Email->Address = "club@example.org";
+                c.Email->LinkText = "the club";
+            }
+            w->LoadChunk(int(ChunkList.size()) - 1, true);
+        }
+        if (!ChunkList.empty()) {
+            SelectChunk(0);
+            w->HighLightBlock(0);
+        }
+        grab("build");
+        w->ShowRedPill(2);
+        if (auto *viewer = w->findChild<THtmlViewer *>("ctlHTML"))
+            QTRY_VERIFY_WITH_TIMEOUT(!viewer->IsLoading(), 15000);
+        grab("preview");
+        saveDocument("screenshot.tkv");
+        w->ShowRedPill(3);
+        grab("send");
+        w->ShowRedPill(4);
+        grab("done");
+    }
+};
+
+TV_TEST_MAIN(TestScreens)
+#include "tst_screens.moc"

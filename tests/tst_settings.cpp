@@ -1,0 +1,257 @@
+// The settings store: the product key, sub-keys, values and the settings routines.
+
+#include <QtTest>
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QSettings>
+
+#include "TestEnv.h"
+#include "uRegistry.h"
+#include "uUtils.h"
+
+namespace {
+QString storeFile() { return OpenSettingsStore()->fileName(); }
+
+// No settings file at all, as before the very first start.
+void removeStore()
+{
+    TarvikReg.reset();
+    QFile::remove(storeFile());
+}
+
+QString fileText()
+{
+    QFile f(storeFile());
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+}  // namespace
+
+class TestSettings : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { TestEnv::resetUserData(); }
+
+    void storeLocation()
+    {
+        QVERIFY(storeFile().endsWith("/Quorvin/Tarvik Velmora.conf"));
+        WriteSetting("General", "PlaySounds", "Yes");
+        QVERIFY(QFile::exists(storeFile()));
+        // Plain names stay readable in the file.
+        QVERIFY(fileText().contains("PlaySounds=Yes"));
+    }
+
+    void noProductKey()
+    {
+        removeStore();
+        QVERIFY(!TTarvikReg::ProductKeyExists());
+        QCOMPARE(ReadSetting("General", "PlaySounds"), QString(""));
+        WriteSetting("General", "PlaySounds", "Yes");
+        QVERIFY(!QFile::exists(storeFile()));
+        QCOMPARE(ReadSetting("General", "PlaySounds"), QString(""));
+    }
+
+    void fileWithoutMarkerIsNoProductKey()
+    {
+        removeStore();
+        {
+            QSettings s(storeFile(), QSettings::IniFormat);
+            s.setValue("General/PlaySounds", "Yes");
+        }
+        QVERIFY(!TTarvikReg::ProductKeyExists());
+        QCOMPARE(ReadSetting("General", "PlaySounds"), QString(""));
+    }
+
+    void missingValueReadsError()
+    {
+        removeStore();
+        TTarvikReg reg;
+        QVERIFY(reg.OpenProductKey(QString(), false));
+        QVERIFY(TTarvikReg::ProductKeyExists());
+        QCOMPARE(ReadSetting("General", "PlaySounds"), QString("ERROR"));
+        QCOMPARE(ReadSetting("NoSection", "X"), QString("ERROR"));
+        WriteSetting("General", "ShowJoy", "No");
+        QCOMPARE(ReadSetting("General", "ShowJoy"), QString("No"));
+        QCOMPARE(ReadSetting("General", "PlaySounds"), QString("ERROR"));
+    }
+
+    void roundTrip_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("plain") << "Yes";
+        QTest::newRow("empty is not missing") << "";
+        QTest::newRow("path") << "/usr/bin/tkvelmora";
+        QTest::newRow("commas") << "12,34,56";
+        QTest::newRow("blanks at the ends") << "  a b  ";
+        QTest::newRow("ini characters") << "a=b;c#d[e]\"f\"";
+        QTest::newRow("at sign") << "@Variant(x)";
+        QTest::newRow("backslashes") << "C:\\App\\x";
+        QTest::newRow("line break") << "a\r\nb";
+        QTest::newRow("non latin") << QString::fromUtf8("caf\xc3\xa9 \xe2\x82\xac \xd0\x96");
+    }
+    void roundTrip()
+    {
+        QFETCH(QString, value);
+        WriteSetting("General", "ProPrompt", value);
+        QCOMPARE(ReadSetting("General", "ProPrompt"), value);
+        TTarvikReg reg;
+        QVERIFY(reg.OpenProductKey("General", false));
+        QCOMPARE(reg.ReadString("ProPrompt"), value);
+        reg.WriteString("LastServer", value);
+        QCOMPARE(TTarvikReg().OpenProductKey("General", false), true);
+        QCOMPARE(ReadSetting("General", "LastServer"), value);
+    }
+
+    void namesDoNotNest_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("slash") << "My/Server";
+        QTest::newRow("backslash") << "My\\Server";
+        QTest::newRow("both and percent") << "a/b\\c%2Fd";
+        QTest::newRow("at sign") << "@key";
+        QTest::newRow("blank") << "My Web Server";
+    }
+    void namesDoNotNest()
+    {
+        QFETCH(QString, name);
+        WriteSetting("General", name, "v");
+        QCOMPARE(ReadSetting("General", name), QString("v"));
+
+        TTarvikReg reg;
+        QVERIFY(reg.OpenProductKey("General", false));
+        QVERIFY(reg.GetKeyNames().isEmpty());
+        QVERIFY(reg.GetValueNames().contains(name));
+
+        QVERIFY(reg.OpenProductKey("WWWServers", true));
+        QVERIFY(reg.OpenKey(name, true));
+        reg.WriteString("Address", "ftp.example.net");
+        QVERIFY(reg.OpenProductKey("WWWServers", false));
+        QCOMPARE(reg.GetKeyNames(), QStringList{name});
+        QVERIFY(reg.OpenKey(name, false));
+        QCOMPARE(reg.ReadString("Address"), QString("ftp.example.net"));
+        QCOMPARE(reg.GetKeyNames(), QStringList());
+
+        // One group below WWWServers in the file itself.
+        QSettings raw(storeFile(), QSettings::IniFormat);
+        raw.beginGroup("WWWServers");
+        QCOMPARE(raw.childGroups().size(), 1);
+        raw.beginGroup(raw.childGroups().first());
+        QCOMPARE(raw.childGroups().size(), 0);
+    }
+
+    void changeSeenByNextCall()
+    {
+        WriteSetting("General", "ShowJoy", "Yes");
+        QCOMPARE(ReadSetting("General", "ShowJoy"), QString("Yes"));
+        WriteSetting("General", "ShowJoy", "No");
+        QCOMPARE(ReadSetting("General", "ShowJoy"), QString("No"));
+
+        // Another instance rewrites the file: the next call and the shared object see it.
+        QString text = fileText();
+        QVERIFY(text.contains("ShowJoy=No"));
+        text.replace("ShowJoy=No", "ShowJoy=Maybe");
+        QSaveFile f(storeFile());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(text.toUtf8());
+        QVERIFY(f.commit());
+        QCOMPARE(ReadSetting("General", "ShowJoy"), QString("Maybe"));
+        QVERIFY(TarvikReg->OpenProductKey("General", false));
+        QCOMPARE(TarvikReg->ReadString("ShowJoy"), QString("Maybe"));
+
+        // What the shared object writes, the next call reads.
+        TarvikReg->WriteString("ShowJoy", "Again");
+        QCOMPARE(ReadSetting("General", "ShowJoy"), QString("Again"));
+    }
+
+    void openProductKeySubKeys()
+    {
+        TTarvikReg reg;
+        QVERIFY(!reg.OpenProductKey("WWWServers", false));
+        QVERIFY(reg.IsOpen());  // the product key stays open
+        QVERIFY(!reg.KeyExists("WWWServers"));
+        QVERIFY(reg.OpenProductKey("WWWServers", true));
+        // An empty key exists once created.
+        QVERIFY(reg.GetValueNames().isEmpty());
+        QVERIFY(reg.OpenProductKey(QString(), false));
+        QVERIFY(reg.KeyExists("WWWServers"));
+        QVERIFY(reg.GetKeyNames().contains("WWWServers"));
+        QVERIFY(!reg.GetValueNames().contains(TTarvikReg::KeyMarker()));
+        // A registry path opens the nested key.
+        QVERIFY(reg.OpenProductKey("WWWServers\\Home", true));
+        reg.WriteString("URL", "http://example.net/");
+        QVERIFY(reg.OpenProductKey("WWWServers", false));
+        QCOMPARE(reg.GetKeyNames(), QStringList{"Home"});
+    }
+
+    void valuesOfAKey()
+    {
+        TTarvikReg reg;
+        QVERIFY(reg.OpenProductKey("WWWServers", true));
+        QVERIFY(reg.OpenKey("Home", true));
+        QVERIFY(!reg.ValueExists("FlatDir"));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, reg.ReadInteger("FlatDir"));
+        QCOMPARE(reg.ReadString("Address"), QString(""));
+        reg.WriteInteger("FlatDir", 1);
+        QVERIFY(reg.ValueExists("FlatDir"));
+        QCOMPARE(reg.ReadInteger("FlatDir"), 1);
+        reg.WriteString("Address", "ftp.example.net");
+        reg.WriteString("ISP", "x");
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, reg.ReadInteger("ISP"));
+        QStringList names = reg.GetValueNames();
+        names.sort();
+        QCOMPARE(names, (QStringList{"Address", "FlatDir", "ISP"}));
+        QVERIFY(reg.DeleteValue("ISP"));
+        QVERIFY(!reg.DeleteValue("ISP"));
+        QVERIFY(!reg.ValueExists("ISP"));
+    }
+
+    void deleteWholeKey()
+    {
+        TTarvikReg reg;
+        QVERIFY(reg.OpenProductKey("WWWServers", true));
+        reg.WriteString("LastServer", "Home");
+        for (const char *name : {"Home", "Work"}) {
+            QVERIFY(reg.OpenProductKey("WWWServers", true));
+            QVERIFY(reg.OpenKey(name, true));
+            reg.WriteString("Address", name);
+        }
+        WriteSetting("General", "ShowJoy", "No");
+        QVERIFY(reg.OpenProductKey(QString(), false));
+        QVERIFY(reg.DeleteKey("WWWServers"));
+        QVERIFY(!reg.KeyExists("WWWServers"));
+        QVERIFY(!reg.OpenProductKey("WWWServers", false));
+        QVERIFY(!reg.DeleteKey("WWWServers"));
+        // The rest of the product key stays.
+        QCOMPARE(ReadSetting("General", "ShowJoy"), QString("No"));
+        QVERIFY(TTarvikReg::ProductKeyExists());
+        // Rebuilt empty: the key exists, without sub-keys.
+        QVERIFY(reg.OpenProductKey("WWWServers", true));
+        QVERIFY(reg.GetKeyNames().isEmpty());
+        QVERIFY(reg.OpenProductKey("WWWServers", false));
+    }
+
+    void escaping_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("plain") << "General" << "General";
+        QTest::newRow("blank") << "Tarvik Velmora" << "Tarvik Velmora";
+        QTest::newRow("slash") << "a/b" << "a%2Fb";
+        QTest::newRow("backslash") << "a\\b" << "a%5Cb";
+        QTest::newRow("percent") << "100%" << "100%25";
+        QTest::newRow("at") << "@key" << "%40key";
+        QTest::newRow("empty") << "" << "%";
+    }
+    void escaping()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, stored);
+        QCOMPARE(TTarvikReg::EscapeName(name), stored);
+        QCOMPARE(TTarvikReg::UnescapeName(stored), name);
+    }
+};
+
+TV_TEST_MAIN(TestSettings)
+#include "tst_settings.moc"

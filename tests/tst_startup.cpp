@@ -1,0 +1,146 @@
+// Start-up and the main window's life: settings written at start, the close question, and
+// the program ending at once on SIGTERM.
+
+#include <QProcess>
+#include <QSettings>
+#include <QtTest>
+
+#include "Main.h"
+#include "TestEnv.h"
+#include "Velmora.h"
+#include "uRegistry.h"
+#include "uUtils.h"
+
+class TestStartup : public QObject {
+    Q_OBJECT
+
+    static QString settingsFile()
+    {
+        return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+               + "/Quorvin/Tarvik Velmora.conf";
+    }
+
+private slots:
+    void init()
+    {
+        TestEnv::resetUserData();
+        ChunkList.clear();
+        Modified = false;
+    }
+
+    void firstStartStoresPathAndSounds()
+    {
+        TfrmMain w;
+        QCOMPARE(ReadSetting("General", "Path"), QCoreApplication::applicationFilePath());
+        QCOMPARE(ReadSetting("General", "PlaySounds"), QString("Yes"));
+        QVERIFY(w.ui.Sounds->isChecked());
+        QVERIFY(QFileInfo::exists(settingsFile()));
+    }
+
+    void playSoundsSetting_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<bool>("checked");
+        QTest::newRow("No stays") << "No" << "No" << false;
+        QTest::newRow("Yes") << "Yes" << "Yes" << true;
+        QTest::newRow("lower-case no is rewritten") << "no" << "Yes" << true;
+        QTest::newRow("anything else") << "Maybe" << "Yes" << true;
+    }
+    void playSoundsSetting()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, after);
+        QFETCH(bool, checked);
+        WriteSetting("General", "PlaySounds", stored);
+        TfrmMain w;
+        QCOMPARE(ReadSetting("General", "PlaySounds"), after);
+        QCOMPARE(w.ui.Sounds->isChecked(), checked);
+    }
+
+    void foldersFollowTheDataFolder()
+    {
+        TfrmMain w;
+        QCOMPARE(HtmlDir, JoinPath(AppDir, "HTMLFiles"));
+        QVERIFY(QFileInfo(NativePath(JoinPath(HtmlDir, "graphics"))).isDir());
+        QVERIFY(!AppDir.endsWith('/') && !AppDir.endsWith('\\'));
+    }
+
+    void windowCaptionAndSize()
+    {
+        TfrmMain w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.windowTitle(), QString("Tarvik Velmora"));
+        QCOMPARE(w.centralWidget()->size(), QSize(633, 438));
+        QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
+    }
+
+    void closingUnmodifiedPageAsksNothing()
+    {
+        TestEnv::MessageAnswers answers;
+        TfrmMain w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.close());
+        QVERIFY(answers.texts().isEmpty());
+    }
+
+    void closeQuestion_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("saveAsFile");  // "" cancels the Save As dialog
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("No closes") << int(QMessageBox::No) << "" << true;
+        QTest::newRow("Cancel stays") << int(QMessageBox::Cancel) << "" << false;
+        QTest::newRow("Yes, Save As cancelled, stays") << int(QMessageBox::Yes) << "" << false;
+    }
+    void closeQuestion()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, saveAsFile);
+        QFETCH(bool, closes);
+        WriteSetting("General", "SaveInfo", "No");
+        TfrmMain w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        ChunkList.push_back(NewChunk("imgBrPara"));
+        Modified = true;
+        TestEnv::MessageAnswers answers({QMessageBox::StandardButton(answer)});
+        TestEnv::FileAnswers files({{saveAsFile, {}}});
+        QCOMPARE(w.close(), closes);
+        QCOMPARE(answers.texts().size(), 1);
+        QCOMPARE(ChunkList.size(), size_t(1));  // nothing of the page was lost
+        if (!closes)
+            QVERIFY(w.isVisible());
+        Modified = false;
+    }
+
+    // The real program, started as a user would, ends at once with status 0 on SIGTERM,
+    // even with the save question pending.
+    void sigtermEndsTheProgramAtOnce()
+    {
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", TestEnv::home() + "/sigterm-home");
+        env.insert("XDG_CONFIG_HOME", TestEnv::home() + "/sigterm-home/.config");
+        env.insert("XDG_DATA_HOME", TestEnv::home() + "/sigterm-home/.local/share");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        program.setProcessEnvironment(env);
+        program.start(TV_PROGRAM, {});
+        QVERIFY(program.waitForStarted());
+        const QString conf = TestEnv::home() + "/sigterm-home/.config/Quorvin/Tarvik Velmora.conf";
+        // The main window's creation writes "Path".
+        QTRY_VERIFY_WITH_TIMEOUT(QSettings(conf, QSettings::IniFormat).contains("General/Path"),
+                                 20000);
+        program.terminate();  // SIGTERM
+        QVERIFY(program.waitForFinished(10000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(QSettings(conf, QSettings::IniFormat).value("General/PlaySounds").toString(),
+                 QString("Yes"));
+    }
+};
+
+TV_TEST_MAIN(TestStartup)
+#include "tst_startup.moc"

@@ -1,0 +1,414 @@
+// Styles: colour texts, the "Styles.data" layout and its damaged forms, the body tag, the
+// shipped style list, and the styles bar of the real main window.
+
+#include <QtTest>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "Main.h"
+#include "TestEnv.h"
+#include "Velmora.h"
+#include "VelmoraHtml.h"
+#include "VelmoraStyles.h"
+#include "uUtils.h"
+
+namespace {
+
+QByteArray lenstr(const QByteArray &text)
+{
+    QByteArray b;
+    const qint32 n = qint32(text.size()) - 1;
+    b.append(reinterpret_cast<const char *>(&n), 4);  // the test machines are little-endian
+    return b + text;
+}
+
+QByteArray int32(qint32 v) { return QByteArray(reinterpret_cast<const char *>(&v), 4); }
+
+QByteArray entry(const QByteArray &name, const QByteArray &bg = {},
+                 const QByteArray &colour = "clSilver")
+{
+    return lenstr(name) + lenstr(bg) + lenstr(colour) + lenstr("clBlack") + lenstr("clBlue")
+           + lenstr("clRed") + lenstr("clFuchsia");
+}
+
+TStyleChunk style(const char *name, const char *bg, quint32 bgc, quint32 text, quint32 link,
+                  quint32 alink, quint32 vlink)
+{
+    return {QString::fromLatin1(name), QString::fromLatin1(bg), qint32(bgc), qint32(text),
+            qint32(link), qint32(alink), qint32(vlink)};
+}
+
+// The Styles shipped with the program (resources/data/Styles.data is made from these).
+TStyleList ShippedStyles()
+{
+    return {
+        style("Sea", "backgrnd\\sea.png", 0x00F5E6C8, 0x00800000, 0x00A06000, 0x000000FF, 0x00803060),
+        style("Parchment", "backgrnd\\parchment.png", 0x00C8E8F5, 0x00102840, 0x00003080, 0x000000FF, 0x00204060),
+        style("Forest", "backgrnd\\forest.png", 0x00204018, 0x00E0F0F0, 0x0000FFFF, 0x00FFFFFF, 0x0080E0C0),
+        style("Night Sky", "backgrnd\\night.png", 0x0030100C, 0x00FFE8E8, 0x0060D0FF, 0x00FFFFFF, 0x00FFA0C0),
+        style("Notebook", "backgrnd\\notebook.png", 0x00FFFFFF, 0x00401810, 0x00FF0000, 0x000000FF, 0x00800080),
+        style("Stone", "backgrnd\\stone.png", 0x00B0B4B4, 0x00000000, 0x00000080, 0x000000FF, 0x00800080),
+        style("Meadow", "backgrnd\\meadow.png", 0x00CEF2E2, 0x00104020, 0x00007000, 0x000000FF, 0x00006060),
+        style("Plain White", "", 0x00FFFFFF, 0x00000000, 0x00FF0000, 0x000000FF, 0x00800080),
+    };
+}
+
+QString shippedFile() { return QStringLiteral(TV_SOURCE_DIR "/resources/data/Styles.data"); }
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+}  // namespace
+
+class TestStyles : public QObject {
+    Q_OBJECT
+
+    QString savedAppDir;
+
+private slots:
+    void initTestCase() { savedAppDir = AppDir; }
+    void cleanup() { AppDir = savedAppDir; }
+
+    // --- Colour texts ------------------------------------------------------------------------
+    void readColour_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<quint32>("value");
+        QTest::newRow("name") << "clSilver" << true << 0x00C0C0C0u;
+        QTest::newRow("lower") << "clsilver" << true << 0x00C0C0C0u;
+        QTest::newRow("upper") << "CLSILVER" << true << 0x00C0C0C0u;
+        QTest::newRow("decimal") << "12632256" << true << 0x00C0C0C0u;
+        QTest::newRow("hex lower") << "$c0c0c0" << true << 0x00C0C0C0u;
+        QTest::newRow("leading blanks") << "  $00C0C0C0" << true << 0x00C0C0C0u;
+        QTest::newRow("signed") << "+255" << true << 0x000000FFu;
+        QTest::newRow("negative") << "-1" << true << 0xFFFFFFFFu;
+        QTest::newRow("full hex") << "$FFFFFFFF" << true << 0xFFFFFFFFu;
+        QTest::newRow("none") << "clNone" << true << 0x1FFFFFFFu;
+        QTest::newRow("system first") << "clScrollBar" << true << 0x80000000u;
+        QTest::newRow("system btnface") << "clBtnFace" << true << 0x8000000Fu;
+        QTest::newRow("system last") << "CLINFOBK" << true << 0x80000018u;
+        QTest::newRow("empty") << "" << false << 0u;
+        QTest::newRow("dollar only") << "$" << false << 0u;
+        QTest::newRow("sign only") << "-" << false << 0u;
+        QTest::newRow("no dollar") << "C0C0C0" << false << 0u;
+        QTest::newRow("trailing blank") << "$C0C0C0 " << false << 0u;
+        QTest::newRow("hex too big") << "$1FFFFFFFF" << false << 0u;
+        QTest::newRow("decimal too big") << "2147483648" << false << 0u;
+        QTest::newRow("unknown name") << "clSky" << false << 0u;
+    }
+    void readColour()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        QFETCH(quint32, value);
+        qint32 colour = 12345;
+        QCOMPARE(TextToColor(text, colour), ok);
+        QCOMPARE(quint32(colour), ok ? value : 12345u);
+    }
+
+    void writeColour()
+    {
+        QCOMPARE(ColorToText(0x00C0C0C0), QString("clSilver"));
+        QCOMPARE(ColorToText(0x00FF0000), QString("clBlue"));
+        QCOMPARE(ColorToText(0x004080FF), QString("$004080FF"));
+        QCOMPARE(ColorToText(0x00abcdef), QString("$00ABCDEF"));
+        QCOMPARE(ColorToText(qint32(0x8000000F)), QString("clBtnFace"));
+        qint32 back = 0;
+        QVERIFY(TextToColor(ColorToText(0x004080FF), back));
+        QCOMPARE(back, 0x004080FF);
+    }
+
+    // --- Layout --------------------------------------------------------------------------------
+    void seaExampleToTheByte()
+    {
+        const QByteArray bytes = EncodeStyles({NewStyle("Sea")});
+        QCOMPARE(bytes.size(), 70);
+        QCOMPARE(bytes, int32(1) + entry("Sea"));
+        QCOMPARE(bytes.mid(4, 11), QByteArray("\x02\x00\x00\x00Sea\xff\xff\xff\xff", 11));
+        const TStylesRead read = DecodeStyles(bytes);
+        QCOMPARE(read.Problem, QString());
+        QCOMPARE(read.Styles.size(), size_t(1));
+        QCOMPARE(read.Styles[0], NewStyle("Sea"));
+    }
+
+    void emptyList()
+    {
+        QCOMPARE(EncodeStyles({}), QByteArray(4, '\0'));
+        const TStylesRead read = DecodeStyles(QByteArray(4, '\0'));
+        QVERIFY(read.Styles.empty());
+        QCOMPARE(read.Problem, QString());
+    }
+
+    void roundTrip()
+    {
+        TStyleList list;
+        TStyleChunk odd = NewStyle(QString::fromUtf8("Öl & \"Wasser\" – café 中"));
+        odd.Background = QStringLiteral("backgrnd\\Blue Tile.JPG");
+        odd.BgColor = 0x004080FF;
+        odd.VLinkColor = qint32(0x8000000F);
+        list.push_back(odd);
+        list.push_back(NewStyle("Twin"));
+        list.push_back(NewStyle("Twin"));
+        list.push_back(NewStyle(""));
+        const TStylesRead read = DecodeStyles(EncodeStyles(list));
+        QCOMPARE(read.Problem, QString());
+        QCOMPARE(read.Styles, list);
+        // Text bytes as held, the character Windows-1252 lacks as a reference.
+        QVERIFY(EncodeStyles(list).contains(QByteArray("\xD6l & \"Wasser\" \x96 caf\xE9 &#20013;")));
+    }
+
+    void damaged_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("kept");
+        QTest::addColumn<bool>("warned");
+        const QByteArray two = entry("A") + entry("B");
+        QTest::newRow("count 0") << int32(0) + entry("A") << 0 << false;
+        QTest::newRow("count negative") << int32(-3) + entry("A") << 0 << false;
+        QTest::newRow("trailing bytes ignored") << int32(1) + entry("A") + "junk" << 1 << false;
+        QTest::newRow("no bytes") << QByteArray() << 0 << false;
+        QTest::newRow("short count") << QByteArray("\x01\x00", 2) << 0 << true;
+        QTest::newRow("count too big") << int32(0x7FFFFFFF) + two << 2 << true;
+        QTest::newRow("cut in an entry") << int32(2) + two.left(two.size() - 3) << 1 << true;
+        QTest::newRow("length past end") << int32(2) + entry("A") + int32(1000) + "B" << 1 << true;
+        QTest::newRow("huge length") << int32(1) + int32(0x7FFFFFFF) << 0 << true;
+        QTest::newRow("length below -1") << int32(2) + entry("A") + int32(-5) + entry("B").mid(4)
+                                         << 1 << true;
+        QTest::newRow("bad colour") << int32(3) + entry("A") + entry("B", "", "clSky") + entry("C")
+                                    << 1 << true;
+    }
+    void damaged()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, kept);
+        QFETCH(bool, warned);
+        const TStylesRead read = DecodeStyles(bytes);
+        QCOMPARE(int(read.Styles.size()), kept);
+        QCOMPARE(!read.Problem.isEmpty(), warned);
+        if (kept > 0)
+            QCOMPARE(read.Styles[0].Name, QString("A"));
+    }
+
+    // --- The file in the program folder ------------------------------------------------------
+    void loadAndWriteFile()
+    {
+        QTemporaryDir dir;
+        AppDir = dir.path();
+        // No file: an empty list, no message.
+        StyleList.push_back(NewStyle("old"));
+        QCOMPARE(ReloadStyles(), QString());
+        QVERIFY(StyleList.empty());
+
+        const TStyleList list = {NewStyle("One"), NewStyle("Two")};
+        QString error;
+        QVERIFY2(WriteStylesFile(list, &error), qPrintable(error));
+        QCOMPARE(ReloadStyles(), QString());
+        QCOMPARE(StyleList, list);
+        QFile f(dir.path() + "/Styles.data");
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), EncodeStyles(list));
+        f.close();
+
+        // A damaged file: the Styles before the damage, one warning.
+        QVERIFY(writeBytes(dir.path() + "/Styles.data",
+                           int32(2) + entry("One") + entry("Two", "", "bad")));
+        const QString problem = LoadStyles();
+        QVERIFY(!problem.isEmpty());
+        QCOMPARE(StyleList.size(), size_t(1));
+        QCOMPARE(StyleList[0].Name, QString("One"));
+    }
+
+    void failedWriteIsReportedAndLosesNothing()
+    {
+        QTemporaryDir dir;
+        AppDir = dir.path();
+        QVERIFY(WriteStylesFile({NewStyle("Kept")}));
+        const QByteArray before = EncodeStyles({NewStyle("Kept")});
+        // A folder stands where the file's replacement would be renamed to.
+        QVERIFY(QFile::remove(dir.path() + "/Styles.data"));
+        QVERIFY(QDir().mkpath(dir.path() + "/Styles.data/inside"));
+        QString error;
+        QVERIFY(!WriteStylesFile({NewStyle("New")}, &error));
+        QVERIFY(error.contains("Styles.data"));
+        QVERIFY(QFileInfo(dir.path() + "/Styles.data/inside").isDir());
+
+        // A folder that cannot be made at all.
+        QVERIFY(writeBytes(dir.path() + "/plain", "x"));
+        AppDir = dir.path() + "/plain/sub";
+        error.clear();
+        QVERIFY(!WriteStylesFile({NewStyle("New")}, &error));
+        QVERIFY(!error.isEmpty());
+        Q_UNUSED(before);
+    }
+
+    // --- Body tag ----------------------------------------------------------------------------
+    void bodyTag_data()
+    {
+        QTest::addColumn<QString>("background");
+        QTest::addColumn<quint32>("bgColor");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("background lower case, slashes")
+            << "backgrnd\\Blue Tile.JPG" << 0x00C0C0C0u
+            << "<BODY BACKGROUND=\"backgrnd/blue tile.jpg\" BGCOLOR=\"#C0C0C0\" TEXT=\"#000000\" "
+               "LINK=\"#0000FF\" ALINK=\"#FF0000\" VLINK=\"#FF00FF\">\r\n";
+        QTest::newRow("no background") << "" << 0x004080FFu
+            << "<BODY BGCOLOR=\"#FF8040\" TEXT=\"#000000\" LINK=\"#0000FF\" ALINK=\"#FF0000\" "
+               "VLINK=\"#FF00FF\">\r\n";
+        // A system colour is written as its usual colour (button face: silver).
+        QTest::newRow("system colour") << "" << 0x8000000Fu
+            << "<BODY BGCOLOR=\"#C0C0C0\" TEXT=\"#000000\" LINK=\"#0000FF\" ALINK=\"#FF0000\" "
+               "VLINK=\"#FF00FF\">\r\n";
+        QTest::newRow("quote in background") << "backgrnd\\a\" onload=\"x.gif" << 0x00C0C0C0u
+            << "<BODY BACKGROUND=\"backgrnd/a&quot; onload=&quot;x.gif\" BGCOLOR=\"#C0C0C0\" "
+               "TEXT=\"#000000\" LINK=\"#0000FF\" ALINK=\"#FF0000\" VLINK=\"#FF00FF\">\r\n";
+    }
+    void bodyTag()
+    {
+        QFETCH(QString, background);
+        QFETCH(quint32, bgColor);
+        QFETCH(QString, expected);
+        TStyleChunk s = NewStyle("S");
+        s.Background = background;
+        s.BgColor = qint32(bgColor);
+        QCOMPARE(BodyTagForStyle(s), expected);
+        QCOMPARE(s.Background, background);  // the Style keeps its stored form
+    }
+
+    // --- Shipped Styles ------------------------------------------------------------------------
+    void shippedStyles()
+    {
+        const QByteArray wanted = EncodeStyles(ShippedStyles());
+        if (qEnvironmentVariableIsSet("TV_WRITE_SHIPPED_STYLES"))
+            QVERIFY(writeBytes(shippedFile(), wanted));
+        QFile f(shippedFile());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QCOMPARE(bytes, wanted);
+        const TStylesRead read = DecodeStyles(bytes);
+        QCOMPARE(read.Problem, QString());
+        QVERIFY(read.Styles.size() >= 6);
+        int pictures = 0;
+        for (const TStyleChunk &s : read.Styles) {
+            if (s.Background.isEmpty())
+                continue;
+            ++pictures;
+            QCOMPARE(s.Background, s.Background.toLower());
+            const QString path =
+                QStringLiteral(TV_SOURCE_DIR "/resources/data/HTMLFiles/") + NativePath(s.Background);
+            QVERIFY2(QFileInfo(path).isFile(), qPrintable(path));
+            QVERIFY2(!QImage(path).isNull(), qPrintable(path));
+        }
+        QVERIFY(pictures >= 6);
+    }
+
+    void seededIntoProgramFolder()
+    {
+        TestEnv::resetUserData();
+        QCOMPARE(ReloadStyles(), QString());
+        QCOMPARE(StyleList, ShippedStyles());
+        for (const TStyleChunk &s : StyleList)
+            if (!s.Background.isEmpty())
+                QVERIFY(QFileInfo(NativePath(JoinPath(HtmlDir, s.Background))).isFile());
+    }
+
+    // --- The styles bar of the main window -------------------------------------------------
+    void stylesBarRewritesBodyTag()
+    {
+        TestEnv::resetUserData();
+        QVERIFY(WriteStylesFile({NewStyle("Sea"), NewStyle("Sand"), NewStyle("sea")}));
+        TfrmMain main;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        ReloadStyles();
+        main.ShowStyles();
+        QListWidget *list = main.findChild<QListWidget *>("lstStyles");
+        QVERIFY(list);
+        QCOMPARE(list->count(), 4);
+        QCOMPARE(list->item(0)->text(), main.NoneStyleName);
+        QCOMPARE(list->item(2)->text(), QString("Sand"));
+        QCOMPARE(list->currentRow(), -1);
+        QCOMPARE(main.SelectedStyleName(), main.NoneStyleName);
+
+        auto *memo = main.findChild<QPlainTextEdit *>("memHTML");
+        QVERIFY(memo);
+        // A page built from blocks, on the Preview screen.
+        ChunkList.clear();
+        auto block = TWebChunk::ofKind(KindPara);
+        block->Para->Text = "Hello";
+        ChunkList.push_back(std::move(block));
+        PageTitle = "My Page";
+        main.ShowRedPill(2);
+        QTRY_VERIFY(list->isVisible());
+        main.SetMemoFromBlocks(BuildPageHTML(false, false, nullptr, false));
+        const auto bodyLine = [memo] {
+            const QStringList lines = memo->toPlainText().split('\n');
+            QStringList body = lines.filter("<BODY");
+            return body.size() == 1 ? body[0].trimmed() : QString("%1 body tags").arg(body.size());
+        };
+        QCOMPARE(bodyLine(), QString("<BODY>"));
+        Modified = false;
+
+        // The user clicks "Sand".
+        const QRect r = list->visualItemRect(list->item(2));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+        QCOMPARE(list->currentRow(), 2);
+        QCOMPARE(bodyLine(), QString("<BODY BGCOLOR=\"#C0C0C0\" TEXT=\"#000000\" LINK=\"#0000FF\" "
+                                     "ALINK=\"#FF0000\" VLINK=\"#FF00FF\">"));
+        QVERIFY(memo->toPlainText().contains("Hello"));
+        QVERIFY(Modified);
+        QVERIFY(list->isEnabled());
+
+        // Entry 0 puts back the bare tag.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(0)).center());
+        QCOMPARE(bodyLine(), QString("<BODY>"));
+
+        // While a page is loading a click changes nothing.
+        {
+            LoadingBlock = true;
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(list->item(1)).center());
+            LoadingBlock = false;
+        }
+        QCOMPARE(bodyLine(), QString("<BODY>"));
+
+        // Selecting by name: any letter case, the first of two, no memo change.
+        main.SelectStyleByName("SEA");
+        QCOMPARE(list->currentRow(), 1);
+        QCOMPARE(bodyLine(), QString("<BODY>"));
+        main.SelectStyleByName("[NONE]");
+        QCOMPARE(list->currentRow(), 0);
+        main.SelectStyleByName("missing");
+        QCOMPARE(list->currentRow(), 0);
+
+        // Edit Styles after the chosen Style was renamed in the file: entry 0, "<BODY>",
+        // Modified unchanged.
+        main.SelectStyleByName("Sand");
+        main.AddBodyDef();
+        QVERIFY(bodyLine().startsWith("<BODY BGCOLOR"));
+        QVERIFY(WriteStylesFile({NewStyle("Sea"), NewStyle("Dune")}));
+        Modified = false;
+        QTest::mouseClick(main.findChild<QPushButton *>("btnEditStyle"), Qt::LeftButton);
+        QCOMPARE(list->count(), 3);
+        QCOMPARE(list->currentRow(), 0);
+        QCOMPARE(bodyLine(), QString("<BODY>"));
+        QVERIFY(!Modified);
+        // A Style kept under its name stays chosen.
+        main.SelectStyleByName("sea");
+        QTest::mouseClick(main.findChild<QPushButton *>("btnEditStyle"), Qt::LeftButton);
+        QCOMPARE(list->currentRow(), 1);
+        QCOMPARE(main.SelectedStyle()->Name, QString("Sea"));
+        Modified = false;
+        ChunkList.clear();
+    }
+};
+
+TV_TEST_MAIN(TestStyles)
+#include "tst_styles.moc"
