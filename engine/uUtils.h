@@ -77,7 +77,7 @@ QString GetAttributeValue(const QString &Text, const QString &Attr);
 // --- Paths and URLs --------------------------------------------------------------------------
 QString JoinPath(const QString &Folder, const QString &Name);
 QString JoinURL(const QString &Base, const QString &Name);
-// S without the extension of its last name ("a.b.c" -> "a.b"; "C:\\my.site\\page" stays).
+// S without the extension of its last name ("a.b.c" -> "a.b"; "C:\my.site\page" stays).
 QString StripExtension(const QString &S);
 QString MakeRelativePath(const QString &FromFile, const QString &ToFile);
 QString ResolveRelativePath(const QString &BaseFile, const QString &Ref);

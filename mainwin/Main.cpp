@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLayout>
 #include <QScreen>
 
@@ -26,6 +27,10 @@ TfrmMain::TfrmMain(QWidget *parent)
     ui.setupUi(this);
     SetupForms();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        adjustSize();
+        move(screen->availableGeometry().center() - rect().center());
+    }
     FormCreate();
 }
 
@@ -112,6 +117,18 @@ void TfrmMain::FormCreate()
             Dialogs::MessageDlg(problem, Dialogs::MsgKind::Warning, QMessageBox::Ok, this);
     });
     step("choose screen", [&] { ShowRedPill(0); });
+    step("upgrade button", [&] {
+        if (ReadSetting(QStringLiteral("General"), QStringLiteral("ProPrompt")) == QLatin1String("2"))
+            ui.sbGetPro->show();
+    });
+    step("send screen pages", [&] {
+        // The magnifier's caption and the pages under it belong to the Send screen.
+        if (auto *mag = findChild<QLabel *>(QStringLiteral("lblMag")))
+            mag->setText(LoadStr(5077) + QStringLiteral(" Quorvin"));
+        for (const char *name : {"imgYourPage", "imgPalvPage", "imgOrletPage", "imgVenmPage"})
+            if (auto *page = findChild<QWidget *>(QLatin1String(name)))
+                page->hide();
+    });
 
     connect(ui.menFileExit, &QAction::triggered, this, &TfrmMain::menFileExitClick);
 }
@@ -123,7 +140,7 @@ void TfrmMain::FormShow()
     FlagGuard loading(LoadingBlock);
     {
         FlagGuard noFocus(NoFocus);
-        OpenDocument(StartDocument);
+        OpenStartDocument(StartDocument);
         if (!ChunkList.empty()) {
             SelectChunk(0);
             HighLightBlock(0);
@@ -167,6 +184,10 @@ void TfrmMain::menFileExitClick()
 
 void TfrmMain::closeEvent(QCloseEvent *event)
 {
+    if (CloseWaitsForSwitch()) {
+        event->ignore();
+        return;
+    }
     if (FormClose())
         event->accept();
     else

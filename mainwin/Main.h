@@ -161,7 +161,7 @@ public:
     void BrickMouseDown(TWebBlock *Brick, Qt::MouseButton Button, int X, int Y);
     void BrickMouseMove(TWebBlock *Brick, Qt::MouseButtons Buttons,
                         Qt::KeyboardModifiers Shift, int X, int Y);
-    void BrickMouseUp(TWebBlock *Brick, Qt::MouseButton Button);
+    void BrickMouseUp(TWebBlock *Brick, Qt::MouseButton Button, int X, int Y);
     void AnimateBrickHome(TWebBlock *Brick);
     void timAnimTimer();
     void InsertBlock(TWebBlock *Brick);
@@ -173,7 +173,7 @@ public:
     void TileMouseDown(TWebBlock *Tile, Qt::MouseButton Button, int X, int Y);
     void TileMouseMove(TWebBlock *Tile, Qt::MouseButtons Buttons, Qt::KeyboardModifiers Shift,
                        int X, int Y);
-    void TileMouseUp(TWebBlock *Tile, Qt::MouseButton Button);
+    void TileMouseUp(TWebBlock *Tile, Qt::MouseButton Button, int X, int Y);
     void ArrayDrop(TWebBlock *Tile);
     void ShredWebBlock(TWebBlock *Tile);
     void AnimateShredder();

@@ -109,7 +109,7 @@ void TfrmMain::SetupColumn()
                        int x, int y) { BrickMouseMove(b, buttons, shift, x, y); });
         connect(brick, &TWebBlock::MouseUp, this,
                 [this](TWebBlock *b, Qt::MouseButton button, Qt::MouseButtons,
-                       Qt::KeyboardModifiers, int, int) { BrickMouseUp(b, button); });
+                       Qt::KeyboardModifiers, int x, int y) { BrickMouseUp(b, button, x, y); });
     }
     connect(uiColumn.ScrollBar1, &QScrollBar::valueChanged, this, &TfrmMain::ScrollBar1Change);
 }
@@ -171,10 +171,10 @@ void TfrmMain::BrickMouseMove(TWebBlock *Brick, Qt::MouseButtons Buttons,
     Brick->move(step.Left, step.Top);
 }
 
-void TfrmMain::BrickMouseUp(TWebBlock *Brick, Qt::MouseButton Button)
+void TfrmMain::BrickMouseUp(TWebBlock *Brick, Qt::MouseButton Button, int /*X*/, int /*Y*/)
 {
     if (Button != Qt::LeftButton)
-        return;  // right: What's This (help); middle: nothing
+        return;  // right, unless DraggingBrick: What's This at X, Y (help); middle: nothing
     if (Brick == PressedBrick)
         PressedBrick = nullptr;
     if (DraggingBrick && Brick == DraggedBrick && !timAnim->isActive()) {
@@ -278,7 +278,7 @@ void TfrmMain::RelayoutTiles()
                        int x, int y) { TileMouseMove(t, buttons, shift, x, y); });
         connect(tile, &TWebBlock::MouseUp, this,
                 [this](TWebBlock *t, Qt::MouseButton button, Qt::MouseButtons,
-                       Qt::KeyboardModifiers, int, int) { TileMouseUp(t, button); });
+                       Qt::KeyboardModifiers, int x, int y) { TileMouseUp(t, button, x, y); });
         tile->move(ColumnLeft, RowTop(int(TileWidgets.size())));
         tile->show();
         TileWidgets.append(tile);
@@ -388,7 +388,7 @@ void TfrmMain::TileMouseMove(TWebBlock *Tile, Qt::MouseButtons Buttons,
                        int x, int y) { TileMouseMove(t, buttons, shift, x, y); });
         connect(placeholder, &TWebBlock::MouseUp, this,
                 [this](TWebBlock *t, Qt::MouseButton button, Qt::MouseButtons,
-                       Qt::KeyboardModifiers, int, int) { TileMouseUp(t, button); });
+                       Qt::KeyboardModifiers, int x, int y) { TileMouseUp(t, button, x, y); });
         placeholder->show();
         TileWidgets[slot] = placeholder;
 
@@ -413,10 +413,10 @@ void TfrmMain::TileMouseMove(TWebBlock *Tile, Qt::MouseButtons Buttons,
     Tile->move(step.Left, step.Top);
 }
 
-void TfrmMain::TileMouseUp(TWebBlock *Tile, Qt::MouseButton Button)
+void TfrmMain::TileMouseUp(TWebBlock *Tile, Qt::MouseButton Button, int /*X*/, int /*Y*/)
 {
     if (Button == Qt::RightButton)
-        return;  // What's This (help), not during a drag
+        return;  // unless DraggingTile: What's This at X, Y (help)
     if (Button == Qt::LeftButton) {
         if (Tile == PressedTile)
             PressedTile = nullptr;

@@ -73,7 +73,7 @@ void TfrmSplash::timWaitTimer()
     m_main = std::make_unique<TfrmMain>();
     const QStringList args = QCoreApplication::arguments();
     if (args.size() > 1)
-        m_main->StartDocument = args.at(1);
+        m_main->StartDocument = QFileInfo(args.at(1)).absoluteFilePath();
     m_main->show();
     hide();
     SplashWaiting = false;

@@ -12,7 +12,6 @@ void TApplication::Prepare()
 {
     setOrganizationName(QStringLiteral("Quorvin"));
     setApplicationName(QStringLiteral("Tarvik Velmora"));
-    setApplicationDisplayName(QStringLiteral("Tarvik Velmora"));
 
     QFont f(QStringLiteral("Arial"));
     f.setPixelSize(11);

@@ -7,7 +7,7 @@ packages=(
   qt6-image-formats-plugins libgl-dev
   libcurl4-openssl-dev qtkeychain-qt6-dev
   fonts-liberation2
-  python3-pyftpdlib dbus gnome-keyring xvfb xauth
+  python3-pyftpdlib dbus gnome-keyring xvfb xauth x11-utils
   clang libclang-rt-14-dev
 )
 missing=()

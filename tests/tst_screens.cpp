@@ -313,8 +313,7 @@ private slots:
         };
         clickToolbar(150);
         stopFrameLog();
-        if (!stillOpen)
-            QSKIP("closeEvent does not ask CloseWaitsForSwitch() yet");
+        QVERIFY(stillOpen);
         verifyScreen(1);
         QTRY_VERIFY(!w->isVisible());
     }
@@ -357,8 +356,7 @@ private slots:
         QVERIFY(blink->isActive());
         QCOMPARE(blink->interval(), 1000);
         QWidget *hint = w->findChild<QWidget *>("lblBuildRight");
-        if (!hint)
-            QSKIP("lblBuildRight is not on the Build screen yet");
+        QVERIFY(hint);
         QVERIFY(!hint->isHidden());
         QSignalSpy ticks(blink, &QTimer::timeout);
         QVERIFY(ticks.wait(3000));
@@ -441,16 +439,22 @@ private slots:
             if (row.Cursor != Qt::ArrowCursor)
                 QCOMPARE(c->cursor().shape(), row.Cursor);
         }
-        if (!missing.isEmpty())
-            QSKIP(qPrintable("controls not built yet: " + missing.join(", ")));
+        // The Send screen's web and file list and the What's This menu come later.
+        static const QStringList later = {
+            "spdEditWWW",  "lblUpServer",    "lblUpRotate1", "lblUpRotate2", "lblUpDesc",
+            "lblUploadFiles", "popMenWhatsThis", "imgWebBack", "imgUploadLeft",
+            "imgUploadRight", "imgUpload",    "imgQuorPage",  "imgPalvPage",  "imgOrletPage",
+            "imgVenmPage",  "imgYourPage"};
+        for (const QString &name : later)
+            missing.removeAll(name);
+        QVERIFY2(missing.isEmpty(), qPrintable("controls missing: " + missing.join(", ")));
     }
 
     void headingAndThicknessLists()
     {
         auto *sizes = w->findChild<QComboBox *>("cmbHeadSize");
         auto *thick = w->findChild<QComboBox *>("cmbLineThick");
-        if (!sizes || !thick)
-            QSKIP("the block panels are not built yet");
+        QVERIFY(sizes && thick);
         QCOMPARE(sizes->count(), 6);
         QCOMPARE(thick->count(), 6);
         for (int i = 0; i < 6; ++i) {

@@ -5,11 +5,27 @@
 #include <QSettings>
 #include <QtTest>
 
+#include <QDBusConnection>
+
 #include "Main.h"
+#include "ProEditor.h"
+#include "Splash.h"
 #include "TestEnv.h"
 #include "Velmora.h"
 #include "uRegistry.h"
 #include "uUtils.h"
+
+namespace {
+struct ShowCounter : QObject {
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            ++count;
+        return false;
+    }
+};
+}  // namespace
 
 class TestStartup : public QObject {
     Q_OBJECT
@@ -56,6 +72,27 @@ private slots:
         TfrmMain w;
         QCOMPARE(ReadSetting("General", "PlaySounds"), after);
         QCOMPARE(w.ui.Sounds->isChecked(), checked);
+    }
+
+    void upgradeButton_data()
+    {
+        QTest::addColumn<QString>("proPrompt");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("2") << "2" << true;
+        QTest::newRow("1") << "1" << false;
+        QTest::newRow("3") << "3" << false;
+        QTest::newRow("missing") << "" << false;
+    }
+    void upgradeButton()
+    {
+        QFETCH(QString, proPrompt);
+        QFETCH(bool, shown);
+        if (!proPrompt.isEmpty())
+            WriteSetting("General", "ProPrompt", proPrompt);
+        TfrmMain w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.ui.sbGetPro->isVisible(), shown);
     }
 
     void foldersFollowTheDataFolder()
@@ -114,6 +151,37 @@ private slots:
         if (!closes)
             QVERIFY(w.isVisible());
         Modified = false;
+    }
+
+    void splashShowsThenMakesTheMainWindowOnce_data()
+    {
+        QTest::addColumn<bool>("editorRunning");
+        QTest::newRow("alone") << false;
+        QTest::newRow("larger editor running") << true;
+    }
+    void splashShowsThenMakesTheMainWindowOnce()
+    {
+        QFETCH(bool, editorRunning);
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (editorRunning) {
+            if (!bus.isConnected())
+                QSKIP("no session bus");
+            QVERIFY(bus.registerService(ProEditor::ServiceName));
+        }
+        TfrmSplash splash;
+        ShowCounter shows;
+        splash.installEventFilter(&shows);
+        splash.FormCreate();
+        if (editorRunning)
+            bus.unregisterService(ProEditor::ServiceName);
+        QCOMPARE(shows.count, editorRunning ? 0 : 1);
+        QVERIFY(!splash.isVisible());
+        QVERIFY(!splash.timWait.isActive());
+        QCOMPARE(splash.timWait.interval(), 1000);
+        QVERIFY(splash.MainWindow());
+        QVERIFY(splash.MainWindow()->isVisible());
+        QCOMPARE(splash.MainWindow()->CurrentState, 0);
+        QCOMPARE(splash.findChildren<TfrmMain *>().size() + (splash.MainWindow() ? 1 : 0), 1);
     }
 
     // The real program, started as a user would, ends at once with status 0 on SIGTERM,

@@ -270,12 +270,6 @@ private slots:
 
     void templatesOpenAsUntitledPages()
     {
-        if (!qEnvironmentVariable("TV_SHOT").isEmpty()) {
-            w->ShowRedPill(0);
-            w->uiChoose.lvTemplates->setCurrentRow(1);
-            w->lvTemplatesClick();
-            w->grab().save(qEnvironmentVariable("TV_SHOT"));
-        }
         w->ShowRedPill(0);
         QListWidget *list = w->uiChoose.lvTemplates;
         QCOMPARE(list->count(), int(ShippedPages().size()));
