@@ -22,8 +22,7 @@ QImage RenderPageThumbnail(const QString &Html, const QString &BaseFolder)
         base += QLatin1Char('/');
     const QImage page =
         THtmlViewer::RenderHtml(Html, QUrl::fromLocalFile(base),
-                                QSize(ThumbPageWidth, ThumbPageHeight), LoadStr(32).isEmpty()
-                                    ? QStringLiteral("Arial") : LoadStr(32));
+                                QSize(ThumbPageWidth, ThumbPageHeight), LoadStr(32));
     if (page.isNull())
         return QImage();
     return page.scaled(ThumbWidth, ThumbHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)

@@ -25,12 +25,6 @@ constexpr int MsgPictureUnreadable = 5090;  // %1 = file
 constexpr int MsgPictureCopyFailed = 5091;  // %1 = file, %2 = reason
 constexpr int MsgPictureConvertFailed = 5092;  // %1 = file, %2 = reason
 
-QString PickerText(int Ident, const char *Fallback)
-{
-    const QString text = LoadStr(Ident);
-    return text.isEmpty() ? QString::fromLatin1(Fallback) : text;
-}
-
 // Busy cursor for the lifetime of the object.
 class BusyCursor {
 public:
@@ -102,24 +96,16 @@ PickResult TakePicture(const QString &Source)
     QImageReader reader(Source);
     const QImage picture = reader.read();
     if (picture.isNull()) {
-        r.error = PickerText(MsgPictureUnreadable,
-                             "The file \"%1\" cannot be used: it is not a picture, or its "
-                             "format cannot be read.")
-                      .arg(shownName);
+        r.error = LoadStr(MsgPictureUnreadable).arg(shownName);
         return r;
     }
 
     const auto copyFailed = [&](const QString &reason) {
-        r.error = PickerText(MsgPictureCopyFailed,
-                             "The picture \"%1\" could not be copied into the graphics "
-                             "folder.\n%2")
-                      .arg(shownName, reason);
+        r.error = LoadStr(MsgPictureCopyFailed).arg(shownName, reason);
         return r;
     };
     const auto convertFailed = [&](const QString &reason) {
-        r.error = PickerText(MsgPictureConvertFailed,
-                             "The picture \"%1\" could not be saved as a JPEG file.\n%2")
-                      .arg(shownName, reason);
+        r.error = LoadStr(MsgPictureConvertFailed).arg(shownName, reason);
         return r;
     };
 

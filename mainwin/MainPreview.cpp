@@ -172,10 +172,7 @@ bool TfrmMain::WritePreviewText(const QString &FileName, const QString &Text)
     QString error;
     if (WriteFileAtomic(FileName, EncodeAnsi(Text), &error))
         return true;
-    QString text = LoadStr(WriteErrorText);
-    if (text.isEmpty())
-        text = QStringLiteral("The file %1 could not be written: %2");
-    Dialogs::MessageDlg(text.arg(NativePath(FileName), error), Dialogs::MsgKind::Error,
+    Dialogs::MessageDlg(LoadStr(WriteErrorText).arg(NativePath(FileName), error), Dialogs::MsgKind::Error,
                         QMessageBox::Ok, this);
     return false;
 }

@@ -18,8 +18,6 @@ void TfrmMain::SetupStyles()
 {
     if (NoneStyleName.isEmpty())
         NoneStyleName = LoadStr(31);
-    if (NoneStyleName.isEmpty())
-        NoneStyleName = QStringLiteral("[None]");
     connect(uiStyles.lstStyles, &QListWidget::currentRowChanged, this, [this](int Row) {
         if (Row >= 0)
             lstStylesClick();

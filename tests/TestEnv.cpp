@@ -2,6 +2,8 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include "Seed.h"
@@ -67,6 +69,19 @@ int run(int argc, char **argv, QObject *suite)
     TarvikReg.reset();
     g_home = nullptr;
     return rc;
+}
+
+QByteArray readFile(const QString &Path)
+{
+    QFile f(Path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &Path, const QByteArray &Bytes)
+{
+    QDir().mkpath(QFileInfo(Path).absolutePath());
+    QFile f(Path);
+    return f.open(QIODevice::WriteOnly) && f.write(Bytes) == Bytes.size();
 }
 
 void resetUserData()

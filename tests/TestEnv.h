@@ -23,6 +23,11 @@ int run(int argc, char **argv, QObject *suite);
 // The temporary HOME of this run.
 QString home();
 
+// The bytes of a file ("" when it cannot be read).
+QByteArray readFile(const QString &Path);
+// Writes a file (its folder is made when missing); false when that failed.
+bool writeFile(const QString &Path, const QByteArray &Bytes);
+
 // Every message box, file dialog and form that no test answer is set up for fails the test
 // (instead of waiting for a person). Called at start; call it where a test removed a hook.
 void restoreDialogHooks();

@@ -24,18 +24,6 @@ using TestEnv::MessageAnswers;
 
 namespace {
 
-QByteArray ReadBytes(const QString &Path)
-{
-    QFile f(Path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool WriteBytes(const QString &Path, const QByteArray &Bytes)
-{
-    QFile f(Path);
-    return f.open(QIODevice::WriteOnly) && f.write(Bytes) == Bytes.size();
-}
-
 QString Save() { return NativePath(JoinPath(AppDir, "save")); }
 QString Templates() { return NativePath(JoinPath(AppDir, "template")); }
 
@@ -82,7 +70,7 @@ class TestChooser : public QObject {
             c->Para->Text = p;
             chunks.push_back(std::move(c));
         }
-        WriteBytes(path, EncodeDocument("[None]", "T", chunks));
+        TestEnv::writeFile(path, EncodeDocument("[None]", "T", chunks));
         return path;
     }
     // A right click on the item, as the user gives it: the pop-up menu opens for it.
@@ -136,7 +124,7 @@ private slots:
         w->ShowRedPill(0);
         QCOMPARE(w->CurrentState, 0);
     }
-    void cleanup() { Dialogs::setModalHook({}); }
+    void cleanup() { TestEnv::restoreDialogHooks(); }
 
     // --- The list ------------------------------------------------------------------------
     void listSortedAnyCaseNoFolders()
@@ -167,7 +155,7 @@ private slots:
         ChunkList.push_back(std::move(chunk));
         w->LoadChunk(0, false);
         QVERIFY(w->SaveBuilder(Save() + "/shown.tkv"));
-        WriteBytes(Save() + "/bad.tkv", "Not a page at all....");
+        TestEnv::writeFile(Save() + "/bad.tkv", "Not a page at all....");
         QFile::copy(Save() + "/shown.tkv.bmp", Save() + "/bad.tkv.bmp");
         w->FileNew();
         w->ShowRedPill(0);
@@ -272,7 +260,7 @@ private slots:
         QFETCH(bool, yes);
         const QString file = makePage(Save() + "/gone.tkv", {"g"});
         if (thumbnail)
-            WriteBytes(file + ".bmp", "BM");
+            TestEnv::writeFile(file + ".bmp", "BM");
         if (open) {
             QVERIFY(w->OpenDocument(file));
             w->ShowRedPill(0);
@@ -313,9 +301,9 @@ private slots:
         QFETCH(QString, result);
         QFETCH(int, messages);
         makePage(Save() + "/index.tkv", {"i"});
-        WriteBytes(Save() + "/index.tkv.bmp", "thumb of index");
+        TestEnv::writeFile(Save() + "/index.tkv.bmp", "thumb of index");
         makePage(Save() + "/other.tkv", {"o"});
-        const QByteArray otherBytes = ReadBytes(Save() + "/other.tkv");
+        const QByteArray otherBytes = TestEnv::readFile(Save() + "/other.tkv");
         w->GetTemplates();
 
         MessageAnswers answers(std::deque<QMessageBox::StandardButton>(messages, QMessageBox::Ok));
@@ -324,11 +312,11 @@ private slots:
         if (typed == "a/b")
             QCOMPARE(answers.texts().value(0), LoadStr(5082));
         QVERIFY(QFile::exists(Save() + "/" + result + ".tkv"));
-        QCOMPARE(ReadBytes(Save() + "/" + result + ".tkv.bmp"), QByteArray("thumb of index"));
+        QCOMPARE(TestEnv::readFile(Save() + "/" + result + ".tkv.bmp"), QByteArray("thumb of index"));
         if (result != "index")
             QVERIFY(!QFile::exists(Save() + "/index.tkv")
                     && !QFile::exists(Save() + "/index.tkv.bmp"));
-        QCOMPARE(ReadBytes(Save() + "/other.tkv"), otherBytes);
+        QCOMPARE(TestEnv::readFile(Save() + "/other.tkv"), otherBytes);
         QVERIFY(item(result));
         QVERIFY(!list()->item(0)->flags().testFlag(Qt::ItemIsEditable));
     }
@@ -364,7 +352,7 @@ private slots:
         QCOMPARE(files.requests()[0].filter, QString("Tarvik Velmora Template (*.tkt)"));
         QCOMPARE(files.requests()[0].defaultSuffix, QString("tkt"));
         QCOMPARE(QDir::cleanPath(files.requests()[0].folder), QDir::cleanPath(Templates()));
-        QCOMPARE(DecodeDocument(ReadBytes(file)).status, TDocumentContent::Loaded);
+        QCOMPARE(DecodeDocument(TestEnv::readFile(file)).status, TDocumentContent::Loaded);
         QVERIFY(QFile::exists(file + ".bmp"));
         QCOMPARE(NativePath(w->DocumentFileName), file);
         QVERIFY(!Modified);

@@ -20,18 +20,6 @@ using TestEnv::MessageAnswers;
 
 namespace {
 
-QByteArray ReadBytes(const QString &Path)
-{
-    QFile f(Path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool WriteBytes(const QString &Path, const QByteArray &Bytes)
-{
-    QFile f(Path);
-    return f.open(QIODevice::WriteOnly) && f.write(Bytes) == Bytes.size();
-}
-
 std::unique_ptr<TWebChunk> Para(const QString &Text)
 {
     auto chunk = TWebChunk::ofKind(KindPara);
@@ -66,7 +54,7 @@ class TestDocuments : public QObject {
         TChunkList chunks;
         for (const QString &p : paras)
             chunks.push_back(Para(p));
-        WriteBytes(path, EncodeDocument("[None]", title, chunks));
+        TestEnv::writeFile(path, EncodeDocument("[None]", title, chunks));
         return path;
     }
 
@@ -95,7 +83,7 @@ private slots:
         w->FileNew();
         QVERIFY(!Modified && w->DocumentFileName.isEmpty());
     }
-    void cleanup() { Dialogs::setModalHook({}); }
+    void cleanup() { TestEnv::restoreDialogHooks(); }
 
     // --- The save question ---------------------------------------------------------------
     void noQuestionWhileUnchanged()
@@ -129,7 +117,7 @@ private slots:
 
         // A folder that cannot exist: its parent is a regular file.
         const QString blocker = tmp.path() + "/plain-file";
-        WriteBytes(blocker, "x");
+        TestEnv::writeFile(blocker, "x");
         MessageAnswers answers({QMessageBox::Yes, QMessageBox::Ok, QMessageBox::Ok});
         FileAnswers files({{failWrite ? blocker + "/page.tkv" : QString(), {}}});
         if (command == "new")
@@ -160,7 +148,7 @@ private slots:
         QVERIFY(ChunkList.empty());
         QVERIFY(!Modified && w->DocumentFileName.isEmpty());
         QCOMPARE(w->windowTitle(), caption(LoadStr(33)));
-        const TDocumentContent back = DecodeDocument(ReadBytes(Save() + "/first.tkv"));
+        const TDocumentContent back = DecodeDocument(TestEnv::readFile(Save() + "/first.tkv"));
         QCOMPARE(back.status, TDocumentContent::Loaded);
         QCOMPARE(back.Chunks[0]->Para->Text, QString("saved first"));
     }
@@ -194,11 +182,11 @@ private slots:
         QCOMPARE(QDir::cleanPath(request.folder), QDir::cleanPath(Save()));
         QCOMPARE(saveInfoShown, 1);
 
-        QCOMPARE(ReadBytes(file), EncodeDocument(w->SelectedStyleName(), "Our trip", ChunkList));
+        QCOMPARE(TestEnv::readFile(file), EncodeDocument(w->SelectedStyleName(), "Our trip", ChunkList));
         QImage thumb;
         QVERIFY(thumb.load(file + ".bmp", "bmp"));
         QCOMPARE(thumb.size(), QSize(196, 229));
-        const QByteArray page = ReadBytes(Html() + "/" + pageFile);
+        const QByteArray page = TestEnv::readFile(Html() + "/" + pageFile);
         QVERIFY(page.contains("Line one"));
         QVERIFY(page.contains("<TITLE>Our trip</TITLE>\r\n"));
         QVERIFY(!page.contains("\n\n"));
@@ -249,7 +237,7 @@ private slots:
         FileAnswers files;  // no dialog expected
         w->ui.menFileSave->trigger();
         QVERIFY(files.requests().isEmpty());
-        QCOMPARE(DecodeDocument(ReadBytes(file)).Chunks[0]->Para->Text, QString("two"));
+        QCOMPARE(DecodeDocument(TestEnv::readFile(file)).Chunks[0]->Para->Text, QString("two"));
         QVERIFY(!Modified);
     }
 
@@ -282,7 +270,7 @@ private slots:
             FileAnswers files({{file, {}}});
             w->ui.menFileSaveAs->trigger();
         }
-        const QByteArray oldBytes = ReadBytes(file);
+        const QByteArray oldBytes = TestEnv::readFile(file);
         QVERIFY(!oldBytes.isEmpty());
         ChunkList[0]->Para->Text = "new text that is longer than the old one";
         Modified = true;
@@ -294,11 +282,11 @@ private slots:
             w->ui.menFileSave->trigger();
         } else {
             const QString blocker = tmp.path() + "/not-a-folder";
-            WriteBytes(blocker, "x");
+            TestEnv::writeFile(blocker, "x");
             FileAnswers files({{blocker + "/kept.tkv", {}}});
             QVERIFY(!w->FileSaveAs());
         }
-        QCOMPARE(ReadBytes(file), oldBytes);
+        QCOMPARE(TestEnv::readFile(file), oldBytes);
         QVERIFY(Modified);
         QCOMPARE(w->DocumentFileName, file);
         QCOMPARE(w->windowTitle(), title);
@@ -316,7 +304,7 @@ private slots:
         QVERIFY(w->SaveBuilder(file));
         QCOMPARE(answers.texts().size(), 1);
         QVERIFY(answers.texts()[0].startsWith(LoadStr(7103)));
-        QCOMPARE(DecodeDocument(ReadBytes(file)).Chunks[0]->Para->Text, QString("document first"));
+        QCOMPARE(DecodeDocument(TestEnv::readFile(file)).Chunks[0]->Para->Text, QString("document first"));
         QVERIFY(!Modified);
         QCOMPARE(w->DocumentFileName, file);
     }
@@ -355,7 +343,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(int, blocks);
         const QString file = Save() + "/damaged.tkv";
-        QVERIFY(WriteBytes(file, bytes));
+        QVERIFY(TestEnv::writeFile(file, bytes));
         MessageAnswers answers({QMessageBox::Ok});
         w->DoTemplate(file, true);
 
@@ -370,7 +358,7 @@ private slots:
         FileAnswers files({{QString(), {}}});
         w->ui.menFileSave->trigger();
         QCOMPARE(files.requests().size(), 1);
-        QCOMPARE(ReadBytes(file), bytes);
+        QCOMPARE(TestEnv::readFile(file), bytes);
     }
 
     void openFilterDecides_data()
@@ -447,7 +435,7 @@ private slots:
             QCOMPARE(answers.texts(), QStringList{LoadStr(100)});
         }
         const QString pageFile = Html() + "/send.html";
-        QVERIFY(ReadBytes(pageFile).contains("to send"));
+        QVERIFY(TestEnv::readFile(pageFile).contains("to send"));
 
         // Unchanged: nothing saved, but the page file is written again.
         QFile::remove(pageFile);
@@ -457,7 +445,7 @@ private slots:
             QVERIFY(w->SaveDocument());
             QVERIFY(answers.texts().isEmpty());
         }
-        QVERIFY(ReadBytes(pageFile).contains("to send"));
+        QVERIFY(TestEnv::readFile(pageFile).contains("to send"));
         QVERIFY(!QFile::exists(Save() + "/send.tkv.bmp"));
 
         // Changed, and Cancel at the warning: the switch stays.
@@ -483,7 +471,7 @@ private slots:
             FileAnswers files({{file, {}}});
             QVERIFY(w->FileSaveAs());
         }
-        const QByteArray page = ReadBytes(Html() + "/now.html");
+        const QByteArray page = TestEnv::readFile(Html() + "/now.html");
         QVERIFY(page.contains("Second version"));
         QVERIFY(!page.contains("First version"));
         // The Build screen keeps an empty memo, so the Send screen generates afresh.
@@ -499,7 +487,7 @@ private slots:
             FileAnswers files({{file, {}}});
             QVERIFY(w->FileSaveAs());
         }
-        QVERIFY(ReadBytes(Html() + "/now.html").contains("Edited by hand"));
+        QVERIFY(TestEnv::readFile(Html() + "/now.html").contains("Edited by hand"));
         w->FileNew();
     }
 };

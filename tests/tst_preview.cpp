@@ -108,7 +108,7 @@ public:
             return warn->result();
         });
     }
-    ~WarningAnswers() { Dialogs::setModalHook({}); }
+    ~WarningAnswers() { TestEnv::restoreDialogHooks(); }
 };
 
 QString ReadAnsi(const QString &NativeFile)

@@ -90,7 +90,7 @@ private slots:
         // Our own modal forms (the save information) answer at once.
         Dialogs::setModalHook([](QDialog *) { return 0; });
     }
-    void cleanupTestCase() { Dialogs::setModalHook({}); }
+    void cleanupTestCase() { TestEnv::restoreDialogHooks(); }
 
     void init()
     {

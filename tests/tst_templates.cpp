@@ -203,12 +203,6 @@ std::vector<TemplatePage> ShippedPages()
     return pages;
 }
 
-QByteArray ReadBytes(const QString &Path)
-{
-    QFile f(Path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 }  // namespace
 
 class TestTemplates : public QObject {
@@ -253,7 +247,7 @@ private slots:
         QCOMPARE(names.size(), int(expected.size()));
         for (const TemplatePage &page : expected) {
             const QString path = ":/data/template/" + page.name + ".tkt";
-            const QByteArray bytes = ReadBytes(path);
+            const QByteArray bytes = TestEnv::readFile(path);
             QCOMPARE(bytes, EncodeDocument("[None]", page.title, page.blocks));
             QImage thumb;
             QVERIFY2(thumb.load(path + ".bmp", "bmp"), qPrintable(page.name));
@@ -264,7 +258,7 @@ private slots:
                     QCOMPARE(pic, pic.toLower());
                     QVERIFY2(QFile::exists(NativePath(JoinPath(HtmlDir, pic))), qPrintable(pic));
                 }
-            QCOMPARE(ReadBytes(templates + "/" + page.name + ".tkt"), bytes);
+            QCOMPARE(TestEnv::readFile(templates + "/" + page.name + ".tkt"), bytes);
         }
     }
 
