@@ -6,8 +6,9 @@
 // Only references that EncodeAnsi itself produces are read back: "&#" N ";" with N in
 // decimal without leading zeros, naming a character that Windows-1252 cannot hold. A
 // reference to a character the code page does hold ("&#65;", "&#233;") can never come from
-// EncodeAnsi, so it is text the user typed and stays as typed, and every text that holds
-// only Windows-1252 characters comes back unchanged.
+// EncodeAnsi, so it is text the user typed and stays as typed. Such a reference typed by
+// the user ("&#20013;") comes back as its character, which is what it shows on a page.
+// Bytes read and written again are kept byte for byte.
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -81,7 +81,26 @@ private slots:
             << "People often use H1 (the biggest size) headings at the start, then smaler ones "
                "for the rest.  But you can use different sizes for any effects you want, "
                "anywhere you want.";
+        QTest::newRow("doubled and trailing blank 602")
+            << 602
+            << "If you don''t know the address of your server, or are confused by all this "
+               "terminology, then press the HELP button. ";
+        QTest::newRow("two blanks and single quotes 628")
+            << 628
+            << "If you can't see your  ISP in the list below, choose 'Common' (the first item in "
+               "the list).  Tarvik Velmora will try to configure your details to work with most "
+               "common ISP configurations.";
+        QTest::newRow("doubled pair 1101")
+            << 1101
+            << "If you make changes to your HTML directly, they will appear in your Web Page. "
+               "However, if you move back to ''Build Your Page'', these changes will be lost.";
+        QTest::newRow("leading blank 5051")
+            << 5051
+            << " When readers of your page click on this link, it pops up an e-mail screen "
+               "pre-addressed to you or anyone you choose.";
         QTest::newRow("trailing blank 5077") << 5077 << "Click the logo to visit ";
+        QTest::newRow("no trailing blank 5080")
+            << 5080 << "Are you sure you want to delete the Tarvik Velmora file";
         QTest::newRow("backslash and quote 5082")
             << 5082 << "A Web Page name cannot contain any of the following characters : \\/:*?\"<>|";
         QTest::newRow("hand-over 5084")

@@ -164,6 +164,31 @@ private slots:
         QVERIFY(EncodeStyles(list).contains(QByteArray("\xD6l & \"Wasser\" \x96 caf\xE9 &#20013;")));
     }
 
+    // Texts read from a file are written back byte for byte, whatever bytes they hold.
+    void anyBytesKept_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QByteArray every;
+        for (int b = 0; b < 256; ++b)
+            every.append(char(b));
+        QTest::newRow("every byte") << every;
+        QTest::newRow("reference-like texts")
+            << QByteArray("&#20013; &#65; &#0233; &#55296; &#1114112; &#12345678; &#;&#x41;&");
+        QTest::newRow("undefined code page bytes") << QByteArray("\x81\x8D\x8F\x90\x9D");
+    }
+    void anyBytesKept()
+    {
+        QFETCH(QByteArray, text);
+        QTemporaryDir dir;
+        AppDir = dir.path();
+        const QByteArray bytes = int32(2) + entry(text, text) + entry("Twin " + text);
+        QVERIFY(writeBytes(dir.path() + "/Styles.data", bytes));
+        QCOMPARE(LoadStyles(), QString());
+        QCOMPARE(StyleList.size(), size_t(2));
+        QVERIFY(WriteStylesFile(StyleList));
+        QCOMPARE(TestEnv::readFile(dir.path() + "/Styles.data"), bytes);
+    }
+
     void damaged_data()
     {
         QTest::addColumn<QByteArray>("bytes");

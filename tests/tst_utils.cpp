@@ -212,6 +212,7 @@ private slots:
         QTest::newRow("inside another name") << "<IMG LOWSRC=\"lo.gif\" SRC=\"hi.gif\">"
                                              << "src" << "lo.gif";
         QTest::newRow("blank before = is no match") << "<IMG SRC = \"a.gif\">" << "src" << "";
+        QTest::newRow("blank after = gives nothing") << "<IMG SRC= \"a.gif\">" << "src" << "";
         QTest::newRow("absent") << "<P>" << "src" << "";
         QTest::newRow("open quote to end keeps last char") << "<IMG SRC=\"sun.jpg" << "src"
                                                           << "sun.jpg";
