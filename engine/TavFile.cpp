@@ -239,11 +239,25 @@ int DecimalDigits(const QByteArray &digits)
     return value;
 }
 
-QByteArray ReadWholeFile(const QString &FileName, bool *opened)
+constexpr qsizetype HeaderSize = 19 + 4;  // marker and version
+
+// The file's bytes; only its header when that is not accepted, so that a large file of
+// another kind is not read whole.
+QByteArray ReadDocumentBytes(const QString &FileName, bool *opened)
 {
     QFile file(NativePath(FileName));
     *opened = file.open(QIODevice::ReadOnly);
-    return *opened ? file.readAll() : QByteArray();
+    if (!*opened)
+        return QByteArray();
+    QByteArray data = file.read(HeaderSize);
+    bool accepted = false;
+    try {
+        accepted = CheckDocumentHeader(data).accepted;
+    } catch (const std::exception &) {
+    }
+    if (accepted)
+        data += file.readAll();
+    return data;
 }
 
 }  // namespace
@@ -345,7 +359,7 @@ bool SaveDocumentFile(const QString &FileName, QString *Error)
 TDocumentContent LoadDocumentFile(const QString &FileName)
 {
     bool opened = false;
-    const QByteArray data = ReadWholeFile(FileName, &opened);
+    const QByteArray data = ReadDocumentBytes(FileName, &opened);
     if (!opened) {
         TDocumentContent content;
         content.status = TDocumentContent::NotAccepted;
@@ -379,7 +393,7 @@ bool DocumentHeaderAccepted(const QString &FileName)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     try {
-        return CheckDocumentHeader(file.read(qsizetype(qstrlen(TavMarker)) + 4)).accepted;
+        return CheckDocumentHeader(file.read(HeaderSize)).accepted;
     } catch (const std::exception &) {
         return false;
     }

@@ -344,7 +344,7 @@ public:
     void menFileSaveClick();
     void menFileSaveAsClick();
     // Returns true when the page was saved.
-    bool FileSaveAs();
+    bool FileSaveAs(bool *PageWritten = nullptr);
     bool SaveChanges();
     // The save step before the Send screen; true when the switch may go on.
     bool SaveDocument();

@@ -275,18 +275,31 @@ void TfrmMain::Rename1Click()
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
     const QString extension = dot < 0 ? QString() : fileName.mid(dot);
 
-    // In-place editing of the caption; the wait ends when the editor closes either way.
+    // In-place editing of the caption; the wait ends when the editor closes either way, or
+    // when the list is emptied or refilled meanwhile (a save from the menu bar does that),
+    // which takes the item away and renames nothing.
     {
         FlagGuard waiting(RenameWaiting);
         item->setFlags(item->flags() | Qt::ItemIsEditable);
         QEventLoop wait;
-        const auto closed = connect(list->itemDelegate(), &QAbstractItemDelegate::closeEditor,
-                                    &wait, [&wait] { wait.quit(); });
+        bool itemGone = false;
+        const auto goneNow = [&wait, &itemGone] {
+            itemGone = true;
+            wait.quit();
+        };
+        QAbstractItemModel *model = list->model();
+        const QMetaObject::Connection connections[] = {
+            connect(list->itemDelegate(), &QAbstractItemDelegate::closeEditor, &wait,
+                    [&wait] { wait.quit(); }),
+            connect(model, &QAbstractItemModel::modelAboutToBeReset, &wait, goneNow),
+            connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, &wait, goneNow),
+        };
         list->editItem(item);
-        if (list->indexWidget(list->model()->index(list->row(item), 0)))
+        if (list->indexWidget(model->index(list->row(item), 0)))
             wait.exec();
-        disconnect(closed);
-        if (!guard)
+        for (const auto &connection : connections)
+            disconnect(connection);
+        if (!guard || itemGone)
             return;
         item->setFlags(item->flags() & ~Qt::ItemIsEditable);
     }

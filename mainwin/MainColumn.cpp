@@ -555,6 +555,10 @@ void TfrmMain::DestroyTiles()
     for (TWebBlock *tile : std::as_const(TileWidgets))
         discardTile(tile);
     TileWidgets.clear();
+    // A tile held by the pointer goes too; its release no longer reaches us.
+    if (DraggedTile || PressedTile)
+        setScreenCursor(false);
+    PressedTile = nullptr;
     if (DraggedTile)
         discardTile(DraggedTile);
     DraggedTile = nullptr;

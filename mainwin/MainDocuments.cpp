@@ -134,8 +134,10 @@ void TfrmMain::FileNew()
         SelectNoStyle();
         // Hand edits of the memo belonged to the page that is gone.
         HtmlEditedByHand = false;
+        // Still loading: the switch must not open the page selected in the Choose list in
+        // place of the new one.
+        ShowRedPill(1);
     }
-    ShowRedPill(1);
     ShowBlankPanel();
 }
 
@@ -251,14 +253,17 @@ void TfrmMain::menFileSaveAsClick()
     GetTemplates();
 }
 
-bool TfrmMain::FileSaveAs()
+// True when the document was saved; PageWritten tells whether its page file was too.
+bool TfrmMain::FileSaveAs(bool *PageWritten)
 {
     ShowSaveInfo(this);
     const QString file = AskDocumentFile(
         SaveDialogFolder(DocumentFileName, DefaultSaveFolder()), DocumentFileName);
     if (file.isEmpty() || !SaveBuilder(file))
         return false;
-    WritePageFile();
+    const bool page = WritePageFile();
+    if (PageWritten)
+        *PageWritten = page;
     RefreshSendFiles(*this);
     return true;
 }
@@ -273,22 +278,22 @@ bool TfrmMain::SaveChanges()
 
 bool TfrmMain::SaveDocument()
 {
-    bool saved = true;
     if (DocumentFileName.isEmpty()) {
         Dialogs::MessageDlg(LoadStr(100), Dialogs::MsgKind::Warning, QMessageBox::Ok, this);
-        saved = FileSaveAs();
-        // FileSaveAs wrote the page file already.
-        return saved;
+        // FileSaveAs writes the page file; the page is sent only when both were written.
+        bool page = false;
+        return FileSaveAs(&page) && page;
     }
     if (Modified) {
         if (Dialogs::MessageDlg(LoadStr(101), Dialogs::MsgKind::Warning,
                                 QMessageBox::Ok | QMessageBox::Cancel, this)
             == QMessageBox::Cancel)
             return false;
-        saved = SaveChanges();
+        if (!SaveChanges())
+            return false;
     }
     // The page that is sent must be the page as it is now.
-    return saved && WritePageFile();
+    return WritePageFile();
 }
 
 bool TfrmMain::SaveBuilder(const QString &FileName)
@@ -300,6 +305,10 @@ bool TfrmMain::SaveBuilder(const QString &FileName)
     } catch (const std::exception &e) {
         error = QString::fromLocal8Bit(e.what());
     }
+    // Making the thumbnail empties the page list, also when the document then fails; the
+    // Choose screen must not stay blank.
+    if (CurrentState == 0)
+        GetTemplates();
     if (!written) {
         Dialogs::MessageDlg(Problem(StrSaveFailed, FileName, error), Dialogs::MsgKind::Error,
                             QMessageBox::Ok, this);
@@ -310,9 +319,6 @@ bool TfrmMain::SaveBuilder(const QString &FileName)
     SetCaption();
     if (CurrentState == 3)
         RefreshSendFiles(*this);
-    // Making the thumbnail empties the page list; the Choose screen must not stay blank.
-    if (CurrentState == 0)
-        GetTemplates();
     return true;
 }
 

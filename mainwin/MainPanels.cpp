@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
+#include <QTextDocument>
 #include <QToolButton>
 #include <limits>
 
@@ -367,7 +368,8 @@ void TfrmMain::ShowLineBlock()
 
 void TfrmMain::txtParagraphChange()
 {
-    TV_STORE(Para, Text, MemoToStored(uiPanels.txtParagraph->toPlainText()))
+    // The raw text: the plain-text form would turn no-break spaces into blanks.
+    TV_STORE(Para, Text, MemoToStored(uiPanels.txtParagraph->document()->toRawText()))
 }
 void TfrmMain::txtLinkPreChange() { TV_STORE(Link, PreText, uiPanels.txtLinkPre->text()) }
 void TfrmMain::txtLinkURLChange() { TV_STORE(Link, URL, uiPanels.txtLinkURL->text()) }

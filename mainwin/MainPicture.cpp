@@ -93,7 +93,9 @@ PickResult TakePicture(const QString &Source)
     const QString shownName = QDir::toNativeSeparators(Source);
 
     // The type from the name first, then from the content (a ".jpg" that holds a PNG).
+    // A converted picture is written upright: the JPEG keeps no orientation of its own.
     QImageReader reader(Source);
+    reader.setAutoTransform(true);
     const QImage picture = reader.read();
     if (picture.isNull()) {
         r.error = LoadStr(MsgPictureUnreadable).arg(shownName);
@@ -177,11 +179,14 @@ PickResult TakePicture(const QString &Source)
     if (convert && !QFileInfo::exists(finalPath) && !WriteAll(finalPath, jpeg, error))
         return convertFailed(error);
 
-    // The size of the picture actually written.
+    // The size of the picture actually written, as browsers show it: they turn a photo by
+    // its orientation tag.
     QImageReader written(finalPath);
-    const QSize size = written.size();
+    QSize size = written.size();
     if (!size.isValid())
         return convertFailed(written.errorString());
+    if (written.transformation() & QImageIOHandler::TransformationRotate90)
+        size.transpose();
 
     r.storedName = QStringLiteral("graphics\\") + finalName;
     r.height = size.height();

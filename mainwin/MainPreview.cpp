@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalBlocker>
+#include <QTextDocument>
 #include <QUrl>
 #include <functional>
 
@@ -71,9 +72,11 @@ void CallUpdateFileList(W &Window)
 
 QString TfrmMain::MemoText() const
 {
-    // The memo keeps paragraphs; the page text separates its lines by CR LF.
-    QString text = uiView.memHTML->toPlainText();
-    text.replace(QLatin1Char('\n'), CRLF);
+    // The memo keeps paragraphs; the page text separates its lines by CR LF. The raw text
+    // keeps no-break spaces, which the plain-text form turns into blanks.
+    QString text = uiView.memHTML->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, CRLF);
+    text.replace(QChar::LineSeparator, CRLF);
     return text;
 }
 

@@ -367,7 +367,9 @@ void TfrmMain::ChangeState(int Target)
         clearMemo();
         break;
     case 1:
-        if (CurrentState == 0)
+        // While a page is being opened (File > Open, the list's double-click) that page stays:
+        // the list's selection is neither opened instead nor read a second time.
+        if (CurrentState == 0 && !LoadingBlock)
             OpenSelectedListPage();
         if (DocumentFileName.isEmpty())
             setWindowTitle(QGuiApplication::applicationDisplayName() + QStringLiteral(" - ")
@@ -390,7 +392,7 @@ void TfrmMain::ChangeState(int Target)
         if (CurrentState == 3 || CurrentState == 4) {
             // Back from Send or Done: the HTML text is shown as it stands.
             if (memo && viewer) {
-                HtmlLines = memo->toPlainText().split(QLatin1Char('\n'));
+                HtmlLines = MemoText().split(CRLF);
                 viewer->LoadStrings(HtmlLines, NativePath(HtmlDir));
             }
         } else if (memo && viewer) {

@@ -63,7 +63,7 @@ void TfrmMain::AddBodyDef()
     tag.remove(CRLF);
 
     if (auto *memo = findChild<QPlainTextEdit *>(QStringLiteral("memHTML"))) {
-        const QString text = memo->toPlainText();
+        const QString text = MemoText();
         const QString changed = ReplaceBetween(text, QStringLiteral("<BODY"), QStringLiteral(">"), tag);
         if (changed != text) {
             FlagGuard updating(MemoUpdating);

@@ -72,7 +72,7 @@ void TfrmSplash::timWaitTimer()
     timWait.stop();  // fires once: what follows pumps messages
     m_main = std::make_unique<TfrmMain>();
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() > 1)
+    if (args.size() > 1 && !args.at(1).isEmpty())
         m_main->StartDocument = QFileInfo(args.at(1)).absoluteFilePath();
     m_main->show();
     hide();

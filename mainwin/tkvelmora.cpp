@@ -14,11 +14,19 @@ int main(int argc, char *argv[])
     PrepareWebEngine();
     TApplication app(argc, argv);
     app.Prepare();
-    // Message 1148: end the loop at once, without the save question.
-    InstallTermHandler([] { QCoreApplication::exit(0); });
+    // Message 1148: end the loop at once, without the save question. A signal that comes
+    // while the splash still makes the main window finds no running loop to end, so it is
+    // remembered and the program ends before entering one.
+    static bool terminated = false;
+    InstallTermHandler([] {
+        terminated = true;
+        QCoreApplication::exit(0);
+    });
 
     TfrmSplash splash;
     splash.FormCreate();
+    if (terminated)
+        return 0;
     app.setWindowIcon(splash.windowIcon());
     return app.exec();
 }

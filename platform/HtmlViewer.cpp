@@ -10,6 +10,7 @@
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -80,6 +81,29 @@ bool WaitUntil(Pred Done, int Ms)
     return true;
 }
 
+// setHtml() hands the page to the engine as a percent-encoded data: URL, which it refuses
+// beyond 2 MB. A larger page goes through a hidden file in its base folder, so that its
+// relative references still resolve; the file lives as long as the returned object. It is
+// UTF-8 with a byte-order mark, which takes precedence over any charset the page declares.
+std::unique_ptr<QTemporaryFile> SetPageHtml(QWebEnginePage *Page, const QString &Html,
+                                            const QUrl &Base)
+{
+    constexpr qsizetype InlineLimit = 512 * 1024;  // bytes; at most three times that encoded
+    const QByteArray bytes = "\xEF\xBB\xBF" + Html.toUtf8();
+    if (bytes.size() <= InlineLimit || !Base.isLocalFile()) {
+        Page->setHtml(Html, Base);
+        return nullptr;
+    }
+    auto file = std::make_unique<QTemporaryFile>(Base.toLocalFile()
+                                                 + QStringLiteral(".~tkview-XXXXXX.html"));
+    if (!file->open() || file->write(bytes) != bytes.size() || !file->flush()) {
+        Page->setHtml(Html, Base);
+        return nullptr;
+    }
+    Page->load(QUrl::fromLocalFile(file->fileName()));
+    return file;
+}
+
 }  // namespace
 
 THtmlViewer::THtmlViewer(QWidget *parent)
@@ -124,6 +148,7 @@ void THtmlViewer::LoadFromFile(const QString &FileName)
     const QString path = QDir(NativeFolder(FileName)).absolutePath();
     m_fileUrl = QUrl::fromLocalFile(path);
     m_html.clear();
+    m_spill.reset();
     m_base = FolderUrl(QFileInfo(path).absolutePath());
     m_loading = true;
     m_view->load(m_fileUrl);
@@ -135,7 +160,7 @@ void THtmlViewer::LoadStrings(const QStringList &Lines, const QString &BaseFolde
     m_html = Lines.join(QStringLiteral("\r\n"));
     m_base = FolderUrl(BaseFolder);
     m_loading = true;
-    m_view->setHtml(m_html, m_base);
+    m_spill = SetPageHtml(m_view->page(), m_html, m_base);
 }
 
 void THtmlViewer::SetDefaultFont(const QString &Family)
@@ -275,7 +300,8 @@ QImage THtmlViewer::RenderHtml(const QString &Html, const QUrl &Base, const QSiz
                                const QString &FontFamily, const QColor &Background,
                                int TimeoutMs)
 {
-    return RenderPage([&](QWebEnginePage *Page) { Page->setHtml(Html, Base); }, Size,
+    std::unique_ptr<QTemporaryFile> spill;
+    return RenderPage([&](QWebEnginePage *Page) { spill = SetPageHtml(Page, Html, Base); }, Size,
                       ResolveFontFamily(FontFamily),
                       ResolveFontFamily(QStringLiteral("Courier New")), Background, TimeoutMs);
 }

@@ -10,9 +10,11 @@
 #include <QSize>
 #include <QStringList>
 #include <QUrl>
+#include <memory>
 
 class QWebEngineView;
 class QWebEnginePage;
+class QTemporaryFile;
 
 class THtmlViewer : public QFrame {
     Q_OBJECT
@@ -81,4 +83,5 @@ private:
     QUrl m_fileUrl;  // set when the last load was from a file
     bool m_loading = false;
     int m_loadsFinished = 0;
+    std::unique_ptr<QTemporaryFile> m_spill;  // the page shown, when too large to hand over inline
 };

@@ -196,6 +196,21 @@ private slots:
         QVERIFY(!Modified && !LoadingBlock && !NoFocus);
     }
 
+    // File > New with a page selected in the list gives the new empty page, not that one.
+    void newIgnoresListSelection()
+    {
+        makePage(Templates() + "/page.tkt", {"first"});
+        w->GetTemplates();
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {},
+                          list()->visualItemRect(item("page")).center());
+        QVERIFY(list()->currentItem());
+        w->ui.mnuFileNew->trigger();
+        QCOMPARE(w->CurrentState, 1);
+        QVERIFY(ChunkList.empty());
+        QVERIFY(w->DocumentFileName.isEmpty());
+        QVERIFY(!Modified && !LoadingBlock);
+    }
+
     void openWhileModifiedAsks()
     {
         makePage(Templates() + "/other.tkt", {"o"});
@@ -336,6 +351,64 @@ private slots:
         QVERIFY(files.requests().isEmpty());
         QVERIFY(!QFile::exists(Save() + "/index.tkv"));
         QVERIFY(QFile::exists(Save() + "/home.tkv.bmp"));
+    }
+
+    // The menu bar takes no focus, so File > Save runs while the name is being edited; its
+    // thumbnail empties the list under the editor.
+    void renameWhileListRefilled()
+    {
+        const QString file = makePage(Save() + "/open.tkv", {"o"});
+        makePage(Save() + "/index.tkv", {"i"});
+        QVERIFY(w->OpenDocument(file));
+        w->ShowRedPill(0);
+        Modified = true;
+        rightClick(item("index"));
+        QTimer::singleShot(0, this, [this] {
+            auto *editor = list()->findChild<QLineEdit *>();
+            QVERIFY(editor);
+            QTest::keyClicks(editor, "home");
+            w->ui.menFileSave->trigger();
+            if (auto *still = list()->findChild<QLineEdit *>())
+                QTest::keyClick(still, Qt::Key_Return);
+        });
+        w->uiChoose.Rename1->trigger();
+        QVERIFY(!w->RenameWaiting);
+        QVERIFY(!Modified);
+        QVERIFY(QFile::exists(Save() + "/index.tkv"));
+        QVERIFY(!QFile::exists(Save() + "/home.tkv"));
+        QVERIFY(item("index") && item("open"));
+        QVERIFY(!item("index")->flags().testFlag(Qt::ItemIsEditable));
+    }
+
+    // A save on the Choose screen leaves the list filled, also when the document fails.
+    void listStaysAfterSave_data()
+    {
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("written") << false;
+        QTest::newRow("write failed") << true;
+    }
+    void listStaysAfterSave()
+    {
+        QFETCH(bool, fails);
+        makePage(Save() + "/listed.tkv", {"l"});
+        w->GetTemplates();
+        auto chunk = TWebChunk::ofKind(KindPara);
+        chunk->Para->Text = "new";
+        ChunkList.push_back(std::move(chunk));
+        w->LoadChunk(0, false);
+        Modified = true;
+        const QString blocker = tmp.path() + "/plain-file";
+        TestEnv::writeFile(blocker, "x");
+        // A failed document there fails its thumbnail too: two messages.
+        MessageAnswers answers(
+            std::deque<QMessageBox::StandardButton>(fails ? 2 : 0, QMessageBox::Ok));
+        QCOMPARE(w->SaveBuilder(fails ? blocker + "/new.tkv" : Save() + "/new.tkv"), !fails);
+        QCOMPARE(answers.texts().size(), fails ? 2 : 0);
+        if (fails)
+            QVERIFY(answers.texts().last().startsWith(LoadStr(7102)));
+        QCOMPARE(Modified, fails);
+        const QStringList expected = fails ? QStringList{"listed"} : QStringList{"listed", "new"};
+        QCOMPARE(captions(), expected);
     }
 
     // --- Make Template -------------------------------------------------------------------

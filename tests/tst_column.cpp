@@ -789,6 +789,40 @@ private slots:
         checkWindowColumn();
     }
 
+    // The page is replaced (a shortcut) while a tile is held: the held tile goes with the
+    // page and the closed hand does not stay behind.
+    void pageReplacedWhileTileHeld_data()
+    {
+        QTest::addColumn<bool>("dragging");  // else only pressed
+        QTest::newRow("pressed") << false;
+        QTest::newRow("dragged") << true;
+    }
+    void pageReplacedWhileTileHeld()
+    {
+        QFETCH(bool, dragging);
+        loadPage(4);
+        QPointer<TWebBlock> held = frm->TileWidgets[1];
+        if (dragging) {
+            startTileDrag(1);
+            pointer(tilePointer(199, 3));
+        } else {
+            press(held, QPoint(47, 5));
+        }
+        QVERIFY(QGuiApplication::overrideCursor());
+        ClearPage();
+        QVERIFY(!frm->DraggingTile);
+        QVERIFY(!QGuiApplication::overrideCursor());
+        release(tilePointer(199, 3));
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QVERIFY(ChunkList.empty());
+        checkWindowColumn();
+        // the column works again
+        dropBrick(KindPara, 170, 0);
+        QCOMPARE(int(ChunkList.size()), 1);
+        checkWindowColumn();
+        waitHomeAndIdle();
+    }
+
     // ===== Scrolling ===========================================================================
 
     void scrollBarArrows()

@@ -456,6 +456,21 @@ private slots:
         QVERIFY(Modified);
     }
 
+    // An untitled page saved before Send whose page file cannot be written is not sent.
+    void saveDocumentBeforeSendPageFileFails()
+    {
+        addBlock(Para("to send"));
+        QVERIFY(QDir().mkpath(Html() + "/blocked.html"));  // a folder where the file goes
+        MessageAnswers answers({QMessageBox::Ok, QMessageBox::Ok});
+        FileAnswers files({{Save() + "/blocked.tkv", {}}});
+        QVERIFY(!w->SaveDocument());
+        QCOMPARE(answers.texts().size(), 2);
+        QCOMPARE(answers.texts().first(), LoadStr(100));
+        QVERIFY(QFile::exists(Save() + "/blocked.tkv"));
+        QVERIFY(!Modified);
+        QDir(Html() + "/blocked.html").removeRecursively();
+    }
+
     // --- The page file is the page as it is now ------------------------------------------
     void pageFileFollowsThePage()
     {

@@ -409,6 +409,21 @@ private slots:
         QVERIFY(!Modified);
     }
 
+    void paragraphKeepsNoBreakSpaces()
+    {
+        TWebChunk &block = addBlock(KindPara);
+        const QString spaced = QStringLiteral("a") + QChar(0xA0) + QStringLiteral("b");
+        block.Para->Text = spaced;
+        SelectChunk(0);
+        QPlainTextEdit *memo = w->uiPanels.txtParagraph;
+        typeAtEnd(memo, "c");
+        QCOMPARE(block.Para->Text, spaced + "c");
+        // A soft line break (Shift+Enter) is a line end like any other.
+        QTest::keyClick(memo, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(memo, "d");
+        QCOMPARE(block.Para->Text, spaced + "c\r\nd");
+    }
+
     void switchingBlocksOfOneKind_data() { fillAndEdit_data(); }
     void switchingBlocksOfOneKind()
     {

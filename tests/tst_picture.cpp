@@ -1,6 +1,7 @@
 // The image panel's picture button in the real main window: real picture files are picked,
 // copied (and converted) into the graphics folder, and the block gets their name and size.
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -91,6 +92,23 @@ QByteArray MakeGif(int w, int h)
     out.append(char(0));
     out.append(char(0x3b));
     return out;
+}
+
+// A JPEG whose orientation tag says "turn 90 degrees clockwise to show" (EXIF value 6), as
+// cameras held upright write it.
+QByteArray OrientedJpeg(const QImage &Raw)
+{
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, "jpeg").write(Raw);
+    const char exif[] = "\xFF\xE1\x00\x22" "Exif\0\0"   // APP1, 34 bytes
+                        "MM\x00\x2A\x00\x00\x00\x08"    // big-endian TIFF, IFD at 8
+                        "\x00\x01"                        // one entry
+                        "\x01\x12\x00\x03\x00\x00\x00\x01\x00\x06\x00\x00"
+                        "\x00\x00\x00\x00";               // no further IFD
+    jpeg.insert(2, QByteArray(exif, sizeof exif - 1));
+    return jpeg;
 }
 
 }  // namespace
@@ -285,6 +303,38 @@ private slots:
                          "transparent areas are white");
             }
         }
+    }
+
+    void orientedPhoto_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("jpg kept with its tag") << "Tall.jpg" << "graphics\\tall.jpg";
+        QTest::newRow("jpeg converted upright") << "Tall.jpeg" << "graphics\\tall.jpg";
+    }
+    void orientedPhoto()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, stored);
+        // Stored 40 x 30, shown 30 wide and 40 high.
+        QImage raw(40, 30, QImage::Format_RGB32);
+        raw.fill(Qt::red);
+        QVERIFY(TestEnv::writeFile(source.filePath(name), OrientedJpeg(raw)));
+        {
+            QImageReader check(source.filePath(name));
+            QVERIFY(check.transformation() & QImageIOHandler::TransformationRotate90);
+        }
+        TWebChunk &block = newImageBlock();
+        TestEnv::MessageAnswers noMessage;
+        pick(source.filePath(name));
+        QCOMPARE(noMessage.texts(), QStringList());
+        QCOMPARE(block.Image->FileName, stored);
+        QCOMPARE(block.Image->Width, QString("30"));
+        QCOMPARE(block.Image->Height, QString("40"));
+        // The file the page shows appears 30 x 40 as well.
+        QImageReader shown(graphics() + "/tall.jpg");
+        shown.setAutoTransform(true);
+        QCOMPARE(shown.read().size(), QSize(30, 40));
     }
 
     void samePictureAgainStoresNothing()

@@ -257,20 +257,33 @@ private slots:
     }
 
     // --- The viewer ----------------------------------------------------------------------
+    // A page too large to hand to the engine inline is shown as well, and leaves no file.
+    void viewerRendersLinesWithRelativePicture_data()
+    {
+        QTest::addColumn<int>("padding");  // bytes of comment in the page
+        QTest::newRow("small page") << 0;
+        QTest::newRow("page of 3 MB") << 3 * 1024 * 1024;
+    }
     void viewerRendersLinesWithRelativePicture()
     {
+        QFETCH(int, padding);
         QDir(tmp.path()).mkpath("graphics");
         QImage pic(40, 30, QImage::Format_RGB32);
         pic.fill(QColor(0, 200, 0));
         QVERIFY(pic.save(tmp.path() + "/graphics/green.png"));
 
-        THtmlViewer viewer;
-        viewer.resize(300, 200);
-        viewer.LoadStrings({"<HTML><BODY BGCOLOR=\"#FFFF00\">",
-                            "<IMG SRC=\"graphics/green.png\">", "</BODY></HTML>"},
-                           tmp.path());
-        QTRY_VERIFY_WITH_TIMEOUT(viewer.LoadsFinished() == 1, 20000);
-        const QImage img = viewer.RenderToImage(QSize(300, 200));
+        QImage img;
+        {
+            THtmlViewer viewer;
+            viewer.resize(300, 200);
+            viewer.LoadStrings({"<HTML><BODY BGCOLOR=\"#FFFF00\">",
+                                "<IMG SRC=\"graphics/green.png\">",
+                                "<!--" + QString(padding, 'x') + "-->", "</BODY></HTML>"},
+                               tmp.path());
+            QTRY_VERIFY_WITH_TIMEOUT(viewer.LoadsFinished() == 1, 20000);
+            img = viewer.RenderToImage(QSize(300, 200));
+        }
+        QCOMPARE(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
         QCOMPARE(img.size(), QSize(300, 200));
         QVERIFY(ColourShare(img, QRect(200, 100, 80, 80), QColor(255, 255, 0)) > 0.95);
         const QRect green = ColourBox(img, QColor(0, 200, 0), 20);
@@ -373,6 +386,27 @@ private slots:
         QCOMPARE(w->ctlHTML->CurrentHtml(),
                  QString("<HTML><BODY><P align=Center>a</P>\r\n<P>b</P></BODY></HTML>"));
         QVERIFY(w->MemoText().contains("<div align=Center>a</DIV><BR>"));
+    }
+
+    void noBreakSpacesKept()
+    {
+        const QString spaced = QStringLiteral("MMMM") + QChar(0xA0) + QStringLiteral("MMMM");
+        ChunkList[1]->Para->Text = spaced;
+        selectTestStyle();
+        enterPreview();
+        QVERIFY(w->MemoText().contains(spaced));
+        QVERIFY(w->ctlHTML->CurrentHtml().contains(spaced));
+        // A Style click and the title box rewrite the memo; the page file comes from it.
+        w->uiStyles.lstStyles->setCurrentRow(0);
+        QVERIFY(w->MemoText().contains("<BODY>"));
+        QTest::keyClicks(w->uiView.txtTitle, "!");
+        QVERIFY(w->MemoText().contains("Colours!</TITLE>"));
+        QVERIFY(w->MemoText().contains(spaced));
+        const QString pageFile = NativePath(TfrmMain::PageFileName(tmp.path() + "/Spaces.tkv"));
+        QString error;
+        QVERIFY2(w->SaveFromHTML(pageFile, &error), qPrintable(error));
+        QVERIFY(TestEnv::readFile(pageFile).contains("MMMM\xA0MMMM"));
+        QFile::remove(pageFile);
     }
 
     // --- Title and logo boxes -------------------------------------------------------------

@@ -279,11 +279,14 @@ private slots:
         QVERIFY(w->DocumentFileName.isEmpty());
 
         QSignalSpy newPage(w->ui.mnuFileNew, &QAction::triggered);
+        bool openedDuringWalk = false;
         startFrameLog();
         onFrame = [&](int frame) {
             if (frame == 2) {
                 const QPoint at = list->visualItemRect(item).center();
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
                 QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+                openedDuringWalk = !w->DocumentFileName.isEmpty();
             } else if (frame == 4) {
                 w->ui.menFile->popup(w->mapToGlobal(QPoint(0, 0)));
                 const QRect r = w->ui.menFile->actionGeometry(w->ui.mnuFileNew);
@@ -296,8 +299,10 @@ private slots:
         stopFrameLog();
         verifyScreen(1);
         QCOMPARE(newPage.count(), 0);
-        // The double-click opened nothing: the page is still the untitled one.
-        QVERIFY(w->DocumentFileName.isEmpty());
+        // The double-click opened nothing; the page selected by the click is opened by the
+        // Build screen's entry, once the walk is over.
+        QVERIFY(!openedDuringWalk);
+        QVERIFY(w->DocumentFileName.endsWith("listed.tkv"));
         QCOMPARE(frames.size(), 10);
     }
 
@@ -346,6 +351,54 @@ private slots:
         clickToolbar(150);
         verifyScreen(1);
         QVERIFY(w->DocumentFileName.endsWith("once.tkv"));
+    }
+
+    // A page opened while another is selected in the Choose list stays the open page, and
+    // a page is read once: the switch to Build that the opening makes opens nothing more.
+    void openingWithListSelection_data()
+    {
+        QTest::addColumn<QString>("selected");  // the page selected in the Choose list
+        QTest::addColumn<QString>("command");   // "open": File > Open; "dblclick": the list
+        QTest::addColumn<QString>("document");  // the open document afterwards ("" untitled)
+        QTest::addColumn<int>("messages");
+        QTest::newRow("File > Open of another page") << "listed" << "open" << "chosen.tkv" << 0;
+        QTest::newRow("double-click on a damaged page") << "broken" << "dblclick" << "" << 1;
+    }
+    void openingWithListSelection()
+    {
+        QFETCH(QString, selected);
+        QFETCH(QString, command);
+        QFETCH(QString, document);
+        QFETCH(int, messages);
+        saveDocument("listed.tkv");
+        saveDocument("chosen.tkv");
+        const QString save = NativePath(JoinPath(AppDir, "save"));
+        QVERIFY(TestEnv::writeFile(save + "/broken.tkv", "not a page"));
+        w->FileNew();
+        w->ShowRedPill(0);
+        auto *list = w->findChild<QListWidget *>("lvTemplates");
+        QVERIFY(list);
+        const auto found = list->findItems(selected, Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        list->setCurrentItem(found.first());
+
+        TestEnv::MessageAnswers answers({QMessageBox::Ok, QMessageBox::Ok});
+        if (command == "open") {
+            Dialogs::setModalHook([](QDialog *form) { return form->exec(); });
+            TestEnv::FileAnswers files({{save + "/chosen.tkv", {}}});
+            w->ui.menFileOpen->trigger();
+            Dialogs::setModalHook([](QDialog *) { return 0; });
+        } else {
+            const QPoint at = list->visualItemRect(found.first()).center();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        }
+        verifyScreen(1);
+        QCOMPARE(answers.texts().size(), messages);
+        if (document.isEmpty())
+            QVERIFY(w->DocumentFileName.isEmpty());
+        else
+            QCOMPARE(QFileInfo(NativePath(w->DocumentFileName)).fileName(), document);
     }
 
     // --- The Build hint --------------------------------------------------------------------

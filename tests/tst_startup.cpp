@@ -6,10 +6,12 @@
 #include <QtTest>
 
 #include <QDBusConnection>
+#include <QPlainTextEdit>
 
 #include "Main.h"
 #include "ProEditor.h"
 #include "Splash.h"
+#include "TavFile.h"
 #include "TestEnv.h"
 #include "Velmora.h"
 #include "uRegistry.h"
@@ -153,6 +155,60 @@ private slots:
         Modified = false;
     }
 
+    // The document named on the command line opens before the window is used: the Build
+    // screen with the first block selected and its panel taking edits at once.
+    void startDocument_data()
+    {
+        QTest::addColumn<QString>("name");  // file in the data folder; "" none
+        QTest::addColumn<int>("blocks");    // blocks written into it; -1: no file
+        QTest::addColumn<int>("screen");
+        QTest::addColumn<bool>("titled");
+        QTest::newRow("no document") << "" << -1 << 0 << false;
+        QTest::newRow("saved page") << "save/start.tkv" << 2 << 1 << true;
+        QTest::newRow("template") << "template/start.tkt" << 3 << 1 << false;
+        QTest::newRow("missing file") << "save/missing.tkv" << -1 << 1 << false;
+    }
+    void startDocument()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, blocks);
+        QFETCH(int, screen);
+        QFETCH(bool, titled);
+        const QString file = name.isEmpty() ? QString() : NativePath(JoinPath(AppDir, name));
+        if (blocks >= 0) {
+            TChunkList chunks;
+            for (int i = 0; i < blocks; ++i) {
+                chunks.push_back(TWebChunk::ofKind(KindPara));
+                chunks.back()->Para->Text = QString("block %1").arg(i);
+            }
+            QVERIFY(TestEnv::writeFile(file, EncodeDocument("[None]", "T", chunks)));
+        }
+        TestEnv::MessageAnswers answers;  // nothing is asked or reported
+        TfrmMain w;
+        w.StartDocument = file;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.CurrentState, screen);
+        QCOMPARE(w.TavSlot, screen);
+        QVERIFY(!NavBusy && !LoadingBlock && !NoFocus);
+        QCOMPARE(NativePath(w.DocumentFileName), titled ? file : QString());
+        QCOMPARE(int(ChunkList.size()), std::max(blocks, 0));
+        QVERIFY(answers.texts().isEmpty());
+        if (blocks <= 0)
+            return;
+        QCOMPARE(CurrentChunkIndex, 0);
+        QVERIFY(w.TileWidgets.at(0)->Highlighted);
+        auto *text = w.findChild<QPlainTextEdit *>("txtParagraph");
+        QVERIFY(text && text->isVisibleTo(&w));
+        QCOMPARE(text->toPlainText(), QString("block 0"));
+        QVERIFY(!Modified);
+        text->moveCursor(QTextCursor::End);
+        QTest::keyClicks(text, "!");
+        QCOMPARE(ChunkList[0]->Para->Text, QString("block 0!"));
+        QVERIFY(Modified);
+        Modified = false;
+    }
+
     void splashShowsThenMakesTheMainWindowOnce_data()
     {
         QTest::addColumn<bool>("editorRunning");
@@ -185,19 +241,36 @@ private slots:
     }
 
     // The real program, started as a user would, ends at once with status 0 on SIGTERM,
-    // even with the save question pending.
+    // even with the save question pending, and also when the signal comes while the main
+    // window is still opening the document named on the command line.
+    void sigtermEndsTheProgramAtOnce_data()
+    {
+        QTest::addColumn<int>("blocks");  // blocks of the start document; 0: none named
+        QTest::newRow("no document") << 0;
+        QTest::newRow("large start document") << 3000;
+    }
     void sigtermEndsTheProgramAtOnce()
     {
+        QFETCH(int, blocks);
+        QStringList args;
+        if (blocks > 0) {
+            TChunkList chunks;
+            for (int i = 0; i < blocks; ++i)
+                chunks.push_back(TWebChunk::ofKind(KindPara));
+            args << TestEnv::home() + "/start.tkv";
+            QVERIFY(TestEnv::writeFile(args[0], EncodeDocument("[None]", "T", chunks)));
+        }
+        const QString home = TestEnv::home() + "/sigterm-" + QTest::currentDataTag();
         QProcess program;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", TestEnv::home() + "/sigterm-home");
-        env.insert("XDG_CONFIG_HOME", TestEnv::home() + "/sigterm-home/.config");
-        env.insert("XDG_DATA_HOME", TestEnv::home() + "/sigterm-home/.local/share");
+        env.insert("HOME", home);
+        env.insert("XDG_CONFIG_HOME", home + "/.config");
+        env.insert("XDG_DATA_HOME", home + "/.local/share");
         env.insert("QT_QPA_PLATFORM", "offscreen");
         program.setProcessEnvironment(env);
-        program.start(TV_PROGRAM, {});
+        program.start(TV_PROGRAM, args);
         QVERIFY(program.waitForStarted());
-        const QString conf = TestEnv::home() + "/sigterm-home/.config/Quorvin/Tarvik Velmora.conf";
+        const QString conf = home + "/.config/Quorvin/Tarvik Velmora.conf";
         // The main window's creation writes "Path".
         QTRY_VERIFY_WITH_TIMEOUT(QSettings(conf, QSettings::IniFormat).contains("General/Path"),
                                  20000);

@@ -363,6 +363,19 @@ private slots:
         QVERIFY(!DocumentHeaderAccepted(path("bad.tkv")) == false);
     }
 
+    // A file of another kind is refused by its header alone; an endless one would never
+    // finish reading.
+    void otherFileIsNotReadWhole()
+    {
+        if (!QFileInfo::exists("/dev/zero"))
+            QSKIP("no /dev/zero");
+        const TDocumentContent content = LoadDocumentFile("/dev/zero");
+        QCOMPARE(content.status, TDocumentContent::NotAccepted);
+        QVERIFY(!content.problem.isEmpty());
+        QVERIFY(ChunkList.empty());
+        QVERIFY(!DocumentHeaderAccepted("/dev/zero"));
+    }
+
     void goodFileAfterBadOneLoadsWhole()
     {
         QByteArray badKind = EncodeDocument("[None]", "", everyKind());
