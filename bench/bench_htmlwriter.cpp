@@ -71,7 +71,7 @@ int main(int argc, char **argv)
         ChunkList.reserve(size_t(n));
         for (int i = 0; i < n; ++i)
             ChunkList.push_back(block(i));
-        const int runs = n >= 100000 ? 7 : n >= 10000 ? 21 : 201;
+        const int runs = n >= 100000 ? 25 : n >= 10000 ? 51 : 201;
         QString page;
         const double t = best(runs, [&] { page = BuildPageHTML(false, false, nullptr, false); });
         perBlock[s] = t / n;

@@ -217,6 +217,33 @@ void copyBackground(const TStyleChunk &style, THtmlExport *ex)
     copyFile(source, target, ex);
 }
 
+// The line of a link block or an e-mail block: text, anchor, text, in a DIV when aligned.
+void AnchorHTML(TWebChunk &Chunk, int Align, int LineBreak, const QString &Pre,
+                QStringView Scheme, const QString &Target, const QString &Text,
+                const QString &Post, QStringView DivEnd)
+{
+    QString &h = begin(Chunk, Pre.size() + Scheme.size() + Target.size() + Text.size()
+                                  + Post.size());
+    if (Align != 0) {
+        put(h, u"<DIV ALIGN=");
+        put(h, AlignWord(Align));
+        put(h, u">\r\n");
+    }
+    put(h, Pre);
+    put(h, u" <A HREF=\"");
+    put(h, Scheme);
+    AppendAttrValue(h, Target);
+    put(h, u"\">");
+    put(h, Text);
+    put(h, u"</A> ");
+    put(h, Post);
+    crlf(h);
+    if (Align != 0)
+        put(h, DivEnd);
+    if (LineBreak != 0)
+        put(h, u"<BR>\r\n");
+}
+
 }  // namespace
 
 // --- Fragments -------------------------------------------------------------------------------
@@ -252,25 +279,8 @@ void ParaHTML(TWebChunk &Chunk)
 void LinkHTML(TWebChunk &Chunk)
 {
     const TBlockLink &l = *Chunk.Link;
-    QString &h = begin(Chunk, l.PreText.size() + l.URL.size() + l.LinkText.size()
-                                  + l.PostText.size());
-    if (l.Align != 0) {
-        put(h, u"<DIV ALIGN=");
-        put(h, AlignWord(l.Align));
-        put(h, u">\r\n");
-    }
-    put(h, l.PreText);
-    put(h, u" <A HREF=\"");
-    AppendAttrValue(h, l.URL);
-    put(h, u"\">");
-    put(h, l.LinkText);
-    put(h, u"</A> ");
-    put(h, l.PostText);
-    crlf(h);
-    if (l.Align != 0)
-        put(h, u"</DIV>\r\n");
-    if (l.LineBreak != 0)
-        put(h, u"<BR>\r\n");
+    AnchorHTML(Chunk, l.Align, l.LineBreak, l.PreText, u"", l.URL, l.LinkText, l.PostText,
+               u"</DIV>\r\n");
 }
 
 void ImageHTML(TWebChunk &Chunk, bool ForExport, bool CopyFiles, THtmlExport *Export)
@@ -340,25 +350,9 @@ void HeadingHTML(TWebChunk &Chunk)
 void EmailHTML(TWebChunk &Chunk)
 {
     const TBlockEmail &e = *Chunk.Email;
-    QString &h = begin(Chunk, e.PreText.size() + e.Address.size() + e.LinkText.size()
-                                  + e.PostText.size());
-    if (e.Align != 0) {
-        put(h, u"<DIV ALIGN=");
-        put(h, AlignWord(e.Align));
-        put(h, u">\r\n");
-    }
-    put(h, e.PreText);
-    put(h, u" <A HREF=\"mailto:");
-    AppendAttrValue(h, e.Address);
-    put(h, u"\">");
-    put(h, e.LinkText);
-    put(h, u"</A> ");
-    put(h, e.PostText);
-    crlf(h);
-    if (e.Align != 0)
-        put(h, u"</DIV>");
-    if (e.LineBreak != 0)
-        put(h, u"<BR>\r\n");
+    // The e-mail block's DIV ends without a line end.
+    AnchorHTML(Chunk, e.Align, e.LineBreak, e.PreText, u"mailto:", e.Address, e.LinkText,
+               e.PostText, u"</DIV>");
 }
 
 void LineHTML(TWebChunk &Chunk)
