@@ -1,6 +1,7 @@
 #include "HtmlWarning.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 
 #include "uUtils.h"
@@ -58,4 +59,13 @@ void TfrmHTMLWarn::butNoClick()
     Accepted = false;
     StoreShowAgain();
     reject();
+}
+
+void TfrmHTMLWarn::keyPressEvent(QKeyEvent *Event)
+{
+    if (Event->key() == Qt::Key_Escape && Event->modifiers() == Qt::NoModifier) {
+        butNoClick();
+        return;
+    }
+    QDialog::keyPressEvent(Event);
 }

@@ -19,6 +19,10 @@ public:
     void butYesClick();
     void butNoClick();
 
+protected:
+    // Esc answers No, the check box included.
+    void keyPressEvent(QKeyEvent *Event) override;
+
 private:
     // Writes "ShowHTMLWarning" = "No" when the box asks not to show the form again.
     void StoreShowAgain();

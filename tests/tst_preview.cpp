@@ -94,6 +94,7 @@ public:
     int asked = 0;
     bool yes = true;
     bool dontShowAgain = false;
+    bool escape = false;  // answer No by Esc rather than the button
     WarningAnswers(bool Yes = true) : yes(Yes)
     {
         Dialogs::setModalHook([this](QDialog *Form) {
@@ -104,7 +105,10 @@ public:
             }
             ++asked;
             warn->ui.chkHTML->setChecked(dontShowAgain);
-            (yes ? warn->ui.butYes : warn->ui.butNo)->click();
+            if (escape)
+                QTest::keyClick(warn, Qt::Key_Escape);
+            else
+                (yes ? warn->ui.butYes : warn->ui.butNo)->click();
             return warn->result();
         });
     }
@@ -549,12 +553,20 @@ private slots:
         QCOMPARE(answers.asked, asked * 2);
     }
 
+    void dontShowAgainSwitchesTheWarningOff_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("No button") << false;
+        QTest::newRow("Esc") << true;
+    }
     void dontShowAgainSwitchesTheWarningOff()
     {
+        QFETCH(bool, escape);
         enterPreview();
         w->uiView.pagePreview->setCurrentWidget(w->uiView.tabHTML);
         WarningAnswers answers(false);
         answers.dontShowAgain = true;
+        answers.escape = escape;
         memo()->setFocus();
         QTest::keyClicks(memo(), "a");
         QCOMPARE(answers.asked, 1);
