@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "SaveInfo.h"
 #include "Seed.h"
 #include "TApplication.h"
 #include "WebEngineSetup.h"
@@ -41,6 +42,35 @@ int unexpectedForm(QDialog *form)
 }
 
 }  // namespace
+
+void answerSaveInfo(int *Shown)
+{
+    Dialogs::setModalHook([Shown](QDialog *form) {
+        if (auto *info = qobject_cast<TfrmSaveInfo *>(form)) {
+            if (Shown)
+                ++*Shown;
+            info->ui.btnJoy->click();
+            return int(QDialog::Accepted);
+        }
+        return form->exec();
+    });
+}
+
+double colourShare(const QImage &Img, const QRect &Area, const QColor &C, int Tol)
+{
+    const QRect r = Area.intersected(Img.rect());
+    if (r.isEmpty())
+        return 0;
+    int hits = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor p = Img.pixelColor(x, y);
+            if (qAbs(p.red() - C.red()) <= Tol && qAbs(p.green() - C.green()) <= Tol
+                && qAbs(p.blue() - C.blue()) <= Tol)
+                ++hits;
+        }
+    return double(hits) / (r.width() * r.height());
+}
 
 void restoreDialogHooks()
 {

@@ -3,7 +3,10 @@
 // keyring live in a temporary folder), the application object the program uses, and answers
 // for dialogs.
 
+#include <QColor>
+#include <QImage>
 #include <QMessageBox>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QTest>
@@ -31,6 +34,13 @@ bool writeFile(const QString &Path, const QByteArray &Bytes);
 // Every message box, file dialog and form that no test answer is set up for fails the test
 // (instead of waiting for a person). Called at start; call it where a test removed a hook.
 void restoreDialogHooks();
+
+// The "File Save Information" form is answered with its button and counted in *Shown; other
+// forms run as they are.
+void answerSaveInfo(int *Shown = nullptr);
+
+// Share of the pixels of Img inside Area whose colour is within Tol of C in each channel.
+double colourShare(const QImage &Img, const QRect &Area, const QColor &C, int Tol = 40);
 
 // Deletes the settings file and every file in the program folder, then seeds the program
 // folder afresh, as on a first start.

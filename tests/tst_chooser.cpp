@@ -13,7 +13,6 @@
 
 #include "Grab.h"
 #include "Main.h"
-#include "SaveInfo.h"
 #include "TavFile.h"
 #include "TestEnv.h"
 #include "Velmora.h"
@@ -26,20 +25,6 @@ namespace {
 
 QString Save() { return NativePath(JoinPath(AppDir, "save")); }
 QString Templates() { return NativePath(JoinPath(AppDir, "template")); }
-
-// Share of the pixels within Tol of C.
-double ColourShare(const QImage &Img, QColor C, int Tol = 40)
-{
-    int hits = 0;
-    for (int y = 0; y < Img.height(); ++y)
-        for (int x = 0; x < Img.width(); ++x) {
-            const QColor p = Img.pixelColor(x, y);
-            if (qAbs(p.red() - C.red()) <= Tol && qAbs(p.green() - C.green()) <= Tol
-                && qAbs(p.blue() - C.blue()) <= Tol)
-                ++hits;
-        }
-    return double(hits) / (Img.width() * Img.height());
-}
 
 }  // namespace
 
@@ -109,13 +94,7 @@ private slots:
     void init()
     {
         TestEnv::resetUserData();
-        Dialogs::setModalHook([](QDialog *form) {
-            if (auto *info = qobject_cast<TfrmSaveInfo *>(form)) {
-                info->ui.btnJoy->click();
-                return int(QDialog::Accepted);
-            }
-            return form->exec();
-        });
+        TestEnv::answerSaveInfo();
         // Only our own pages in the folders.
         for (const QString &folder : {Save(), Templates()})
             for (const QString &f : QDir(folder).entryList(QDir::Files))
@@ -455,9 +434,10 @@ private slots:
         QImage first;
         QVERIFY(first.load(file + ".bmp", "bmp"));
         QCOMPARE(first.size(), QSize(ThumbWidth, ThumbHeight));
-        QVERIFY2(ColourShare(first, QColor(220, 0, 0)) > 0.25,
-                 qPrintable(QString::number(ColourShare(first, QColor(220, 0, 0)))));
-        QVERIFY(ColourShare(first, Qt::white) > 0.05);  // the page around the picture
+        const double red = TestEnv::colourShare(first, first.rect(), QColor(220, 0, 0));
+        QVERIFY2(red > 0.25, qPrintable(QString::number(red)));
+        // The page around the picture.
+        QVERIFY(TestEnv::colourShare(first, first.rect(), Qt::white) > 0.05);
 
         // Saved again after a change: the thumbnail shows the page as it is now, at the
         // same size.
@@ -466,8 +446,8 @@ private slots:
         QImage second;
         QVERIFY(second.load(file + ".bmp", "bmp"));
         QCOMPARE(second.size(), QSize(ThumbWidth, ThumbHeight));
-        QVERIFY(ColourShare(second, QColor(220, 0, 0)) < 0.01);
-        QVERIFY(ColourShare(second, QColor(0, 0, 220)) > 0.25);
+        QVERIFY(TestEnv::colourShare(second, second.rect(), QColor(220, 0, 0)) < 0.01);
+        QVERIFY(TestEnv::colourShare(second, second.rect(), QColor(0, 0, 220)) > 0.25);
         QCOMPARE(QDir(Save()).entryList({"pic*"}).size(), 2);
     }
 };

@@ -72,14 +72,7 @@ private slots:
     {
         TestEnv::resetUserData();
         saveInfoShown = 0;
-        Dialogs::setModalHook([this](QDialog *form) {
-            if (auto *info = qobject_cast<TfrmSaveInfo *>(form)) {
-                ++saveInfoShown;
-                info->ui.btnJoy->click();
-                return int(QDialog::Accepted);
-            }
-            return form->exec();
-        });
+        TestEnv::answerSaveInfo(&saveInfoShown);
         w->FileNew();
         QVERIFY(!Modified && w->DocumentFileName.isEmpty());
     }

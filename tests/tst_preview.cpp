@@ -30,23 +30,6 @@
 
 namespace {
 
-// Share of the pixels of Img inside Area whose colour is within Tol of C.
-double ColourShare(const QImage &Img, const QRect &Area, QColor C, int Tol = 40)
-{
-    const QRect r = Area.intersected(Img.rect());
-    if (r.isEmpty())
-        return 0;
-    int hits = 0;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x) {
-            const QColor p = Img.pixelColor(x, y);
-            if (qAbs(p.red() - C.red()) <= Tol && qAbs(p.green() - C.green()) <= Tol
-                && qAbs(p.blue() - C.blue()) <= Tol)
-                ++hits;
-        }
-    return double(hits) / (r.width() * r.height());
-}
-
 bool HasColour(const QImage &Img, const QRect &Area, QColor C, int Tol = 40)
 {
     const QRect r = Area.intersected(Img.rect());
@@ -289,7 +272,7 @@ private slots:
         }
         QCOMPARE(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
         QCOMPARE(img.size(), QSize(300, 200));
-        QVERIFY(ColourShare(img, QRect(200, 100, 80, 80), QColor(255, 255, 0)) > 0.95);
+        QVERIFY(TestEnv::colourShare(img, QRect(200, 100, 80, 80), QColor(255, 255, 0)) > 0.95);
         const QRect green = ColourBox(img, QColor(0, 200, 0), 20);
         QVERIFY2(green.width() >= 38 && green.width() <= 42, qPrintable(QString::number(green.width())));
         QVERIFY(green.height() >= 28 && green.height() <= 32);
@@ -371,8 +354,8 @@ private slots:
         QVERIFY(qAbs(headRow.center().x() - 609 / 2) < 30);
         // Below the blocks: the background picture's rows tiled over the Style's colour.
         const QRect empty(0, 400, 580, 48);  // three whole rows of tiles
-        const double shareBg = ColourShare(img, empty, bg, 12);
-        const double shareStripe = ColourShare(img, empty, stripe, 12);
+        const double shareBg = TestEnv::colourShare(img, empty, bg, 12);
+        const double shareStripe = TestEnv::colourShare(img, empty, stripe, 12);
         QVERIFY2(shareBg > 0.84 && shareBg < 0.9, qPrintable(QString::number(shareBg)));
         QVERIFY2(shareStripe > 0.11 && shareStripe < 0.14, qPrintable(QString::number(shareStripe)));
     }
