@@ -344,7 +344,7 @@ TDocumentContent DecodeDocument(const QByteArray &Data)
 
 bool SaveDocumentFile(const QString &FileName, QString *Error)
 {
-    // The thumbnail first: making it can select the first style entry.
+    // The thumbnail first, then the document.
     if (MainView)
         MainView->MakePageThumbnail(FileName + QStringLiteral(".bmp"));
 

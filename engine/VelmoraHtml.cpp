@@ -3,9 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "ProEditor.h"
+#include "SafeWrite.h"
 #include "VelmoraStyles.h"
 #include "uUtils.h"
 
@@ -158,12 +158,9 @@ void copyFile(const QString &source, const QString &target, THtmlExport *ex)
     const QByteArray bytes = in.readAll();
     in.close();
     QDir().mkpath(QFileInfo(to).absolutePath());
-    QSaveFile out(to);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        fail(ex, QStringLiteral("\"%1\" could not be copied to \"%2\": %3")
-                     .arg(from, to, out.errorString()));
-        out.cancelWriting();
-    }
+    QString error;
+    if (!WriteFileAtomic(to, bytes, &error))
+        fail(ex, QStringLiteral("\"%1\" could not be copied to \"%2\": %3").arg(from, to, error));
 }
 
 void copyPicture(const QString &fileName, THtmlExport *ex)

@@ -3,9 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <array>
 
+#include "SafeWrite.h"
 #include "TavFile.h"
 #include "TextCodec.h"
 #include "VelmoraHtml.h"
@@ -260,13 +260,11 @@ bool WriteStylesFile(const TStyleList &Styles, QString *Error)
 {
     const QString path = NativePath(StylesFileName());
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    const QByteArray bytes = EncodeStyles(Styles);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    QString reason;
+    if (!WriteFileAtomic(path, EncodeStyles(Styles), &reason)) {
         if (Error)
             *Error = QStringLiteral("The style list could not be written to \"%1\": %2")
-                         .arg(path, file.errorString());
-        file.cancelWriting();
+                         .arg(path, reason);
         return false;
     }
     return true;

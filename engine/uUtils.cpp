@@ -111,6 +111,14 @@ QHash<int, QString> ParseStringTable(const QString &Content)
 
 QString LoadStr(int Ident) { return stringTable().value(Ident); }
 
+QString FileProblemText(int Ident, const QString &File, const QString &Detail)
+{
+    QString text = LoadStr(Ident) + QStringLiteral("\n\n") + NativePath(File);
+    if (!Detail.isEmpty())
+        text += QLatin1Char('\n') + Detail;
+    return text;
+}
+
 // --- Settings ------------------------------------------------------------------------------
 
 void WriteSetting(const QString &Section, const QString &Ident, const QString &Value)

@@ -23,6 +23,9 @@ QString NativePath(const QString &Path);
 // --- String table --------------------------------------------------------------------------
 // The interface text with this number ("" for a number the table does not hold).
 QString LoadStr(int Ident);
+// A message about a file: text Ident, a blank line, the file (native form) and, when there is
+// one, the system's reason on the next line.
+QString FileProblemText(int Ident, const QString &File, const QString &Detail);
 // The texts of a string table file's content (format: see resources/strings/strings.txt).
 QHash<int, QString> ParseStringTable(const QString &Content);
 
@@ -50,7 +53,7 @@ QString ColorToHTMLHex(qint32 Color);
 QString GetTempDir();
 // The page that sends the browser on to a web address, in GetTempDir().
 QString GetPreviewFileName();
-// Text := the file's lines, each followed by CR LF (CR LF, CR and LF end a line; a NUL ends
+// Sets Text to the file's lines, each followed by CR LF (CR LF, CR and LF end a line; a NUL ends
 // the text). A missing file leaves Text as it was.
 // Throws std::runtime_error when the file exists but cannot be read.
 void LoadTextFile(const QString &FileName, QString &Text);

@@ -50,19 +50,18 @@ bool TfrmMain::MakePageThumbnail(const QString &ThumbFile)
     uiChoose.lvTemplates->clear();
     PopupItem = nullptr;
 
-    const QImage thumb = RenderPageThumbnail(CurrentPageHTML(), HtmlDir);
-    if (thumb.isNull()) {
-        qWarning("the page could not be rendered for its thumbnail %s", qPrintable(ThumbFile));
+    const auto failed = [&](const QString &Error) {
+        Dialogs::MessageDlg(FileProblemText(StrThumbnailFailed, ThumbFile, Error),
+                            Dialogs::MsgKind::Warning, QMessageBox::Ok, this);
         return false;
-    }
+    };
+    const QImage thumb = RenderPageThumbnail(CurrentPageHTML(), HtmlDir);
+    if (thumb.isNull())
+        return failed(QStringLiteral("The page could not be drawn."));
     uiChoose.imgPreView->setPixmap(QPixmap::fromImage(thumb));
 
     QString error;
-    if (!SaveThumbnail(thumb, ThumbFile, &error)) {
-        Dialogs::MessageDlg(LoadStr(StrThumbnailFailed) + QStringLiteral("\n\n")
-                                + NativePath(ThumbFile) + QLatin1Char('\n') + error,
-                            Dialogs::MsgKind::Warning, QMessageBox::Ok, this);
-        return false;
-    }
+    if (!SaveThumbnail(thumb, ThumbFile, &error))
+        return failed(error);
     return true;
 }

@@ -86,6 +86,11 @@ private:
     QString GeneratePageHTML();
     void StopFlashingPage();
     void EnterSendScreen();
+    // The "What's This?" pop-up for Control at X, Y, and the pop-up menu's entry for it.
+    void ShowWhatsThis(QWidget *Control, int X, int Y);
+    void WhatsThis1Click();
+    // Fills the Send screen's list of files to upload.
+    void UpdateFileList();
     bool HandOverToEditor();
     bool m_inSwitch = false;        // ShowRedPill runs (also before NavBusy is set)
     bool m_listPageOpened = false;  // this switch has opened the Choose list's page
@@ -167,6 +172,8 @@ public:
     void InsertBlock(TWebBlock *Brick);
     // Makes the tile widgets show TileList (creating or removing tiles as needed).
     void RelayoutTiles();
+    // A tile of the column, wired to the tile handlers; not shown yet.
+    TWebBlock *NewTile();
     void ShowKindPicture(TWebBlock *Tile);
     void HighLightBlock(int Slot);
     void TileClick(TWebBlock *Tile);
@@ -275,6 +282,8 @@ public:
     QString SelectedStyleName() override;
     // The Style of the selected entry; nullptr for entry 0 or no selection.
     const TStyleChunk *SelectedStyle() const;
+    // The selected entry's body tag on one line ("<BODY>" for no Style).
+    QString SelectedBodyTag();
     void lstStylesClick();
     void btnEditStyleClick();
 
@@ -360,6 +369,8 @@ public:
     QString CurrentPageHTML();
     // Writes CurrentPageHTML() to the page file of DocumentFileName; tells the user on failure.
     bool WritePageFile();
+    // The message for a page file that could not be written.
+    void ReportPageFileFailed(const QString &FileName, const QString &Error);
     // Renders the page off screen at ThumbWidth x ThumbHeight and saves it (Grab.cpp).
     bool MakePageThumbnail(const QString &ThumbFile) override;
 

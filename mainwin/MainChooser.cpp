@@ -23,6 +23,8 @@
 namespace {
 
 constexpr int StrNameTaken = 5083;
+constexpr int StrDeleteFailed = 7105;
+constexpr int StrRenameFailed = 7106;
 
 constexpr int PathRole = Qt::UserRole;        // SubItems[0]: the file's full path
 constexpr int ImageIndexRole = Qt::UserRole + 1;  // 0 template, 1 saved page
@@ -64,20 +66,6 @@ private:
     TfrmMain *m_main;
 };
 
-// The help concern's "What's This?" routines, once the main window has them.
-template <typename W>
-void ListWhatsThis(W &Window, QWidget *Control, const QPoint &Pos)
-{
-    if constexpr (requires { Window.ShowWhatsThis(Control, Pos.x(), Pos.y()); })
-        Window.ShowWhatsThis(Control, Pos.x(), Pos.y());
-}
-template <typename W>
-void ConnectWhatsThis1(W &Window, QAction *Item)
-{
-    if constexpr (requires { Window.WhatsThis1Click(); })
-        QObject::connect(Item, &QAction::triggered, &Window, [&Window] { Window.WhatsThis1Click(); });
-}
-
 }  // namespace
 
 void TfrmMain::SetupChooser()
@@ -88,7 +76,7 @@ void TfrmMain::SetupChooser()
     connect(list, &QListWidget::itemDoubleClicked, this, [this] { lvTemplatesDblClick(); });
     connect(uiChoose.Delete1, &QAction::triggered, this, &TfrmMain::Delete1Click);
     connect(uiChoose.Rename1, &QAction::triggered, this, &TfrmMain::Rename1Click);
-    ConnectWhatsThis1(*this, uiChoose.WhatsThis1);
+    connect(uiChoose.WhatsThis1, &QAction::triggered, this, &TfrmMain::WhatsThis1Click);
     connect(ui.menFileMake, &QAction::triggered, this, &TfrmMain::menFileMakeClick);
     connect(ui.mnuFileNew, &QAction::triggered, this, &TfrmMain::mnuFileNewClick);
     connect(ui.menFileOpen, &QAction::triggered, this, &TfrmMain::menFileOpenClick);
@@ -183,7 +171,8 @@ void TfrmMain::lvTemplatesMouseUp(Qt::MouseButton Button, const QPoint &Pos)
     QListWidgetItem *item = list->itemAt(Pos);
     if (!item) {
         PopupItem = nullptr;
-        ListWhatsThis(*this, list, list->viewport()->mapTo(list, Pos));
+        const QPoint at = list->viewport()->mapTo(list, Pos);
+        ShowWhatsThis(list, at.x(), at.y());
         return;
     }
     list->setCurrentItem(item);
@@ -249,8 +238,14 @@ void TfrmMain::Delete1Click()
 
     const QString native = NativePath(path);
     const bool wasOpen = SamePath(path, DocumentFileName);
-    if (QFileInfo::exists(native))
-        QFile::remove(native);
+    QFile page(native);
+    if (page.exists() && !page.remove()) {
+        // The page stays, and so does its thumbnail.
+        Dialogs::MessageDlg(FileProblemText(StrDeleteFailed, native, page.errorString()),
+                            Dialogs::MsgKind::Error, QMessageBox::Ok, this);
+        GetTemplates();
+        return;
+    }
     if (QFileInfo::exists(native + QStringLiteral(".bmp")))
         QFile::remove(native + QStringLiteral(".bmp"));
     if (wasOpen && !QFileInfo::exists(native)) {
@@ -339,8 +334,15 @@ void TfrmMain::Rename1Click()
         return;
     }
     bool moved = false;
-    if (QFileInfo::exists(oldNative))
-        moved = QFile::rename(oldNative, newNative);
+    if (QFile page(oldNative); page.exists()) {
+        moved = page.rename(newNative);
+        if (!moved) {
+            Dialogs::MessageDlg(FileProblemText(StrRenameFailed, oldNative, page.errorString()),
+                                Dialogs::MsgKind::Error, QMessageBox::Ok, this);
+            item->setText(oldName);
+            return;
+        }
+    }
     // The thumbnail follows only a page that has moved.
     if (moved && QFileInfo::exists(oldNative + QStringLiteral(".bmp"))) {
         QFile::remove(newNative + QStringLiteral(".bmp"));

@@ -48,16 +48,10 @@ void setScreenCursor(bool Closed)
         QGuiApplication::restoreOverrideCursor();
 }
 
-// The highlight drawn over a tile of each kind ("Para_H" ...), rendered once.
-const QPixmap &highlightPicture(int Kind)
+// The highlight drawn over a tile of each kind ("Para_H" ...).
+QPixmap highlightPicture(int Kind)
 {
-    static QPixmap pictures[6];
-    static bool loaded[6] = {};
-    if (!loaded[Kind]) {
-        pictures[Kind] = ResourcePixmap(QString::fromLatin1(KindNames[Kind]) + "_H");
-        loaded[Kind] = true;
-    }
-    return pictures[Kind];
+    return ResourcePixmap(QString::fromLatin1(KindNames[Kind]) + "_H");
 }
 
 void applyTimer(QTimer *Timer, TTimerAction Action)
@@ -74,13 +68,7 @@ QPixmap kindPicture(const TWebBlock *Brick, int Kind)
 {
     if (Brick && !Brick->pixmap().isNull())
         return Brick->pixmap();
-    static QPixmap fallback[6];
-    static bool loaded[6] = {};
-    if (!loaded[Kind]) {
-        fallback[Kind] = ResourcePixmap(QString::fromLatin1(KindNames[Kind]));
-        loaded[Kind] = true;
-    }
-    return fallback[Kind];
+    return ResourcePixmap(QString::fromLatin1(KindNames[Kind]));
 }
 
 }  // namespace
@@ -261,24 +249,30 @@ void discardTile(TWebBlock *Tile)
 }
 }  // namespace
 
+TWebBlock *TfrmMain::NewTile()
+{
+    auto *tile = new TWebBlock(uiColumn.pnlToolBox);
+    tile->setProperty("Tag", 11);
+    connect(tile, &TWebBlock::Click, this, &TfrmMain::TileClick);
+    connect(tile, &TWebBlock::MouseDown, this,
+            [this](TWebBlock *t, Qt::MouseButton button, Qt::MouseButtons,
+                   Qt::KeyboardModifiers, int x, int y) { TileMouseDown(t, button, x, y); });
+    connect(tile, &TWebBlock::MouseMove, this,
+            [this](TWebBlock *t, Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x,
+                   int y) { TileMouseMove(t, buttons, shift, x, y); });
+    connect(tile, &TWebBlock::MouseUp, this,
+            [this](TWebBlock *t, Qt::MouseButton button, Qt::MouseButtons,
+                   Qt::KeyboardModifiers, int x, int y) { TileMouseUp(t, button, x, y); });
+    return tile;
+}
+
 void TfrmMain::RelayoutTiles()
 {
     const int count = TileList.size();
     while (TileWidgets.size() > count)
         discardTile(TileWidgets.takeLast());
     while (TileWidgets.size() < count) {
-        auto *tile = new TWebBlock(uiColumn.pnlToolBox);
-        tile->setProperty("Tag", 11);
-        connect(tile, &TWebBlock::Click, this, &TfrmMain::TileClick);
-        connect(tile, &TWebBlock::MouseDown, this,
-                [this](TWebBlock *t, Qt::MouseButton button, Qt::MouseButtons,
-                       Qt::KeyboardModifiers, int x, int y) { TileMouseDown(t, button, x, y); });
-        connect(tile, &TWebBlock::MouseMove, this,
-                [this](TWebBlock *t, Qt::MouseButtons buttons, Qt::KeyboardModifiers shift,
-                       int x, int y) { TileMouseMove(t, buttons, shift, x, y); });
-        connect(tile, &TWebBlock::MouseUp, this,
-                [this](TWebBlock *t, Qt::MouseButton button, Qt::MouseButtons,
-                       Qt::KeyboardModifiers, int x, int y) { TileMouseUp(t, button, x, y); });
+        TWebBlock *tile = NewTile();
         tile->move(ColumnLeft, RowTop(int(TileWidgets.size())));
         tile->show();
         TileWidgets.append(tile);
@@ -322,7 +316,7 @@ void TfrmMain::HighLightBlock(int Slot)
     const int kind = kindOfBlock(tile->ChunkIndex);
     if (validKind(kind)) {
         QPixmap picture = kindPicture(BrickOfKind(kind), kind);
-        const QPixmap &overlay = highlightPicture(kind);
+        const QPixmap overlay = highlightPicture(kind);
         if (picture.isNull())
             picture = overlay;
         else if (!overlay.isNull()) {
@@ -371,24 +365,13 @@ void TfrmMain::TileMouseMove(TWebBlock *Tile, Qt::MouseButtons Buttons,
         if (Tile != PressedTile || slot < 0)
             return;
         // A placeholder takes the tile's row; the tile itself follows the pointer.
-        auto *placeholder = new TWebBlock(uiColumn.pnlToolBox);
-        placeholder->setProperty("Tag", 11);
+        TWebBlock *placeholder = NewTile();
         placeholder->ChunkIndex = Tile->ChunkIndex;
         placeholder->Slot = slot;
         placeholder->setPixmap(Tile->pixmap());
         placeholder->PictureKind = Tile->PictureKind;
         placeholder->Highlighted = Tile->Highlighted;
         placeholder->move(Tile->pos());
-        connect(placeholder, &TWebBlock::Click, this, &TfrmMain::TileClick);
-        connect(placeholder, &TWebBlock::MouseDown, this,
-                [this](TWebBlock *t, Qt::MouseButton button, Qt::MouseButtons,
-                       Qt::KeyboardModifiers, int x, int y) { TileMouseDown(t, button, x, y); });
-        connect(placeholder, &TWebBlock::MouseMove, this,
-                [this](TWebBlock *t, Qt::MouseButtons buttons, Qt::KeyboardModifiers shift,
-                       int x, int y) { TileMouseMove(t, buttons, shift, x, y); });
-        connect(placeholder, &TWebBlock::MouseUp, this,
-                [this](TWebBlock *t, Qt::MouseButton button, Qt::MouseButtons,
-                       Qt::KeyboardModifiers, int x, int y) { TileMouseUp(t, button, x, y); });
         placeholder->show();
         TileWidgets[slot] = placeholder;
 

@@ -44,22 +44,6 @@ QString FolderOf(const QString &Path)
     return cut < 0 ? QString() : Path.left(cut);
 }
 
-// The Send screen's list of files to upload, once the Send screen has one.
-template <typename W>
-void RefreshSendFiles(W &Window)
-{
-    if constexpr (requires { Window.UpdateFileList(); })
-        Window.UpdateFileList();
-}
-
-QString Problem(int Ident, const QString &File, const QString &Detail)
-{
-    QString text = LoadStr(Ident) + QStringLiteral("\n\n") + NativePath(File);
-    if (!Detail.isEmpty())
-        text += QLatin1Char('\n') + Detail;
-    return text;
-}
-
 }  // namespace
 
 // --- Controls of other concerns that the commands set -----------------------------------------
@@ -180,11 +164,11 @@ bool TfrmMain::ReadDocument(const QString &FileName)
     case TDocumentContent::Loaded:
         return true;
     case TDocumentContent::Partial:
-        Dialogs::MessageDlg(Problem(StrOpenPartial, FileName, content.problem),
+        Dialogs::MessageDlg(FileProblemText(StrOpenPartial, FileName, content.problem),
                             Dialogs::MsgKind::Warning, QMessageBox::Ok, this);
         return false;
     default:
-        Dialogs::MessageDlg(Problem(StrOpenRejected, FileName, content.problem),
+        Dialogs::MessageDlg(FileProblemText(StrOpenRejected, FileName, content.problem),
                             Dialogs::MsgKind::Error, QMessageBox::Ok, this);
         return false;
     }
@@ -264,7 +248,7 @@ bool TfrmMain::FileSaveAs(bool *PageWritten)
     const bool page = WritePageFile();
     if (PageWritten)
         *PageWritten = page;
-    RefreshSendFiles(*this);
+    UpdateFileList();
     return true;
 }
 
@@ -310,7 +294,7 @@ bool TfrmMain::SaveBuilder(const QString &FileName)
     if (CurrentState == 0)
         GetTemplates();
     if (!written) {
-        Dialogs::MessageDlg(Problem(StrSaveFailed, FileName, error), Dialogs::MsgKind::Error,
+        Dialogs::MessageDlg(FileProblemText(StrSaveFailed, FileName, error), Dialogs::MsgKind::Error,
                             QMessageBox::Ok, this);
         return false;
     }
@@ -318,7 +302,7 @@ bool TfrmMain::SaveBuilder(const QString &FileName)
     DocumentFileName = FileName;
     SetCaption();
     if (CurrentState == 3)
-        RefreshSendFiles(*this);
+        UpdateFileList();
     return true;
 }
 
@@ -352,13 +336,10 @@ QString TfrmMain::CurrentPageHTML()
     // tag, the title, the logo and any accepted hand edits.
     if (CurrentState >= 2 && !MemoText().isEmpty())
         return MemoText();
-    // Elsewhere the memo may hold an older page: the blocks are what the page is now.
-    SetMemoFromBlocks(BuildPageHTML(false, false, nullptr, uiSend.chkLogo->isChecked()));
-    ShowRover();
-    const QString text = MemoText();
-    if (CurrentState < 2)
-        SetMemoFromBlocks(QString());  // the Choose and Build screens keep an empty memo
-    return text;
+    // Elsewhere the memo may hold an older page: the blocks are what the page is now, with
+    // the body tag the preview would give them.
+    const QString page = BuildPageHTML(false, false, nullptr, uiSend.chkLogo->isChecked());
+    return ReplaceBetween(page, QStringLiteral("<BODY"), QStringLiteral(">"), SelectedBodyTag());
 }
 
 bool TfrmMain::WritePageFile()
@@ -369,7 +350,12 @@ bool TfrmMain::WritePageFile()
     QString error;
     if (WriteHtmlText(file, CurrentPageHTML(), &error))
         return true;
-    Dialogs::MessageDlg(Problem(StrPageFileFailed, file, error), Dialogs::MsgKind::Error,
-                        QMessageBox::Ok, this);
+    ReportPageFileFailed(file, error);
     return false;
+}
+
+void TfrmMain::ReportPageFileFailed(const QString &FileName, const QString &Error)
+{
+    Dialogs::MessageDlg(FileProblemText(StrPageFileFailed, FileName, Error), Dialogs::MsgKind::Error,
+                        QMessageBox::Ok, this);
 }

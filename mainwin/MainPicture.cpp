@@ -11,10 +11,10 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 
 #include "Dialogs.h"
 #include "Main.h"
+#include "SafeWrite.h"
 #include "quordlgs.h"
 #include "uUtils.h"
 
@@ -68,16 +68,6 @@ bool FreeOrEqual(const QString &Path, const QByteArray &Bytes)
         return false;
     QFile f(Path);
     return f.open(QIODevice::ReadOnly) && f.readAll() == Bytes;
-}
-
-bool WriteAll(const QString &Path, const QByteArray &Bytes, QString &Error)
-{
-    QSaveFile f(Path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(Bytes) != Bytes.size() || !f.commit()) {
-        Error = f.errorString();
-        return false;
-    }
-    return true;
 }
 
 struct PickResult {
@@ -173,10 +163,10 @@ PickResult TakePicture(const QString &Source)
     QString error;
     const QString copyPath = graphics + QLatin1Char('/') + copyName;
     // An existing file of the chosen names is the source itself or holds the same bytes.
-    if (!isOwnCopy && !QFileInfo::exists(copyPath) && !WriteAll(copyPath, sourceBytes, error))
+    if (!isOwnCopy && !QFileInfo::exists(copyPath) && !WriteFileAtomic(copyPath, sourceBytes, &error))
         return copyFailed(error);
     const QString finalPath = graphics + QLatin1Char('/') + finalName;
-    if (convert && !QFileInfo::exists(finalPath) && !WriteAll(finalPath, jpeg, error))
+    if (convert && !QFileInfo::exists(finalPath) && !WriteFileAtomic(finalPath, jpeg, &error))
         return convertFailed(error);
 
     // The size of the picture actually written, as browsers show it: they turn a photo by

@@ -58,14 +58,6 @@ QString ViewerText(QString Text)
 
 QString PreviewFile() { return JoinPath(HtmlDir, PreviewFileBase); }
 
-// The Send screen's file list, once it has one.
-template <typename W>
-void CallUpdateFileList(W &Window)
-{
-    if constexpr (requires { Window.UpdateFileList(); })
-        Window.UpdateFileList();
-}
-
 }  // namespace
 
 // ----- Memo --------------------------------------------------------------------------------
@@ -407,4 +399,4 @@ void TfrmMain::ExternalPreview1Click()
                             Dialogs::MsgKind::Information, QMessageBox::Ok, this);
 }
 
-void TfrmMain::RefreshUploadList() { CallUpdateFileList(*this); }
+void TfrmMain::RefreshUploadList() { UpdateFileList(); }

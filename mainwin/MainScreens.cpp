@@ -372,8 +372,7 @@ void TfrmMain::ChangeState(int Target)
         if (CurrentState == 0 && !LoadingBlock)
             OpenSelectedListPage();
         if (DocumentFileName.isEmpty())
-            setWindowTitle(QGuiApplication::applicationDisplayName() + QStringLiteral(" - ")
-                           + LoadStr(33));
+            SetCaption();
         ui.pnlChoose->hide();
         ui.pnlView->hide();
         ui.pnlSend->hide();
@@ -415,11 +414,12 @@ void TfrmMain::ChangeState(int Target)
                 SetMemoFromBlocks(GeneratePageHTML());
             }
             ShowRover();
-            // The save step has written and reported the page file already; this writes it
-            // again with the page just generated.
+            // The save step has written the page file already; this writes it again with the
+            // page just generated.
+            const QString file = PageFileName(DocumentFileName);
             QString error;
-            if (!SaveFromHTML(PageFileName(DocumentFileName), &error))
-                qWarning("screens: page file not written: %s", qPrintable(error));
+            if (!SaveFromHTML(file, &error))
+                ReportPageFileFailed(file, error);
         }
         EnterSendScreen();
         break;
@@ -543,16 +543,30 @@ void TfrmMain::StopFlashingPage()
 // list of files to upload.
 void TfrmMain::EnterSendScreen()
 {
-    // PartnerIndex := -1 (rotating web): not wired yet.
+    // The rotating web of partner pages is not wired yet.
     ui.pnlView->hide();
     ui.pnlBuild->hide();
     ui.pnlChoose->hide();
     ShowInFront(this, "pnlSend");
     ShowInFront(this, "imgUpload");
-    // FillServerList(); CollectPageResources(); UpdateFileList(); in this order: not wired
-    // yet.
+    // The server box and the list of files to upload are not wired yet.
     if (auto *flash = Find<QTimer>(this, "timFlashPage"))
         flash->start();
+}
+
+void TfrmMain::UpdateFileList()
+{
+    // The Send screen's file list is not wired yet.
+}
+
+void TfrmMain::ShowWhatsThis(QWidget *, int, int)
+{
+    // Help and "What's This?" are not wired yet.
+}
+
+void TfrmMain::WhatsThis1Click()
+{
+    // Help and "What's This?" are not wired yet.
 }
 
 // Hands the page to the larger editor. True when the Choose screen is to follow; false when

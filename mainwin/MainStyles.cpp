@@ -53,15 +53,19 @@ const TStyleChunk *TfrmMain::SelectedStyle() const
     return &StyleList[size_t(row - 1)];
 }
 
-void TfrmMain::AddBodyDef()
+QString TfrmMain::SelectedBodyTag()
 {
-    const int row = uiStyles.lstStyles->currentRow();
-    if (row < 0)
-        return;
     const TStyleChunk *style = SelectedStyle();
     QString tag = style ? BuildBodyWithStyle(*style) : QStringLiteral("<BODY>");
     tag.remove(CRLF);
+    return tag;
+}
 
+void TfrmMain::AddBodyDef()
+{
+    if (uiStyles.lstStyles->currentRow() < 0)
+        return;
+    const QString tag = SelectedBodyTag();
     if (auto *memo = findChild<QPlainTextEdit *>(QStringLiteral("memHTML"))) {
         const QString text = MemoText();
         const QString changed = ReplaceBetween(text, QStringLiteral("<BODY"), QStringLiteral(">"), tag);

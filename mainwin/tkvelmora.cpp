@@ -14,9 +14,9 @@ int main(int argc, char *argv[])
     PrepareWebEngine();
     TApplication app(argc, argv);
     app.Prepare();
-    // Message 1148: end the loop at once, without the save question. A signal that comes
-    // while the splash still makes the main window finds no running loop to end, so it is
-    // remembered and the program ends before entering one.
+    // SIGTERM (the session ends) ends the loop at once, without the save question. A signal
+    // that comes while the splash still makes the main window finds no running loop to end,
+    // so it is remembered and the program ends before entering one.
     static bool terminated = false;
     InstallTermHandler([] {
         terminated = true;

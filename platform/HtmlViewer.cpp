@@ -64,7 +64,9 @@ void ApplyPageSettings(QWebEnginePage *Page, const QString &Family, const QStrin
     Page->setBackgroundColor(Background);
 }
 
-// Spins the event loop until Done() holds or Ms have passed; returns Done().
+// Spins the event loop until Done() holds or Ms have passed; returns Done(). The user's input
+// (and the window's close) waits meanwhile, so nothing the caller is in the middle of can
+// start again underneath it.
 template <typename Pred>
 bool WaitUntil(Pred Done, int Ms)
 {
@@ -76,7 +78,7 @@ bool WaitUntil(Pred Done, int Ms)
             return Done();
         QEventLoop loop;
         QTimer::singleShot(int(qMin<qint64>(left, 20)), &loop, &QEventLoop::quit);
-        loop.exec();
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
     return true;
 }
@@ -241,6 +243,11 @@ QImage RenderPage(const std::function<void(QWebEnginePage *)> &Load, const QSize
     clock.start();
     auto left = [&] { return int(qMax<qint64>(0, TimeoutMs - clock.elapsed())); };
 
+    // Declared before the view, so that signals of its page during teardown find them alive.
+    bool finished = false;
+    bool ok = false;
+    bool painted = false;
+
     // A top-level view that is painted but never mapped on the screen.
     QWebEngineView view;
     view.setAttribute(Qt::WA_DontShowOnScreen);
@@ -251,8 +258,6 @@ QImage RenderPage(const std::function<void(QWebEnginePage *)> &Load, const QSize
     view.resize(Size);
     view.show();
 
-    bool finished = false;
-    bool ok = false;
     QObject::connect(page, &QWebEnginePage::loadFinished, &view, [&](bool result) {
         finished = true;
         ok = result;
@@ -263,7 +268,6 @@ QImage RenderPage(const std::function<void(QWebEnginePage *)> &Load, const QSize
 
     // The engine paints asynchronously: wait for two animation frames after loading, then
     // until two grabs in a row agree.
-    bool painted = false;
     page->runJavaScript(
         QStringLiteral("requestAnimationFrame(function(){requestAnimationFrame(function(){"
                        "document.title = document.title;});}); true"),

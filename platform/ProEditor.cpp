@@ -37,7 +37,6 @@ bool IsEditorWindow(const QString &ClassName, const QString &Title)
                || title.startsWith(QLatin1String("Tarvik4")));
 }
 
-// ----- Page writer's export copies (added with the HTML writer) -----
 QString GetAppPath()
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
@@ -54,6 +53,5 @@ QString GetAppPath()
         throw std::runtime_error("the editor named no folder");
     return path;
 }
-// ----- end -----
 
 }  // namespace ProEditor

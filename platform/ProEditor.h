@@ -17,11 +17,9 @@ bool IsRunning();
 // "Tarvik Professional" or "Tarvik4" (both after trimming blanks and control characters).
 bool IsEditorWindow(const QString &ClassName, const QString &Title);
 
-// ----- Page writer's export copies (added with the HTML writer) -----
 // The editor's folder, below which its "HTMLFiles" folders live, asked through its
 // GetAppPath method. Throws std::runtime_error when the editor cannot be asked or answers
 // with no folder.
 QString GetAppPath();
-// ----- end -----
 
 }  // namespace ProEditor

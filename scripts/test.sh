@@ -7,5 +7,4 @@ bash "$here/scripts/install-deps.sh"
 cmake -S "$here" -B "$build" -G Ninja -DTV_BUILD_TESTS=ON >/dev/null
 cmake --build "$build"
 cd "$build"
-# A private session bus for the suites that need one.
-exec dbus-run-session -- ctest --output-on-failure -j "$(nproc)" "$@"
+exec ctest --output-on-failure -j "$(nproc)" "$@"

@@ -151,28 +151,52 @@ private slots:
         QCOMPARE(w->uiChoose.imgPreView->pixmap().size(), QSize(196, 229));
     }
 
+    // A file that went away after the list was made gives an empty untitled page; a
+    // damaged one is reported and never adopted; both stay as they were on disk.
     void doubleClickOpens_data()
     {
         QTest::addColumn<bool>("saved");
-        QTest::newRow("template: untitled") << false;
-        QTest::newRow("saved page: itself") << true;
+        QTest::addColumn<QString>("change");  // what happens to the file after listing
+        QTest::newRow("template: untitled") << false << "";
+        QTest::newRow("saved page: itself") << true << "";
+        QTest::newRow("template gone") << false << "gone";
+        QTest::newRow("saved page gone") << true << "gone";
+        QTest::newRow("template damaged") << false << "damaged";
+        QTest::newRow("saved page damaged") << true << "damaged";
     }
     void doubleClickOpens()
     {
         QFETCH(bool, saved);
+        QFETCH(QString, change);
         const QString file = makePage(saved ? Save() + "/page.tkv" : Templates() + "/page.tkt",
                                       {"first", "second"});
         w->GetTemplates();
+        QByteArray bytes;
+        if (change == "gone") {
+            QVERIFY(QFile::remove(file));
+        } else if (change == "damaged") {
+            bytes = TestEnv::readFile(file).left(30);
+            QVERIFY(TestEnv::writeFile(file, bytes));
+        }
+        TestEnv::MessageAnswers answers;
+        if (change == "damaged")
+            answers.push(QMessageBox::Ok);
         const QPoint at = list()->visualItemRect(item("page")).center();
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, at);
-        QCOMPARE(int(ChunkList.size()), 2);
-        QCOMPARE(CurrentChunkIndex, 0);
+        const bool opened = change.isEmpty();
+        QCOMPARE(int(ChunkList.size()), opened ? 2 : 0);
+        QCOMPARE(CurrentChunkIndex, opened ? 0 : -1);
         QCOMPARE(w->CurrentState, 1);
-        QCOMPARE(NativePath(w->DocumentFileName), saved ? file : QString());
+        QCOMPARE(NativePath(w->DocumentFileName), saved && opened ? file : QString());
         QCOMPARE(w->windowTitle(),
-                 "Tarvik Velmora - " + (saved ? QString("page.tkv") : LoadStr(33)));
+                 "Tarvik Velmora - " + (saved && opened ? QString("page.tkv") : LoadStr(33)));
         QVERIFY(!Modified && !LoadingBlock && !NoFocus);
+        QCOMPARE(answers.texts().size(), change == "damaged" ? 1 : 0);
+        if (change == "damaged") {
+            QVERIFY(answers.texts().first().startsWith(LoadStr(7100)));
+            QCOMPARE(TestEnv::readFile(file), bytes);
+        }
     }
 
     // File > New with a page selected in the list gives the new empty page, not that one.

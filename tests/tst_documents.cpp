@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QImage>
 #include <QPushButton>
+#include <optional>
 
+#include "HtmlViewer.h"
 #include "Main.h"
 #include "SaveInfo.h"
 #include "TavFile.h"
@@ -250,21 +252,28 @@ private slots:
 
     void failedWriteKeepsOldFile_data()
     {
+        QTest::addColumn<QString>("command");
         QTest::addColumn<bool>("diskFull");
-        QTest::newRow("disk full, File > Save") << true;
-        QTest::newRow("no such folder, Save As") << false;
+        QTest::newRow("disk full, File > Save") << "save" << true;
+        QTest::newRow("disk full, File > Save As") << "save as" << true;
+        QTest::newRow("disk full, Make Template") << "template" << true;
+        QTest::newRow("no such folder, Save As") << "save as" << false;
     }
     void failedWriteKeepsOldFile()
     {
+        QFETCH(QString, command);
         QFETCH(bool, diskFull);
         addBlock(Para("old text"));
-        const QString file = Save() + "/kept.tkv";
+        const bool toTemplate = command == "template";
+        const QString folder = toTemplate ? Templates() : Save();
+        const QString file = folder + (toTemplate ? "/kept.tkt" : "/kept.tkv");
         {
             FileAnswers files({{file, {}}});
-            w->ui.menFileSaveAs->trigger();
+            (toTemplate ? w->ui.menFileMake : w->ui.menFileSaveAs)->trigger();
         }
         const QByteArray oldBytes = TestEnv::readFile(file);
-        QVERIFY(!oldBytes.isEmpty());
+        const QByteArray oldThumb = TestEnv::readFile(file + ".bmp");
+        QVERIFY(!oldBytes.isEmpty() && !oldThumb.isEmpty());
         ChunkList[0]->Para->Text = "new text that is longer than the old one";
         Modified = true;
         const QString title = w->windowTitle();
@@ -272,7 +281,11 @@ private slots:
         MessageAnswers answers({QMessageBox::Ok, QMessageBox::Ok});
         if (diskFull) {
             TestEnv::FileSizeLimit limit(16);
-            w->ui.menFileSave->trigger();
+            FileAnswers files({{file, {}}});
+            if (command == "save")
+                w->ui.menFileSave->trigger();
+            else
+                (toTemplate ? w->ui.menFileMake : w->ui.menFileSaveAs)->trigger();
         } else {
             const QString blocker = tmp.path() + "/not-a-folder";
             TestEnv::writeFile(blocker, "x");
@@ -280,12 +293,13 @@ private slots:
             QVERIFY(!w->FileSaveAs());
         }
         QCOMPARE(TestEnv::readFile(file), oldBytes);
+        QCOMPARE(TestEnv::readFile(file + ".bmp"), oldThumb);
         QVERIFY(Modified);
         QCOMPARE(w->DocumentFileName, file);
         QCOMPARE(w->windowTitle(), title);
         QVERIFY(!answers.texts().isEmpty());
         QVERIFY(answers.texts().last().startsWith(LoadStr(7102)));
-        QVERIFY(QDir(Save()).entryList({"*.tkv*"}, QDir::Files | QDir::Hidden).size() == 2);
+        QVERIFY(QDir(folder).entryList({"kept.*"}, QDir::Files | QDir::Hidden).size() == 2);
     }
 
     void failedThumbnailKeepsDocument()
@@ -300,6 +314,39 @@ private slots:
         QCOMPARE(DecodeDocument(TestEnv::readFile(file)).Chunks[0]->Para->Text, QString("document first"));
         QVERIFY(!Modified);
         QCOMPARE(w->DocumentFileName, file);
+    }
+
+    // A picture file that has gone away is no error: the page is previewed, saved with its
+    // thumbnail and page file, and keeps the picture's name.
+    void missingPictureKeepsThePage()
+    {
+        auto image = TWebChunk::ofKind(KindImage);
+        image->Image->FileName = "graphics\\gone.jpg";
+        image->Image->Width = "60";
+        image->Image->Height = "40";
+        addBlock(std::move(image));
+        QVERIFY(!QFile::exists(Html() + "/graphics/gone.jpg"));
+        MessageAnswers answers;  // nothing is reported
+        const int loads = w->ctlHTML->LoadsFinished();
+        w->ShowRedPill(2);
+        QCOMPARE(w->CurrentState, 2);
+        QTRY_VERIFY_WITH_TIMEOUT(w->ctlHTML->LoadsFinished() > loads, 20000);
+        QVERIFY(w->ctlHTML->CurrentHtml().contains("graphics/gone.jpg", Qt::CaseInsensitive)
+                || w->ctlHTML->CurrentHtml().contains("graphics\\gone.jpg", Qt::CaseInsensitive));
+
+        const QString file = Save() + "/pictureless.tkv";
+        {
+            FileAnswers files({{file, {}}});
+            QVERIFY(w->FileSaveAs());
+        }
+        QVERIFY(answers.texts().isEmpty());
+        QVERIFY(!Modified);
+        QVERIFY(!QImage(file + ".bmp").isNull());
+        QVERIFY(TestEnv::readFile(Html() + "/pictureless.html").contains("gone.jpg"));
+        const TDocumentContent saved = DecodeDocument(TestEnv::readFile(file));
+        QCOMPARE(saved.status, TDocumentContent::Loaded);
+        QCOMPARE(saved.Chunks[0]->Image->FileName, QString("graphics\\gone.jpg"));
+        w->ShowRedPill(1);
     }
 
     // --- Open ----------------------------------------------------------------------------
@@ -449,19 +496,48 @@ private slots:
         QVERIFY(Modified);
     }
 
-    // An untitled page saved before Send whose page file cannot be written is not sent.
+    // An untitled page saved before Send whose page file cannot be written is not sent; an
+    // older page file of that name stays as it was.
+    void saveDocumentBeforeSendPageFileFails_data()
+    {
+        QTest::addColumn<bool>("diskFull");  // else a folder stands where the file goes
+        QTest::newRow("folder in its place") << false;
+        QTest::newRow("disk full") << true;
+    }
     void saveDocumentBeforeSendPageFileFails()
     {
+        QFETCH(bool, diskFull);
         addBlock(Para("to send"));
-        QVERIFY(QDir().mkpath(Html() + "/blocked.html"));  // a folder where the file goes
-        MessageAnswers answers({QMessageBox::Ok, QMessageBox::Ok});
-        FileAnswers files({{Save() + "/blocked.tkv", {}}});
-        QVERIFY(!w->SaveDocument());
-        QCOMPARE(answers.texts().size(), 2);
+        const QString pageFile = Html() + "/blocked.html";
+        const QByteArray oldPage = "<HTML>the page sent last time</HTML>";
+        if (diskFull)
+            QVERIFY(TestEnv::writeFile(pageFile, oldPage));
+        else
+            QVERIFY(QDir().mkpath(pageFile));
+        const QString file = Save() + "/blocked.tkv";
+        // The document fits on the disk; its thumbnail and page file do not.
+        const rlim_t room = rlim_t(EncodeDocument(LoadStr(31), PageTitle, ChunkList).size());
+        MessageAnswers answers(std::deque<QMessageBox::StandardButton>(5, QMessageBox::Ok));
+        FileAnswers files({{file, {}}});
+        {
+            std::optional<TestEnv::FileSizeLimit> limit;
+            if (diskFull)
+                limit.emplace(room);
+            QVERIFY(!w->SaveDocument());
+        }
+        // On a full disk the preview file fails as well, and is reported.
+        if (!diskFull)
+            QCOMPARE(answers.texts().size(), 2);
         QCOMPARE(answers.texts().first(), LoadStr(100));
-        QVERIFY(QFile::exists(Save() + "/blocked.tkv"));
+        QVERIFY(answers.texts().last().startsWith(LoadStr(7104)));
+        for (const QString &text : answers.texts())
+            QVERIFY(!text.startsWith(LoadStr(7102)));
+        QCOMPARE(DecodeDocument(TestEnv::readFile(file)).status, TDocumentContent::Loaded);
         QVERIFY(!Modified);
-        QDir(Html() + "/blocked.html").removeRecursively();
+        if (diskFull)
+            QCOMPARE(TestEnv::readFile(pageFile), oldPage);
+        else
+            QDir(pageFile).removeRecursively();
     }
 
     // --- The page file is the page as it is now ------------------------------------------

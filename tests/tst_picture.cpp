@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 #include <QtTest>
+#include <optional>
 
 #include "Main.h"
 #include "TestEnv.h"
@@ -450,23 +451,50 @@ private slots:
         QVERIFY(!Modified);
     }
 
+    void failedCopyIsReported_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<bool>("folderIsFile");  // else the disk is full
+        QTest::addColumn<int>("message");
+        QTest::newRow("graphics folder is a file") << "Sun.png" << "png" << true << 5091;
+        QTest::newRow("disk full, copy") << "Sun.bmp" << "bmp" << false << 5091;
+        QTest::newRow("disk full, JPEG") << "Sun.png" << "png" << false << 5092;
+    }
     void failedCopyIsReported()
     {
-        // The graphics folder cannot be written: a file stands in its place.
-        QDir(graphics()).removeRecursively();
-        QFile blocker(graphics());
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        blocker.close();
-
-        const QString file = write("Sun.png", MakeImage(20, 10, Qt::blue, false), "png");
+        QFETCH(QString, name);
+        QFETCH(QString, format);
+        QFETCH(bool, folderIsFile);
+        QFETCH(int, message);
+        if (folderIsFile) {
+            // The graphics folder cannot be written: a file stands in its place.
+            QDir(graphics()).removeRecursively();
+            QFile blocker(graphics());
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+            blocker.close();
+        }
+        const QString file = write(name, MakeImage(300, 200, Qt::blue, false), qPrintable(format));
+        // The PNG fits on the disk and its JPEG does not; the BMP itself does not.
+        const qint64 room = format == "png" ? QFileInfo(file).size() : 1000;
         TWebChunk &block = newImageBlock();
         TestEnv::MessageAnswers messages({QMessageBox::Ok});
-        pick(file);
+        {
+            std::optional<TestEnv::FileSizeLimit> limit;
+            if (!folderIsFile)
+                limit.emplace(rlim_t(room));
+            pick(file);
+        }
         QCOMPARE(messages.texts().size(), 1);
-        QVERIFY(messages.texts().first().contains("Sun.png"));
+        QVERIFY(messages.texts().first().contains(name));
+        QVERIFY(messages.texts().first().startsWith(LoadStr(message).section('"', 0, 0)));
         QVERIFY(block.Image->FileName.isEmpty());
         QVERIFY(w->uiPanels.txtImgFileName->text().isEmpty());
+        QVERIFY(w->uiPanels.txtImgHeight->text().isEmpty());
         QVERIFY(!Modified);
+        // No cut-off picture is left behind.
+        for (const QString &f : added())
+            QCOMPARE(FileBytes(graphics() + "/" + f), FileBytes(file));
         QFile::remove(graphics());
     }
 

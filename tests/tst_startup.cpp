@@ -6,14 +6,17 @@
 #include <QtTest>
 
 #include <QDBusConnection>
+#include <QListWidget>
 #include <QPlainTextEdit>
 
 #include "Main.h"
 #include "ProEditor.h"
 #include "Splash.h"
+#include "Seed.h"
 #include "TavFile.h"
 #include "TestEnv.h"
 #include "Velmora.h"
+#include "VelmoraStyles.h"
 #include "uRegistry.h"
 #include "uUtils.h"
 
@@ -105,6 +108,145 @@ private slots:
         QVERIFY(!AppDir.endsWith('/') && !AppDir.endsWith('\\'));
     }
 
+    // A damaged style list warns once at start; the Styles read before the damage are
+    // offered and the file itself is left as it was.
+    void damagedStyleListAtStart_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("styles");  // Styles offered besides the first entry
+        QTest::addColumn<bool>("warned");
+        TStyleList three;
+        for (const char *name : {"One", "Two", "Three"}) {
+            three.push_back(TStyleChunk());
+            three.back().Name = name;
+        }
+        const QByteArray good = EncodeStyles(three);
+        QTest::newRow("truncated") << good.left(good.size() - 5) << 2 << true;
+        QTest::newRow("cut in the count") << good.left(2) << 0 << true;
+        QByteArray badColour = good;
+        badColour.replace(badColour.lastIndexOf("clBlack"), 7, "clBlaxx");
+        QTest::newRow("bad colour") << badColour << 2 << true;
+        QTest::newRow("not a style list") << QByteArray("hello, this is text\n") << 0 << true;
+        QTest::newRow("empty") << QByteArray() << 0 << false;
+    }
+    void damagedStyleListAtStart()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, styles);
+        QFETCH(bool, warned);
+        const QString file = NativePath(StylesFileName());
+        QVERIFY(QFile::remove(file));
+        QVERIFY(TestEnv::writeFile(file, bytes));
+        SeedAppDir();  // as at every start: the damaged file is not replaced
+        TestEnv::MessageAnswers answers({QMessageBox::Ok});
+        TfrmMain w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(answers.texts().size(), warned ? 1 : 0);
+        QCOMPARE(w.uiStyles.lstStyles->count(), 1 + styles);
+        QCOMPARE(w.uiStyles.lstStyles->item(0)->text(), LoadStr(31));
+        QCOMPARE(w.CurrentState, 0);
+        QCOMPARE(TestEnv::readFile(file), bytes);
+        QVERIFY(w.close());
+        QCOMPARE(TestEnv::readFile(file), bytes);
+    }
+
+    // A settings file that is not one starts the program as without settings, and is left
+    // as it was.
+    void damagedSettingsAtStart_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");  // "" : a folder in its place
+        QTest::newRow("binary") << QByteArray("\x00\xff\xfe[General\x00PlaySounds=No\xff", 23);
+        QTest::newRow("cut line") << QByteArray("[General]\nPlaySounds=\"No");
+        QTest::newRow("folder in its place") << QByteArray();
+    }
+    void damagedSettingsAtStart()
+    {
+        QFETCH(QByteArray, bytes);
+        TarvikReg.reset();
+        QFile::remove(settingsFile());
+        if (bytes.isEmpty())
+            QVERIFY(QDir().mkpath(settingsFile()));
+        else
+            QVERIFY(TestEnv::writeFile(settingsFile(), bytes));
+        TarvikReg = std::make_unique<TTarvikReg>();
+        {
+            TestEnv::MessageAnswers answers;  // nothing is asked or reported
+            TfrmMain w;
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            QVERIFY(w.ui.Sounds->isChecked());
+            QCOMPARE(w.CurrentState, 0);
+            QVERIFY(w.close());
+            QVERIFY(answers.texts().isEmpty());
+        }
+        TarvikReg.reset();
+        if (bytes.isEmpty()) {
+            QVERIFY(QFileInfo(settingsFile()).isDir());
+            QDir(settingsFile()).removeRecursively();
+        } else {
+            QCOMPARE(TestEnv::readFile(settingsFile()), bytes);
+        }
+    }
+
+    // A plain file where a folder of the data folder belongs: the program starts, leaves
+    // the file alone, and a save into that folder is reported and keeps the page.
+    void blockedFolderAtStart_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<int>("message");  // reported by Save As into it
+        QTest::newRow("template") << "template" << 7102;
+        QTest::newRow("save") << "save" << 7102;
+        QTest::newRow("HTMLFiles") << "HTMLFiles" << 7104;
+        QTest::newRow("graphics") << "HTMLFiles/graphics" << 0;
+    }
+    void blockedFolderAtStart()
+    {
+        QFETCH(QString, folder);
+        QFETCH(int, message);
+        const QString blocked = NativePath(JoinPath(AppDir, folder));
+        QVERIFY(QDir(blocked).removeRecursively());
+        QVERIFY(TestEnv::writeFile(blocked, "mine"));
+        TChunkList one;
+        one.push_back(TWebChunk::ofKind(KindPara));
+        const QString other = folder == "template" ? "save/other.tkv" : "template/other.tkt";
+        QVERIFY(TestEnv::writeFile(NativePath(JoinPath(AppDir, other)),
+                                   EncodeDocument("[None]", "T", one)));
+        SeedAppDir();  // as at every start
+
+        TestEnv::MessageAnswers answers;  // nothing is reported at start
+        TfrmMain w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.CurrentState, 0);
+        QVERIFY(!w.uiChoose.lvTemplates->findItems("other", Qt::MatchExactly).isEmpty());
+        QVERIFY(answers.texts().isEmpty());
+
+        ChunkList.push_back(TWebChunk::ofKind(KindPara));
+        ChunkList.back()->Para->Text = "kept";
+        w.LoadChunk(0, false);
+        Modified = true;
+        const QString target = folder.startsWith("HTMLFiles") ? NativePath(JoinPath(AppDir, "save"))
+                                                              : blocked;
+        for (int i = 0; i < 8; ++i)
+            answers.push(QMessageBox::Ok);
+        TestEnv::answerSaveInfo();
+        {
+            TestEnv::FileAnswers files({{target + "/page.tkv", {}}});
+            QCOMPARE(w.FileSaveAs(), message != 7102);
+        }
+        if (message)
+            QVERIFY(answers.texts().last().startsWith(LoadStr(message)));
+        else
+            QVERIFY(answers.texts().isEmpty());
+        QCOMPARE(Modified, message == 7102);
+        QCOMPARE(TestEnv::readFile(blocked), QByteArray("mine"));
+        QVERIFY(QFileInfo(blocked).isFile());
+        Modified = false;
+        TestEnv::restoreDialogHooks();
+        QFile::remove(blocked);
+    }
+
     void windowCaptionAndSize()
     {
         TfrmMain w;
@@ -161,29 +303,43 @@ private slots:
     {
         QTest::addColumn<QString>("name");  // file in the data folder; "" none
         QTest::addColumn<int>("blocks");    // blocks written into it; -1: no file
+        QTest::addColumn<int>("cut");       // bytes cut off its end
+        QTest::addColumn<int>("read");      // blocks on the page
+        QTest::addColumn<int>("message");   // text number reported; 0 none
         QTest::addColumn<int>("screen");
         QTest::addColumn<bool>("titled");
-        QTest::newRow("no document") << "" << -1 << 0 << false;
-        QTest::newRow("saved page") << "save/start.tkv" << 2 << 1 << true;
-        QTest::newRow("template") << "template/start.tkt" << 3 << 1 << false;
-        QTest::newRow("missing file") << "save/missing.tkv" << -1 << 1 << false;
+        QTest::newRow("no document") << "" << -1 << 0 << 0 << 0 << 0 << false;
+        QTest::newRow("saved page") << "save/start.tkv" << 2 << 0 << 2 << 0 << 1 << true;
+        QTest::newRow("template") << "template/start.tkt" << 3 << 0 << 3 << 0 << 1 << false;
+        QTest::newRow("missing file") << "save/missing.tkv" << -1 << 0 << 0 << 0 << 1 << false;
+        QTest::newRow("damaged page") << "save/start.tkv" << 3 << 70 << 0 << 7100 << 1 << false;
+        QTest::newRow("page read in part") << "save/start.tkv" << 3 << 40 << 2 << 7101 << 1 << false;
     }
     void startDocument()
     {
         QFETCH(QString, name);
         QFETCH(int, blocks);
+        QFETCH(int, cut);
+        QFETCH(int, read);
+        QFETCH(int, message);
         QFETCH(int, screen);
         QFETCH(bool, titled);
         const QString file = name.isEmpty() ? QString() : NativePath(JoinPath(AppDir, name));
+        QByteArray bytes;
         if (blocks >= 0) {
             TChunkList chunks;
             for (int i = 0; i < blocks; ++i) {
                 chunks.push_back(TWebChunk::ofKind(KindPara));
                 chunks.back()->Para->Text = QString("block %1").arg(i);
             }
-            QVERIFY(TestEnv::writeFile(file, EncodeDocument("[None]", "T", chunks)));
+            bytes = EncodeDocument("[None]", "T", chunks);
+            bytes.chop(cut);
+            QVERIFY(TestEnv::writeFile(file, bytes));
         }
-        TestEnv::MessageAnswers answers;  // nothing is asked or reported
+        // Nothing is asked; a damaged document is reported once.
+        TestEnv::MessageAnswers answers;
+        if (message)
+            answers.push(QMessageBox::Ok);
         TfrmMain w;
         w.StartDocument = file;
         w.show();
@@ -192,9 +348,13 @@ private slots:
         QCOMPARE(w.TavSlot, screen);
         QVERIFY(!NavBusy && !LoadingBlock && !NoFocus);
         QCOMPARE(NativePath(w.DocumentFileName), titled ? file : QString());
-        QCOMPARE(int(ChunkList.size()), std::max(blocks, 0));
-        QVERIFY(answers.texts().isEmpty());
-        if (blocks <= 0)
+        QCOMPARE(int(ChunkList.size()), read);
+        QCOMPARE(answers.texts().size(), message ? 1 : 0);
+        if (message)
+            QVERIFY(answers.texts().first().startsWith(LoadStr(message)));
+        if (blocks >= 0)
+            QCOMPARE(TestEnv::readFile(file), bytes);
+        if (read <= 0)
             return;
         QCOMPARE(CurrentChunkIndex, 0);
         QVERIFY(w.TileWidgets.at(0)->Highlighted);

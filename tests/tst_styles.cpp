@@ -270,7 +270,22 @@ private slots:
         error.clear();
         QVERIFY(!WriteStylesFile({NewStyle("New")}, &error));
         QVERIFY(!error.isEmpty());
-        Q_UNUSED(before);
+
+        // A full disk: the old list stays whole.
+        AppDir = dir.path();
+        QVERIFY(QDir(dir.path() + "/Styles.data").removeRecursively());
+        QVERIFY(WriteStylesFile({NewStyle("Kept")}));
+        QCOMPARE(TestEnv::readFile(dir.path() + "/Styles.data"), before);
+        TStyleList many;
+        for (int i = 0; i < 50; ++i)
+            many.push_back(NewStyle(QString("Style %1").arg(i)));
+        error.clear();
+        {
+            TestEnv::FileSizeLimit limit(rlim_t(before.size()));
+            QVERIFY(!WriteStylesFile(many, &error));
+        }
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(TestEnv::readFile(dir.path() + "/Styles.data"), before);
     }
 
     // --- Body tag ----------------------------------------------------------------------------
