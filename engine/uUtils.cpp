@@ -571,6 +571,14 @@ QString StripExtension(const QString &S)
     return S.left(dot);
 }
 
+QString NameOnly(const QString &Path) { return Path.mid(lastFolderEnd(Path, false) + 1); }
+
+QString FolderOf(const QString &Path)
+{
+    const qsizetype cut = lastFolderEnd(Path, false);
+    return cut < 0 ? QString() : Path.left(cut);
+}
+
 QString MakeRelativePath(const QString &FromFile, const QString &ToFile)
 {
     if (ToFile.isEmpty())

@@ -82,5 +82,9 @@ QString JoinPath(const QString &Folder, const QString &Name);
 QString JoinURL(const QString &Base, const QString &Name);
 // S without the extension of its last name ("a.b.c" -> "a.b"; "C:\my.site\page" stays).
 QString StripExtension(const QString &S);
+// The last name of a path, after its last "\" or "/".
+QString NameOnly(const QString &Path);
+// The folder part of a path, before its last "\" or "/" ("" when it has none).
+QString FolderOf(const QString &Path);
 QString MakeRelativePath(const QString &FromFile, const QString &ToFile);
 QString ResolveRelativePath(const QString &BaseFile, const QString &Ref);

@@ -29,13 +29,6 @@ constexpr int StrRenameFailed = 7106;
 constexpr int PathRole = Qt::UserRole;        // SubItems[0]: the file's full path
 constexpr int ImageIndexRole = Qt::UserRole + 1;  // 0 template, 1 saved page
 
-QString NameOnly(const QString &Path)
-{
-    const qsizetype cut = std::max(Path.lastIndexOf(QLatin1Char('/')),
-                                   Path.lastIndexOf(QLatin1Char('\\')));
-    return Path.mid(cut + 1);
-}
-
 bool SamePath(const QString &A, const QString &B)
 {
     if (A.isEmpty() || B.isEmpty())

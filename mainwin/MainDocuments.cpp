@@ -28,21 +28,6 @@ constexpr int StrOpenPartial = 7101;
 constexpr int StrSaveFailed = 7102;
 constexpr int StrPageFileFailed = 7104;
 
-// The file's name without its folder ("\" or "/" before it).
-QString NameOnly(const QString &Path)
-{
-    const qsizetype cut = std::max(Path.lastIndexOf(QLatin1Char('/')),
-                                   Path.lastIndexOf(QLatin1Char('\\')));
-    return Path.mid(cut + 1);
-}
-
-// The folder part of a path ("" when it has none).
-QString FolderOf(const QString &Path)
-{
-    const qsizetype cut = std::max(Path.lastIndexOf(QLatin1Char('/')),
-                                   Path.lastIndexOf(QLatin1Char('\\')));
-    return cut < 0 ? QString() : Path.left(cut);
-}
 
 }  // namespace
 
