@@ -20,16 +20,26 @@ void SeedAppDir()
 {
     const QString root = QStringLiteral(":/data");
     const QString target = NativePath(AppDir);
-    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        const QString dest = target + source.mid(root.size());
-        if (QFileInfo::exists(dest))
-            continue;
-        QDir().mkpath(QFileInfo(dest).absolutePath());
-        if (QFile::copy(source, dest))
-            QFile::setPermissions(dest, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
-                                            | QFile::ReadOther);
+    // Once only: a shipped template or picture the user deleted stays deleted. A start that
+    // could not copy everything tries again next time.
+    const QString marker = target + QStringLiteral("/.seeded");
+    if (!QFileInfo::exists(marker)) {
+        bool complete = true;
+        QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString source = it.next();
+            const QString dest = target + source.mid(root.size());
+            if (QFileInfo::exists(dest))
+                continue;
+            QDir().mkpath(QFileInfo(dest).absolutePath());
+            if (QFile::copy(source, dest))
+                QFile::setPermissions(dest, QFile::ReadOwner | QFile::WriteOwner
+                                                | QFile::ReadGroup | QFile::ReadOther);
+            else
+                complete = false;
+        }
+        if (complete)
+            QFile(marker).open(QIODevice::WriteOnly);
     }
     QDir().mkpath(NativePath(JoinPath(HtmlDir, QStringLiteral("graphics"))));
     QDir().mkpath(NativePath(JoinPath(AppDir, QStringLiteral("save"))));

@@ -108,6 +108,20 @@ private slots:
         QVERIFY(!AppDir.endsWith('/') && !AppDir.endsWith('\\'));
     }
 
+    // The shipped data is copied on first start only: a shipped template the user deleted
+    // stays deleted, while the working folders come back whenever they are missing.
+    void shippedDataSeededOnce()
+    {
+        const QString shipped = NativePath(JoinPath(AppDir, "template/Home Page.tkt"));
+        QVERIFY(QFileInfo::exists(shipped));
+        QVERIFY(QFile::remove(shipped));
+        const QString graphics = NativePath(JoinPath(HtmlDir, "graphics"));
+        QVERIFY(QDir(graphics).removeRecursively());
+        SeedAppDir();  // as at every start
+        QVERIFY(!QFileInfo::exists(shipped));
+        QVERIFY(QFileInfo(graphics).isDir());
+    }
+
     // A damaged style list warns once at start; the Styles read before the damage are
     // offered and the file itself is left as it was.
     void damagedStyleListAtStart_data()
