@@ -343,6 +343,8 @@ public:
     bool SaveBeforeReplace();
     void mnuFileNewClick();
     void FileNew();
+    // An empty untitled, unmodified page with the logo box checked.
+    void ClearToUntitled();
     void menFileOpenClick();
     // Opens a saved document as itself; a file that is missing, rejected or read only in part
     // leaves the page untitled. True when the file was read whole.

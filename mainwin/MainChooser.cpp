@@ -201,14 +201,7 @@ void TfrmMain::DoTemplate(const QString &FileName, bool Saved)
 
 bool TfrmMain::LoadTemplate(const QString &FileName)
 {
-    ClearPage();
-    {
-        const QSignalBlocker quiet(uiSend.chkLogo);
-        uiSend.chkLogo->setChecked(true);
-    }
-    DocumentFileName.clear();
-    SetCaption();
-    Modified = false;
+    ClearToUntitled();
     if (!QFileInfo(NativePath(FileName)).isFile())
         return false;
     return ReadDocument(FileName);

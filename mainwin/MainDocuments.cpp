@@ -28,21 +28,9 @@ constexpr int StrOpenPartial = 7101;
 constexpr int StrSaveFailed = 7102;
 constexpr int StrPageFileFailed = 7104;
 
-
 }  // namespace
 
 // --- Controls of other concerns that the commands set -----------------------------------------
-
-namespace {
-
-void CheckLogo(TfrmMain *Main)
-{
-    // Set without running the box's handler: the screen switch rebuilds the memo.
-    const QSignalBlocker quiet(Main->uiSend.chkLogo);
-    Main->uiSend.chkLogo->setChecked(true);
-}
-
-}  // namespace
 
 void TfrmMain::SelectNoStyle()
 {
@@ -91,15 +79,24 @@ void TfrmMain::mnuFileNewClick()
     FileNew();
 }
 
+void TfrmMain::ClearToUntitled()
+{
+    {
+        // Set without running the box's handler: the screen switch rebuilds the memo.
+        const QSignalBlocker quiet(uiSend.chkLogo);
+        uiSend.chkLogo->setChecked(true);
+    }
+    ClearPage();
+    DocumentFileName.clear();
+    SetCaption();
+    Modified = false;
+}
+
 void TfrmMain::FileNew()
 {
     {
         FlagGuard loading(LoadingBlock);
-        CheckLogo(this);
-        ClearPage();
-        DocumentFileName.clear();
-        SetCaption();
-        Modified = false;
+        ClearToUntitled();
         SelectNoStyle();
         // Hand edits of the memo belonged to the page that is gone.
         HtmlEditedByHand = false;
@@ -122,11 +119,7 @@ void TfrmMain::menFileOpenClick()
 
 bool TfrmMain::OpenDocument(const QString &FileName)
 {
-    CheckLogo(this);
-    ClearPage();
-    DocumentFileName.clear();
-    SetCaption();
-    Modified = false;
+    ClearToUntitled();
     if (!QFileInfo(NativePath(FileName)).isFile())
         return false;
     if (!ReadDocument(FileName))
