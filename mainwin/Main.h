@@ -81,6 +81,7 @@ private:
     QTimer *MakeScreenTimer(const char *Name, int Interval, bool Running,
                             void (TfrmMain::*Handler)());
     void DrawTavFrame(const QPixmap &Mascot);
+    void WalkOneSlot(int From, int Dir, const QPixmap &Mascot);
     void WaitTavTick();
     void OpenSelectedListPage();
     QString GeneratePageHTML();

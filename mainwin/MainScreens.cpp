@@ -448,21 +448,27 @@ void TfrmMain::WalkTheTav(int Target)
         MoveTavDown(TavSlot, Target);
 }
 
-void TfrmMain::MoveTavUp(int From, int To)
+// One slot of the walk from slot From, to the right (Dir 1) or left (-1); the steps between
+// Choose and Build are a pixel longer.
+void TfrmMain::WalkOneSlot(int From, int Dir, const QPixmap &Mascot)
 {
-    if (From < 0 || From >= 4 || To <= From)
-        return;
     QWidget *windy = ui.picWindy;
-    const QPixmap mascot = ui.imgWindyTav->pixmap();
-    const int step = From == 0 ? 13 : 12;
+    const int step = From == (Dir > 0 ? 0 : 1) ? 13 : 12;
     windy->move(SlotLeft[From], windy->y());
     windy->raise();
     windy->repaint();
     for (int frame = 0; frame < TavFrames; ++frame) {
-        windy->move(windy->x() + step, windy->y());
-        DrawTavFrame(mascot);
+        windy->move(windy->x() + Dir * step, windy->y());
+        DrawTavFrame(Mascot);
         WaitTavTick();
     }
+}
+
+void TfrmMain::MoveTavUp(int From, int To)
+{
+    if (From < 0 || From >= 4 || To <= From)
+        return;
+    WalkOneSlot(From, 1, ui.imgWindyTav->pixmap());
     if (From + 1 != To)
         MoveTavUp(From + 1, To);
     TavSlot = To;
@@ -472,17 +478,7 @@ void TfrmMain::MoveTavDown(int From, int To)
 {
     if (From < 1 || From > 4 || To >= From || To < 0)
         return;
-    QWidget *windy = ui.picWindy;
-    const QPixmap mascot = ui.imgWindyTavB->pixmap();
-    const int step = From == 1 ? 13 : 12;
-    windy->move(SlotLeft[From], windy->y());
-    windy->raise();
-    windy->repaint();
-    for (int frame = 0; frame < TavFrames; ++frame) {
-        windy->move(windy->x() - step, windy->y());
-        DrawTavFrame(mascot);
-        WaitTavTick();
-    }
+    WalkOneSlot(From, -1, ui.imgWindyTavB->pixmap());
     if (From - 1 != To)
         MoveTavDown(From - 1, To);
     TavSlot = To;
