@@ -99,6 +99,7 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     std::printf("%10s %12s %12s %14s\n", "blocks", "save ms", "load ms", "load us/block");
     double load100k = 0;
+    double perBlock10k = 0;
     QString path100k;
     for (int blocks : {100, 10000, 100000}) {
         ChunkList = makePage(blocks);
@@ -113,9 +114,14 @@ int main(int argc, char **argv)
             return 1;
         }
         std::printf("%10d %12.2f %12.2f %14.3f\n", blocks, save, load, load * 1000 / blocks);
+        if (blocks == 10000)
+            perBlock10k = load / blocks;
         load100k = load;
         path100k = path;
     }
+    const double growth = (load100k / 100000) / perBlock10k;
+    std::printf("load time per block, 100000 vs 10000 blocks: %.2f x (%s)\n", growth,
+                growth < 2.0 ? "linear" : "NOT linear");
     const double split = medianMs(5, [&] { readAndSplit(path100k); });
     std::printf("100,000 blocks: load %.2f ms, read and split %.2f ms, ratio %.2f (aim <= 3)\n",
                 load100k, split, load100k / split);

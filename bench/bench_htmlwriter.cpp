@@ -78,22 +78,30 @@ int main(int argc, char **argv)
         std::printf("%7d blocks: %10.1f us  (%.3f us per block, %lld characters)\n", n, t,
                     perBlock[s], qlonglong(page.size()));
         if (s == 2) {
-            writerLargest = t;
             bytes = page.size();
-            // The same output pieces appended to one string of the final size.
+            // The same output pieces appended to one string of the final size. The two take
+            // turns, so that both meet the same state of the machine; best of each. Like the
+            // writer's result, the new string is made while the last one still lives.
             const QString head = page.left(page.indexOf(QLatin1String("<BODY>")) + 8);
             const QString tail = QStringLiteral("</BODY>\r\n</HTML>\r\n");
             QString out;
-            appendLargest = best(runs, [&] {
-                out = QString();
-                out.reserve(bytes);
-                out.append(head);
-                for (const auto &c : ChunkList) {
-                    out.append(c->HTML);
-                    out.append(QStringView(u"\r\n"));
-                }
-                out.append(tail);
-            });
+            writerLargest = appendLargest = 1e300;
+            for (int r = 0; r < runs; ++r) {
+                writerLargest = std::min(writerLargest, best(1, [&] {
+                    page = BuildPageHTML(false, false, nullptr, false);
+                }));
+                appendLargest = std::min(appendLargest, best(1, [&] {
+                    QString fresh;
+                    fresh.reserve(bytes);
+                    fresh.append(head);
+                    for (const auto &c : ChunkList) {
+                        fresh.append(c->HTML);
+                        fresh.append(QStringView(u"\r\n"));
+                    }
+                    fresh.append(tail);
+                    out = std::move(fresh);
+                }));
+            }
             if (out != page)
                 std::printf("warning: the appended text differs from the page\n");
         }

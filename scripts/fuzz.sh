@@ -16,6 +16,11 @@ for target in "$build"/tests/fuzz/fuzz_*; do
   seeds="$here/tests/fuzz/corpus/${name#fuzz_}"
   work="$(mktemp -d)"
   [ -d "$seeds" ] && cp -r "$seeds/." "$work/"
+  # The shipped files are seeds too.
+  case "$name" in
+    fuzz_document) cp "$here"/resources/data/template/*.tkt "$work/" ;;
+    fuzz_styles) cp "$here/resources/data/Styles.data" "$work/shipped-styles" ;;
+  esac
   echo "== $name: ${seconds}s"
   if ! ASAN_OPTIONS=detect_leaks=1 "$target" -max_total_time="$seconds" -timeout=10 \
        -rss_limit_mb=2048 -print_final_stats=1 "$work" >"$work.log" 2>&1; then
