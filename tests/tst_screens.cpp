@@ -167,15 +167,28 @@ private slots:
     {
         w->ShowRedPill(1);
         ChunkList.push_back(NewChunk("imgBrPara"));
+        ChunkList.back()->Para->Text = "kept";
         Modified = true;
+        const QString caption = w->windowTitle();
+        const auto files = [] {
+            const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot;
+            return QDir(NativePath(JoinPath(AppDir, "save"))).entryList(all)
+                   + QStringList{"|"} + QDir(NativePath(HtmlDir)).entryList(all);
+        };
+        const QStringList before = files();
         TestEnv::MessageAnswers answers({QMessageBox::Ok});  // "Before continuing ..."
-        TestEnv::FileAnswers files({{QString(), {}}});       // the name is not given
+        TestEnv::FileAnswers names({{QString(), {}}});       // the name is not given
         clickToolbar(450);
         verifyScreen(1);
         QVERIFY(w->DocumentFileName.isEmpty());
         QVERIFY(Modified);
-        QCOMPARE(files.requests().size(), 1);
+        QCOMPARE(names.requests().size(), 1);
         QVERIFY(answers.texts().contains(LoadStr(100)));
+        QCOMPARE(ChunkList.size(), size_t(1));
+        QCOMPARE(ChunkList[0]->Kind, KindPara);
+        QCOMPARE(ChunkList[0]->Para->Text, QString("kept"));
+        QCOMPARE(files(), before);
+        QCOMPARE(w->windowTitle(), caption);
     }
 
     void handEditedToBuild_data()
@@ -190,11 +203,17 @@ private slots:
         QFETCH(int, answer);
         QFETCH(int, expected);
         w->ShowRedPill(2);
+        w->SetMemoText(w->MemoText() + "\r\n<P>typed by hand</P>");
         HtmlEditedByHand = true;
+        const QString memo = w->MemoText();
         TestEnv::MessageAnswers answers({QMessageBox::StandardButton(answer)});
         clickToolbar(200);
         QCOMPARE(answers.texts(), QStringList{LoadStr(102)});
         verifyScreen(expected);
+        if (expected == 2) {  // refused: the hand edits stay as they were
+            QCOMPARE(w->MemoText(), memo);
+            QVERIFY(HtmlEditedByHand);
+        }
         HtmlEditedByHand = false;
     }
 

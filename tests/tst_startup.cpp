@@ -284,11 +284,12 @@ private slots:
     void closeQuestion_data()
     {
         QTest::addColumn<int>("answer");
-        QTest::addColumn<QString>("saveAsFile");  // "" cancels the Save As dialog
+        QTest::addColumn<QString>("saveAsFile");  // in the data folder; "" cancels Save As
         QTest::addColumn<bool>("closes");
         QTest::newRow("No closes") << int(QMessageBox::No) << "" << true;
         QTest::newRow("Cancel stays") << int(QMessageBox::Cancel) << "" << false;
         QTest::newRow("Yes, Save As cancelled, stays") << int(QMessageBox::Yes) << "" << false;
+        QTest::newRow("Yes, saved, closes") << int(QMessageBox::Yes) << "save/closed.tkv" << true;
     }
     void closeQuestion()
     {
@@ -300,15 +301,38 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         ChunkList.push_back(NewChunk("imgBrPara"));
+        ChunkList.back()->Para->Text = "on the page";
         Modified = true;
+        const QString file =
+            saveAsFile.isEmpty() ? QString() : NativePath(JoinPath(AppDir, saveAsFile));
         TestEnv::MessageAnswers answers({QMessageBox::StandardButton(answer)});
-        TestEnv::FileAnswers files({{saveAsFile, {}}});
+        TestEnv::FileAnswers files({{file, {}}});
         QCOMPARE(w.close(), closes);
         QCOMPARE(answers.texts().size(), 1);
         QCOMPARE(ChunkList.size(), size_t(1));  // nothing of the page was lost
         if (!closes)
             QVERIFY(w.isVisible());
+        if (!file.isEmpty()) {
+            const TDocumentContent saved = DecodeDocument(TestEnv::readFile(file));
+            QCOMPARE(saved.status, TDocumentContent::Loaded);
+            QCOMPARE(saved.Chunks.size(), size_t(1));
+            QCOMPARE(saved.Chunks[0]->Kind, KindPara);
+            QCOMPARE(saved.Chunks[0]->Para->Text, QString("on the page"));
+        }
         Modified = false;
+    }
+
+    // A preview file left behind by an earlier run is deleted when the window is made;
+    // the other files of the folder stay.
+    void stalePreviewDeletedAtStart()
+    {
+        const QString html = NativePath(JoinPath(AppDir, "HTMLFiles"));
+        QVERIFY(TestEnv::writeFile(html + "/~tmpprvw.html", "<HTML>old</HTML>"));
+        QVERIFY(TestEnv::writeFile(html + "/mine.html", "<HTML>mine</HTML>"));
+        TfrmMain w;
+        QCOMPARE(NativePath(HtmlDir), html);
+        QVERIFY(!QFileInfo::exists(html + "/~tmpprvw.html"));
+        QCOMPARE(TestEnv::readFile(html + "/mine.html"), QByteArray("<HTML>mine</HTML>"));
     }
 
     // The document named on the command line opens before the window is used: the Build

@@ -359,6 +359,48 @@ private slots:
     }
 
     // --- The styles bar of the main window -------------------------------------------------
+    // The chosen entry's tag replaces the memo's first "<BODY" up to the next ">" (exact
+    // case); "{tag}" stands for the tag of the shipped "Sea".
+    void memoBodyTag_data()
+    {
+        QTest::addColumn<QString>("memo");
+        QTest::addColumn<QString>("style");  // "" : entry 0
+        QTest::addColumn<QString>("expected");
+        const QString page = "<HTML>\r\n<BODY BGCOLOR=#FFFFFF>\r\nx";
+        QTest::newRow("entry 0") << page << "" << "<HTML>\r\n<BODY>\r\nx";
+        QTest::newRow("shipped Style") << page << "Sea" << "<HTML>\r\n{tag}\r\nx";
+        QTest::newRow("no body") << "<HTML>\r\n<P>x</P>" << "Sea" << "<HTML>\r\n<P>x</P>";
+        QTest::newRow("two body tags") << "<BODY TEXT=#000000>\r\n<BODY BGCOLOR=#FFFFFF>\r\nx"
+                                       << "" << "<BODY>\r\n<BODY BGCOLOR=#FFFFFF>\r\nx";
+        QTest::newRow("lower case stays") << "<html>\r\n<body bgcolor=#FFFFFF>\r\nx" << "Sea"
+                                          << "<html>\r\n<body bgcolor=#FFFFFF>\r\nx";
+        QTest::newRow("tag not closed") << "<HTML>\r\n<BODY BGCOLOR=#FFFFFF" << ""
+                                        << "<HTML>\r\n<BODY BGCOLOR=#FFFFFF";
+    }
+    void memoBodyTag()
+    {
+        QFETCH(QString, memo);
+        QFETCH(QString, style);
+        QFETCH(QString, expected);
+        TestEnv::resetUserData();
+        TfrmMain main;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QCOMPARE(StyleList, ShippedStyles());
+        main.ShowRedPill(2);
+        main.SetMemoText(memo);
+        QCOMPARE(main.MemoText(), memo);
+        main.SelectStyleByName(style.isEmpty() ? main.NoneStyleName : style);
+        QCOMPARE(main.SelectedStyleName(), style.isEmpty() ? main.NoneStyleName : style);
+        main.AddBodyDef();
+        QString tag = main.BuildBodyWithStyle(ShippedStyles()[0]);
+        QVERIFY(tag.endsWith("\r\n"));
+        tag.chop(2);
+        QCOMPARE(main.MemoText(), QString(expected).replace("{tag}", tag));
+        Modified = false;
+        ChunkList.clear();
+    }
+
     void stylesBarRewritesBodyTag()
     {
         TestEnv::resetUserData();

@@ -360,7 +360,7 @@ private slots:
         QVERIFY(view.styleNames.isEmpty() && view.titles.isEmpty());
         QCOMPARE(LoadDocumentFile(path("missing.tkv")).status, TDocumentContent::NotAccepted);
         QVERIFY(!DocumentHeaderAccepted(path("missing.tkv")));
-        QVERIFY(!DocumentHeaderAccepted(path("bad.tkv")) == false);
+        QVERIFY(DocumentHeaderAccepted(path("bad.tkv")));  // its header alone is sound
     }
 
     // A file of another kind is refused by its header alone; an endless one would never
