@@ -53,6 +53,8 @@ for _ in $(seq 100); do
 done
 [ -n "$display" ] || { echo "startup.sh: Xvfb did not start" >&2; exit 2; }
 export DISPLAY=":$display"
+# Until the server answers.
+for _ in $(seq 100); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.05; done
 
 export HOME="$WORK/home"
 export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share"
