@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "Main.h"
 #include "SaveInfo.h"
 #include "Seed.h"
 #include "TApplication.h"
@@ -42,6 +43,18 @@ int unexpectedForm(QDialog *form)
 }
 
 }  // namespace
+
+TfrmMain *shownMainWindow()
+{
+    resetUserData();
+    auto *w = new TfrmMain;
+    w->show();
+    if (!QTest::qWaitForWindowExposed(w)) {
+        delete w;
+        return nullptr;
+    }
+    return w;
+}
 
 void answerSaveInfo(int *Shown)
 {

@@ -18,6 +18,8 @@
 
 #include "Dialogs.h"
 
+class TfrmMain;
+
 namespace TestEnv {
 
 // Runs the suite inside the program's own application object.
@@ -34,6 +36,10 @@ bool writeFile(const QString &Path, const QByteArray &Bytes);
 // Every message box, file dialog and form that no test answer is set up for fails the test
 // (instead of waiting for a person). Called at start; call it where a test removed a hook.
 void restoreDialogHooks();
+
+// Resets the user data, then makes a main window and shows it; nullptr when it never came
+// on screen. The caller owns it.
+TfrmMain *shownMainWindow();
 
 // The "File Save Information" form is answered with its button and counted in *Shown; other
 // forms run as they are.

@@ -84,10 +84,8 @@ class TestChooser : public QObject {
 private slots:
     void initTestCase()
     {
-        TestEnv::resetUserData();
-        w = new TfrmMain;
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w = TestEnv::shownMainWindow();
+        QVERIFY(w);
     }
     void cleanupTestCase() { delete w; }
 

@@ -162,10 +162,8 @@ class TestPanels : public QObject {
 private slots:
     void initTestCase()
     {
-        TestEnv::resetUserData();
-        w = new TfrmMain;
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w = TestEnv::shownMainWindow();
+        QVERIFY(w);
         w->ui.pnlChoose->hide();
         w->ui.pnlBuild->show();
         w->activateWindow();

@@ -198,10 +198,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(source.isValid());
-        TestEnv::resetUserData();
-        w = new TfrmMain;
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w = TestEnv::shownMainWindow();
+        QVERIFY(w);
         w->ui.pnlChoose->hide();
         w->ui.pnlBuild->show();
     }

@@ -220,10 +220,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(tmp.isValid());
-        TestEnv::resetUserData();
-        w = new TfrmMain;
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w = TestEnv::shownMainWindow();
+        QVERIFY(w);
         makePictures();
     }
     void cleanupTestCase()

@@ -213,10 +213,8 @@ class TestTemplates : public QObject {
 private slots:
     void initTestCase()
     {
-        TestEnv::resetUserData();
-        w = new TfrmMain;
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w = TestEnv::shownMainWindow();
+        QVERIFY(w);
     }
     void cleanupTestCase() { delete w; }
 
