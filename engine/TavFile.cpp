@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QtEndian>
-#include <stdexcept>
 
 #include "SafeWrite.h"
 #include "TextCodec.h"
@@ -228,12 +227,13 @@ std::unique_ptr<TWebChunk> ReadChunk(TavReader &r)
     return chunk;
 }
 
+// The value of a run of decimal digits; -1 when any character is not one.
 int DecimalDigits(const QByteArray &digits)
 {
     int value = 0;
     for (char c : digits) {
         if (c < '0' || c > '9')
-            throw std::runtime_error("the file's version is not a number");
+            return -1;
         value = value * 10 + (c - '0');
     }
     return value;
@@ -250,12 +250,7 @@ QByteArray ReadDocumentBytes(const QString &FileName, bool *opened)
     if (!*opened)
         return QByteArray();
     QByteArray data = file.read(HeaderSize);
-    bool accepted = false;
-    try {
-        accepted = CheckDocumentHeader(data).accepted;
-    } catch (const std::exception &) {
-    }
-    if (accepted)
+    if (CheckDocumentHeader(data).accepted)
         data += file.readAll();
     return data;
 }
@@ -291,19 +286,18 @@ TDocumentHeader CheckDocumentHeader(const QByteArray &Data)
     const QByteArray version = Data.mid(markerSize, 4);
     const int major = DecimalDigits(version.left(1));
     header.minor = DecimalDigits(version.right(2));
-    header.accepted = major == 1;
+    header.damaged = major < 0 || header.minor < 0;
+    header.accepted = !header.damaged && major == 1;
     return header;
 }
 
 TDocumentContent DecodeDocument(const QByteArray &Data)
 {
     TDocumentContent content;
-    TDocumentHeader header;
-    try {
-        header = CheckDocumentHeader(Data);
-    } catch (const std::exception &e) {
+    const TDocumentHeader header = CheckDocumentHeader(Data);
+    if (header.damaged) {
         content.status = TDocumentContent::Damaged;
-        content.problem = QString::fromLatin1(e.what());
+        content.problem = QStringLiteral("the file's version is not a number");
         return content;
     }
     if (!header.accepted) {
@@ -392,9 +386,5 @@ bool DocumentHeaderAccepted(const QString &FileName)
     QFile file(NativePath(FileName));
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    try {
-        return CheckDocumentHeader(file.read(HeaderSize)).accepted;
-    } catch (const std::exception &) {
-        return false;
-    }
+    return CheckDocumentHeader(file.read(HeaderSize)).accepted;
 }

@@ -58,10 +58,10 @@ QByteArray EncodeDocument(const QString &StyleName, const QString &Title,
 
 struct TDocumentHeader {
     bool accepted = false;  // marker equal and major version 1
+    bool damaged = false;   // marker equal, but the version's digits are not all digits
     int minor = 0;
 };
-// Header check of a file's first bytes. Throws std::runtime_error when the version's first or
-// last two characters are not decimal digits.
+// Header check of a file's first bytes.
 TDocumentHeader CheckDocumentHeader(const QByteArray &Data);
 
 struct TDocumentContent {
