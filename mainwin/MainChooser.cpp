@@ -14,6 +14,7 @@
 
 #include "Dialogs.h"
 #include "Guards.h"
+#include "EventHook.h"
 #include "Main.h"
 #include "TavFile.h"
 #include "Velmora.h"
@@ -37,34 +38,21 @@ bool SamePath(const QString &A, const QString &B)
            == QFileInfo(NativePath(B)).absoluteFilePath();
 }
 
-// Passes the list's mouse releases to the chooser.
-class ListMouseFilter : public QObject {
-public:
-    ListMouseFilter(TfrmMain *Main, QObject *Parent) : QObject(Parent), m_main(Main) {}
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::MouseButtonRelease) {
-            auto *mouse = static_cast<QMouseEvent *>(event);
-            if (mouse->button() == Qt::RightButton) {
-                m_main->lvTemplatesMouseUp(mouse->button(), mouse->position().toPoint());
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    TfrmMain *m_main;
-};
-
 }  // namespace
 
 void TfrmMain::SetupChooser()
 {
     QListWidget *list = uiChoose.lvTemplates;
-    list->viewport()->installEventFilter(new ListMouseFilter(this, list));
+    // The list's right-button releases go to the chooser.
+    new TEventHook(list->viewport(), [this](QEvent *Event) {
+        if (Event->type() != QEvent::MouseButtonRelease)
+            return false;
+        auto *mouse = static_cast<QMouseEvent *>(Event);
+        if (mouse->button() != Qt::RightButton)
+            return false;
+        lvTemplatesMouseUp(mouse->button(), mouse->position().toPoint());
+        return true;
+    });
     connect(list, &QListWidget::itemClicked, this, [this] { lvTemplatesClick(); });
     connect(list, &QListWidget::itemDoubleClicked, this, [this] { lvTemplatesDblClick(); });
     connect(uiChoose.Delete1, &QAction::triggered, this, &TfrmMain::Delete1Click);

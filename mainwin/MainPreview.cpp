@@ -2,6 +2,7 @@
 // size toggle, the title box, the logo box of the Send screen, the hand-edit warning and
 // File > External Preview.
 
+#include "EventHook.h"
 #include "Main.h"
 
 #include <QDesktopServices>
@@ -13,7 +14,6 @@
 #include <QSignalBlocker>
 #include <QTextDocument>
 #include <QUrl>
-#include <functional>
 
 #include "Dialogs.h"
 #include "Guards.h"
@@ -30,22 +30,6 @@ namespace {
 const QString PreviewFileBase = QStringLiteral("~tmpprvw.html");
 // "The file %1 could not be written: %2"
 constexpr int WriteErrorText = 5086;
-
-// Calls a function for the events of one object.
-class TEventHook : public QObject {
-public:
-    TEventHook(QObject *Target, std::function<bool(QEvent *)> Handler)
-        : QObject(Target), m_handler(std::move(Handler))
-    {
-        Target->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *Event) override { return m_handler(Event); }
-
-private:
-    std::function<bool(QEvent *)> m_handler;
-};
 
 // The text the viewer gets: block-level DIVs become paragraphs, the memo keeps its text.
 QString ViewerText(QString Text)

@@ -19,6 +19,7 @@
 #include "Dialogs.h"
 #include "Guards.h"
 #include "HtmlViewer.h"
+#include "EventHook.h"
 #include "Main.h"
 #include "Velmora.h"
 #include "VelmoraHtml.h"
@@ -86,27 +87,6 @@ void SetPicture(QWidget *Image, const QString &Picture)
         Image->setProperty("pixmap", pm);
     Image->repaint();
 }
-
-// The toolbar picture's mouse: releases of the left or any button, in its own co-ordinates.
-class ToolbarMouse : public QObject {
-public:
-    ToolbarMouse(TfrmMain *Window, QObject *Parent) : QObject(Parent), m_window(Window) {}
-
-protected:
-    bool eventFilter(QObject *Watched, QEvent *Event) override
-    {
-        if (Event->type() == QEvent::MouseButtonRelease) {
-            auto *mouse = static_cast<QMouseEvent *>(Event);
-            const QPoint p = mouse->position().toPoint();
-            m_window->picToolBarMouseUp(mouse->button(), mouse->modifiers(), p.x(), p.y());
-            return true;
-        }
-        return QObject::eventFilter(Watched, Event);
-    }
-
-private:
-    TfrmMain *m_window;
-};
 
 // While a switch runs, input that would open a page, run a menu command or start another
 // switch is dropped: double-clicks and Enter in the Choose list, clicks and keys in the
@@ -193,8 +173,15 @@ QTimer *TfrmMain::MakeScreenTimer(const char *Name, int Interval, bool Running,
 void TfrmMain::DrawToolbar()
 {
     if (!m_toolbarMouse) {
-        m_toolbarMouse = new ToolbarMouse(this, ui.picToolbar);
-        ui.picToolbar->installEventFilter(m_toolbarMouse);
+        // The toolbar picture's releases of any button, in its own co-ordinates.
+        m_toolbarMouse = new TEventHook(ui.picToolbar, [this](QEvent *Event) {
+            if (Event->type() != QEvent::MouseButtonRelease)
+                return false;
+            auto *mouse = static_cast<QMouseEvent *>(Event);
+            const QPoint p = mouse->position().toPoint();
+            picToolBarMouseUp(mouse->button(), mouse->modifiers(), p.x(), p.y());
+            return true;
+        });
     }
     const QString name = ProEditorRunning ? QStringLiteral("TK4Toolbar")
                                           : QStringLiteral("Toolbar");
