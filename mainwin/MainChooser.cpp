@@ -203,7 +203,7 @@ void TfrmMain::Delete1Click()
     if (!item)
         return;
     const QString path = item->data(PathRole).toString();
-    const QString question = LoadStr(5080) + QStringLiteral(" \"")
+    const QString question = DeleteConfirmText + QStringLiteral(" \"")
                              + StripExtension(NameOnly(path)) + QStringLiteral("\"?");
     if (Dialogs::MessageDlg(question, Dialogs::MsgKind::Warning,
                             QMessageBox::Yes | QMessageBox::No, this)

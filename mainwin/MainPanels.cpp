@@ -91,14 +91,6 @@ void TfrmMain::SetupPanels()
     for (QLineEdit *edit : {p.txtImgHeight, p.txtImgWidth, p.txtLineWidth})
         edit->setValidator(new QRegularExpressionValidator(digits, edit));
 
-    // The two size lists.
-    p.cmbHeadSize->clear();
-    for (int i = 23; i <= 28; ++i)
-        p.cmbHeadSize->addItem(LoadStr(i));
-    p.cmbLineThick->clear();
-    for (int i = 17; i <= 22; ++i)
-        p.cmbLineThick->addItem(LoadStr(i));
-
     // Text handlers.
     auto onEdit = [this](QLineEdit *edit, void (TfrmMain::*handler)()) {
         connect(edit, &QLineEdit::textChanged, this, handler);
