@@ -84,6 +84,7 @@ private:
     void WalkOneSlot(int From, int Dir, const QPixmap &Mascot);
     void WaitTavTick();
     void OpenSelectedListPage();
+    // The page from the blocks, with a plain body tag and the logo line when the box is checked.
     QString GeneratePageHTML();
     void StopFlashingPage();
     void EnterSendScreen();

@@ -312,12 +312,14 @@ QString TfrmMain::CurrentPageHTML()
 {
     // On the Preview, Send and Done screens the memo is the page, with the Style's body
     // tag, the title, the logo and any accepted hand edits.
-    if (CurrentState >= 2 && !MemoText().isEmpty())
-        return MemoText();
+    if (CurrentState >= 2) {
+        if (QString memo = MemoText(); !memo.isEmpty())
+            return memo;
+    }
     // Elsewhere the memo may hold an older page: the blocks are what the page is now, with
     // the body tag the preview would give them.
-    const QString page = BuildPageHTML(false, false, nullptr, uiSend.chkLogo->isChecked());
-    return ReplaceBetween(page, QStringLiteral("<BODY"), QStringLiteral(">"), SelectedBodyTag());
+    return ReplaceBetween(GeneratePageHTML(), QStringLiteral("<BODY"), QStringLiteral(">"),
+                          SelectedBodyTag());
 }
 
 bool TfrmMain::WritePageFile()

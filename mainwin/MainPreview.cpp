@@ -369,7 +369,7 @@ void TfrmMain::ExternalPreview1Click()
     if (CurrentState < 2) {
         // From the Build screen the page is generated into a text of its own: the memo,
         // from which the page file is written and uploaded, stays as it is.
-        text = BuildPageHTML(false, false, nullptr, uiSend.chkLogo->isChecked());
+        text = GeneratePageHTML();
     } else {
         text = MemoText();
         if (!DocumentFileName.isEmpty())

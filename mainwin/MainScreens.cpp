@@ -315,8 +315,7 @@ void TfrmMain::OpenSelectedListPage()
 
 QString TfrmMain::GeneratePageHTML()
 {
-    auto *logo = Find<QAbstractButton>(this, "chkLogo");
-    return BuildPageHTML(false, false, SelectedStyle(), logo && logo->isChecked());
+    return BuildPageHTML(false, false, nullptr, uiSend.chkLogo->isChecked());
 }
 
 // ----- Screen entry ----------------------------------------------------------------------------
