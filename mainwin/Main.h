@@ -284,8 +284,9 @@ public:
     QString SelectedStyleName() override;
     // The Style of the selected entry; nullptr for entry 0 or no selection.
     const TStyleChunk *SelectedStyle() const;
-    // The selected entry's body tag on one line ("<BODY>" for no Style).
-    QString SelectedBodyTag();
+    // Html with its body tag replaced by the selected entry's, on one line ("<BODY>" for no
+    // Style).
+    QString WithSelectedBodyTag(const QString &Html);
     void lstStylesClick();
     void btnEditStyleClick();
 

@@ -318,8 +318,7 @@ QString TfrmMain::CurrentPageHTML()
     }
     // Elsewhere the memo may hold an older page: the blocks are what the page is now, with
     // the body tag the preview would give them.
-    return ReplaceBetween(GeneratePageHTML(), QStringLiteral("<BODY"), QStringLiteral(">"),
-                          SelectedBodyTag());
+    return WithSelectedBodyTag(GeneratePageHTML());
 }
 
 bool TfrmMain::WritePageFile()

@@ -53,22 +53,21 @@ const TStyleChunk *TfrmMain::SelectedStyle() const
     return &StyleList[size_t(row - 1)];
 }
 
-QString TfrmMain::SelectedBodyTag()
+QString TfrmMain::WithSelectedBodyTag(const QString &Html)
 {
     const TStyleChunk *style = SelectedStyle();
     QString tag = style ? BuildBodyWithStyle(*style) : QStringLiteral("<BODY>");
     tag.remove(CRLF);
-    return tag;
+    return ReplaceBetween(Html, QStringLiteral("<BODY"), QStringLiteral(">"), tag);
 }
 
 void TfrmMain::AddBodyDef()
 {
     if (uiStyles.lstStyles->currentRow() < 0)
         return;
-    const QString tag = SelectedBodyTag();
     if (auto *memo = findChild<QPlainTextEdit *>(QStringLiteral("memHTML"))) {
         const QString text = MemoText();
-        const QString changed = ReplaceBetween(text, QStringLiteral("<BODY"), QStringLiteral(">"), tag);
+        const QString changed = WithSelectedBodyTag(text);
         if (changed != text) {
             FlagGuard updating(MemoUpdating);
             const int scroll = memo->verticalScrollBar()->value();
