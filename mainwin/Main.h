@@ -60,8 +60,8 @@ public:
     int CurrentState = 0;  // 0 Choose, 1 Build, 2 Preview, 3 Send, 4 Done
     int TavSlot = 0;       // the toolbar step the mascot stands on, 0 to 4
     // Timers of the toolbar, made with the window (object names as the members).
-    QTimer *timTopTav = MakeScreenTimer("timTopTav", 25, false, &TfrmMain::timTopTavTimer);
-    QTimer *timInit = MakeScreenTimer("timInit", 1000, true, &TfrmMain::timInitTimer);
+    QTimer *timTopTav = MakeTimer("timTopTav", 25, false, &TfrmMain::timTopTavTimer);
+    QTimer *timInit = MakeTimer("timInit", 1000, true, &TfrmMain::timInitTimer);
     // Switches to screen Target (0 to 4); refused while a switch is running.
     void ShowRedPill(int Target);
     void ChangeState(int Target);
@@ -78,8 +78,9 @@ public:
     bool CloseWaitsForSwitch();
 
 private:
-    QTimer *MakeScreenTimer(const char *Name, int Interval, bool Running,
-                            void (TfrmMain::*Handler)());
+    // A timer of the window calling Handler; an error in it is reported by the application.
+    QTimer *MakeTimer(const char *Name, int Interval, bool Running,
+                      void (TfrmMain::*Handler)());
     void DrawTavFrame(const QPixmap &Mascot);
     void WalkOneSlot(int From, int Dir, const QPixmap &Mascot);
     void WaitTavTick();

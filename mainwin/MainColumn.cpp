@@ -75,17 +75,10 @@ QPixmap kindPicture(const TWebBlock *Brick, int Kind)
 
 void TfrmMain::SetupColumn()
 {
-    auto makeTimer = [this](const char *name, int interval, void (TfrmMain::*handler)()) {
-        auto *timer = new QTimer(this);
-        timer->setObjectName(QString::fromLatin1(name));
-        timer->setInterval(interval);
-        connect(timer, &QTimer::timeout, this, handler);
-        return timer;
-    };
-    timAnim = makeTimer("timAnim", 10, &TfrmMain::timAnimTimer);
-    timUp = makeTimer("timUp", 250, &TfrmMain::timUpTimer);
-    timDown = makeTimer("timDown", 250, &TfrmMain::timDownTimer);
-    timShredder = makeTimer("timShredder", 100, &TfrmMain::timShredderTimer);
+    timAnim = MakeTimer("timAnim", 10, false, &TfrmMain::timAnimTimer);
+    timUp = MakeTimer("timUp", 250, false, &TfrmMain::timUpTimer);
+    timDown = MakeTimer("timDown", 250, false, &TfrmMain::timDownTimer);
+    timShredder = MakeTimer("timShredder", 100, false, &TfrmMain::timShredderTimer);
 
     for (int kind = KindPara; kind <= KindLine; ++kind) {
         TWebBlock *brick = BrickOfKind(kind);

@@ -152,19 +152,13 @@ private:
 
 // ----- Set-up ----------------------------------------------------------------------------------
 
-QTimer *TfrmMain::MakeScreenTimer(const char *Name, int Interval, bool Running,
-                                  void (TfrmMain::*Handler)())
+QTimer *TfrmMain::MakeTimer(const char *Name, int Interval, bool Running,
+                            void (TfrmMain::*Handler)())
 {
     auto *timer = new QTimer(this);
     timer->setObjectName(QLatin1String(Name));
     timer->setInterval(Interval);
-    connect(timer, &QTimer::timeout, this, [this, Handler] {
-        try {
-            (this->*Handler)();
-        } catch (const std::exception &e) {
-            qWarning("timer: %s", e.what());
-        }
-    });
+    connect(timer, &QTimer::timeout, this, Handler);
     if (Running)
         timer->start();
     return timer;
