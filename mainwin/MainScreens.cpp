@@ -1,7 +1,6 @@
 // The five screens and the toolbar: the screen switch with its checks and each screen's entry
 // work, the mascot walking between the toolbar steps, and the blinking Build hint.
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
