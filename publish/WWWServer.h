@@ -38,3 +38,31 @@ using TISPList = std::vector<std::unique_ptr<ISPDetails>>;
 
 extern TServerList ServerList;
 extern TISPList ISPList;
+
+#include <QStringList>
+
+#include "engine/Result.h"
+
+// --- The server list and its store --------------------------------------------------------
+// Empties ServerList and fills it from the store, then loads the ISP presets. A server whose
+// stored values cannot be read is skipped; the result names what was skipped (start-up goes on).
+TResult LoadServerList();
+// Replaces the stored list with ServerList (servers without a description are not stored),
+// keeping "LastServer". On failure the stored list is as it was and the result says why.
+TResult SaveServerList();
+// One server's stored values (all empty when its key cannot be opened).
+tWWWServerType ReadServer(const QString &Name);
+// The names of the stored servers.
+QStringList GetServerNames();
+
+// --- Passwords ------------------------------------------------------------------------------
+// Mode "ENC" scrambles, "DEC" unscrambles (a text without "," is a password in the clear).
+QString CodePassword(const QString &Text, const QString &Mode);
+QString XorKeyPhrase(const QString &Text);
+
+// --- ISP presets ----------------------------------------------------------------------------
+// Reads AppDir\servers\<FileName>.
+std::unique_ptr<ISPDetails> ReadISPFile(const QString &FileName);
+void LoadISPList();
+// Index in ISPList of the last preset named exactly Name; -1 when none.
+int FindISP(const QString &Name);

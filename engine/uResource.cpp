@@ -1,0 +1,3 @@
+#include "engine/uResource.h"
+
+TResourceList ResourceList;

@@ -1,0 +1,4 @@
+#include "publish/WWWServer.h"
+
+TServerList ServerList;
+TISPList ISPList;
