@@ -168,8 +168,22 @@ constexpr std::array<const char *, 4> LeftTurn = {"Web_Rotate4", "Web_Rotate3", 
 
 }  // namespace
 
+QLabel *TRotatingWeb::webPicture(QWidget *Panel, QLabel *Given)
+{
+    if (Given)
+        return Given;
+    if (auto *back = Panel->findChild<QLabel *>(QStringLiteral("imgWebBack"),
+                                                Qt::FindDirectChildrenOnly))
+        return back;
+    auto *back = new QLabel(Panel);
+    back->setObjectName(QStringLiteral("imgWebBack"));
+    back->setGeometry(WebLeft, WebTop, 420, 210);
+    back->show();
+    return back;
+}
+
 TRotatingWeb::TRotatingWeb(QWidget *Panel, QLabel *WebBack)
-    : QObject(Panel), imgWebBack(WebBack), m_panel(Panel)
+    : QObject(Panel), imgWebBack(webPicture(Panel, WebBack)), m_panel(Panel)
 {
     if (imgWebBack->pixmap().isNull())
         imgWebBack->setPixmap(ResourcePixmap(QStringLiteral("Web_Back")));

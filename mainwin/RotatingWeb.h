@@ -66,9 +66,9 @@ class TRotatingWeb : public QObject {
 
 public:
     // Makes the web's controls on Panel, over WebBack (the web picture, which the Send
-    // screen's upload animation draws on as well). Controls that Panel already holds under
-    // their names are used as they are.
-    TRotatingWeb(QWidget *Panel, QLabel *WebBack);
+    // screen's upload animation draws on as well; nullptr: Panel's "imgWebBack", made when
+    // it has none). Controls that Panel already holds under their names are used as they are.
+    explicit TRotatingWeb(QWidget *Panel, QLabel *WebBack = nullptr);
     ~TRotatingWeb() override;
 
     // State: the position under the glass, a page was uploaded since the start, the frame of
@@ -129,6 +129,7 @@ public:
 
 private:
     QWidget *m_panel;
+    static QLabel *webPicture(QWidget *Panel, QLabel *Given);
     QLabel *makeLabel(const char *Name, const QString &Picture, int Left, int Top);
     void hookClicks(QLabel *Label, std::function<void()> Click,
                     const char *DownPicture = nullptr, const char *UpPicture = nullptr);

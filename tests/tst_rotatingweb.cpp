@@ -145,6 +145,18 @@ private slots:
             QVERIFY2(p.panel.findChild<QLabel *>(name), name);
     }
 
+    // Without a web picture of the Send screen's, the web makes its own on the panel.
+    void makesItsWebPicture()
+    {
+        QWidget panel;
+        TRotatingWeb web(&panel);
+        QCOMPARE(panel.findChildren<QLabel *>("imgWebBack").size(), 1);
+        QCOMPARE(web.imgWebBack->geometry(), QRect(192, 70, 420, 210));
+        QCOMPARE(web.imgWebBack->pixmap().toImage(), ResourcePixmap("Web_Back").toImage());
+        // The arrows and pages lie over it.
+        QVERIFY(panel.children().indexOf(web.imgWebBack) < panel.children().indexOf(web.imgQuorPage));
+    }
+
     // Arrow clicks turn the web in five ticks; before an upload the user's page is skipped.
     void arrowsTurnTheWeb()
     {
