@@ -80,8 +80,13 @@ THandOverOutcome HandOverPage(const THandOverRequest &Request)
         }
         out.EditorDir = folder.Value();
 
-        const QString pageName = StripExtension(NameOnly(Request.DocumentFileName))
-                                 + QStringLiteral(".html");
+        const QString baseName = StripExtension(NameOnly(Request.DocumentFileName));
+        if (baseName.isEmpty()) {
+            out.State = THandOverOutcome::PageNotWritten;
+            out.Failures << QStringLiteral("The page has no file name; save it first.");
+            return out;
+        }
+        const QString pageName = baseName + QStringLiteral(".html");
         out.TargetFile = below(out.EditorDir, HtmlFolderName + QLatin1Char('/') + pageName);
 
         if (QFileInfo::exists(out.TargetFile)

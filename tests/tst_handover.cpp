@@ -316,6 +316,16 @@ private slots:
         QVERIFY(out.Message.isEmpty());
     }
 
+    void untitledPageNotHandedOver()
+    {
+        QTemporaryDir editorDir;
+        THandOverRequest request;
+        request.AppPath = [&] { return editorDir.path(); };
+        const THandOverOutcome out = HandOverPage(request);
+        QCOMPARE(out.State, THandOverOutcome::PageNotWritten);
+        QVERIFY(!QFileInfo::exists(editorDir.path() + "/HTMLFiles/.html"));
+    }
+
     void prepareFolders()
     {
         QTemporaryDir editorDir;
