@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QRandomGenerator>
 #include <QTimer>
 
@@ -637,6 +639,10 @@ private slots:
         QCOMPARE(form.windowTitle(), LoadStr(200));
         QCOMPARE(form.ui.butCancel->text(), LoadStr(7));
         QVERIFY(!form.ui.animProgress->pixmap().isNull());
+        const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
+        QVERIFY((form.frameGeometry().center() - centre).manhattanLength() <= 2);
+        TfrmJoy joy;
+        QVERIFY((joy.frameGeometry().center() - centre).manhattanLength() <= 2);
     }
 
     void successForm_data()
