@@ -390,8 +390,10 @@ void TFtpClient::setConnected(bool Connected)
 {
     const bool was = m_connected;
     m_connected = Connected;
-    if (!Connected)
-        m_dir.clear(), m_dirAbsolute = false;
+    if (!Connected) {
+        m_dir.clear();
+        m_dirAbsolute = false;
+    }
     if (was && !Connected)
         emit Disconnected();
 }
