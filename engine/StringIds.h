@@ -9,6 +9,17 @@ namespace StrId {
 // --- Main window: screens, toolbar, panels, chooser, preview, documents -----------------------
 
 // --- Send screen, upload and server list (5000-5005, 7200-7299) ------------------------------
+// Page resources: references left out of the upload, and the page file unread.
+inline constexpr int ResourcesLeftOut = 7250;
+inline constexpr int ResourceOutside = 7251;
+inline constexpr int ResourceFileAddress = 7252;
+inline constexpr int ResourceBadName = 7253;
+inline constexpr int ResourcePageUnreadable = 7254;
+// The server list's store.
+inline constexpr int KeyringUnavailable = 7260;
+inline constexpr int ServerUnreadable = 7261;
+inline constexpr int ServerPasswordUnreadable = 7262;
+inline constexpr int ServerListNotSaved = 7263;
 
 // --- Server Wizard (600-629, 699-702, 7300-7399) ---------------------------------------------
 inline constexpr int WizDuplicateName = 7300;    // %1: the description
