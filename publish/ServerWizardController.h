@@ -169,7 +169,7 @@ private:
     bool m_backEnabled = false;
     bool m_nextVisible = true;
     bool m_finishVisible = false;
-    bool m_deleteVisible = true;
+    bool m_deleteVisible = false;
     bool m_lblModify = false;
     bool m_lblModDesc = false;
     bool m_lblDelete = false;
