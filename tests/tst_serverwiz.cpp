@@ -279,6 +279,47 @@ const QString Open =
 const QString Geo = "Geo,ftp.geocities.example,members,mem,gpw,"
                     "http://www.geocities.example/SoHo/2564/?m=mem,GeoCities,1,SoHo,2564";
 
+// A desktop keyring on this suite's private session bus, unlocked, in the temporary HOME.
+bool StartKeyring()
+{
+    QProcess daemon;
+    daemon.start("gnome-keyring-daemon", {"--unlock", "--components=secrets"});
+    if (!daemon.waitForStarted())
+        return false;
+    daemon.write("test-password");
+    daemon.closeWriteChannel();
+    return daemon.waitForFinished(20000) && daemon.exitCode() == 0;
+}
+
+// The settings file as text.
+QString StoreText()
+{
+    return QString::fromUtf8(TestEnv::readFile(OpenSettingsStore()->fileName()));
+}
+
+// Stores a list as the program's server list.
+void StoreServers(const QString &Servers)
+{
+    ServerList = ParseList(Servers);
+    QVERIFY(SaveServerList().Ok());
+}
+
+// Shows the wizard on the program's lists as the Send screen opens it (without blocking).
+std::unique_ptr<TfrmServerWizard> ShownWizard()
+{
+    auto w = std::make_unique<TfrmServerWizard>();
+    w->show();
+    if (!QTest::qWaitForWindowExposed(w.get()))
+        return nullptr;
+    return w;
+}
+
+void ClickListRow(QListWidget *List, int Row)
+{
+    const QRect r = List->visualItemRect(List->item(Row));
+    QTest::mouseClick(List->viewport(), Qt::LeftButton, {}, r.center());
+}
+
 }  // namespace
 
 class TestServerWizard : public QObject {
@@ -290,11 +331,32 @@ private slots:
         TestEnv::resetUserData();
         UseFixturePresets();
         QCOMPARE(ISPList.size(), size_t(4));
+        m_keyring = StartKeyring();
+        if (!m_keyring)
+            qWarning("no desktop keyring: passwords are not checked against the settings file");
+    }
+
+    void init()
+    {
+        TestEnv::resetUserData();
+        UseFixturePresets();
+        ServerList.clear();
+        TestEnv::restoreDialogHooks();
     }
 
     void scripts_data();
     void scripts();
     void openingCopiesTheList();
+
+    void formLayoutAndKeys();
+    void addWithTheKeyboard();
+    void modifyWithClicks();
+    void reorderAndDeleteWithClicks();
+    void cancelAndEscapeKeepEverything();
+    void helpAndWhatsThis();
+
+private:
+    bool m_keyring = false;
 };
 
 void TestServerWizard::scripts_data()
@@ -494,6 +556,185 @@ void TestServerWizard::openingCopiesTheList()
     QCOMPARE(c.ListEntries(), QStringList({"Home", "Open"}));
     QCOMPARE(c.CurrentPage(), Ctl::Page::Action);
     QVERIFY(!c.ServersChanged());
+}
+
+void TestServerWizard::formLayoutAndKeys()
+{
+    auto w = ShownWizard();
+    QVERIFY(w);
+    QCOMPARE(w->windowTitle(), QString("Edit WWW Server List Wizard"));
+    QCOMPARE(w->size(), QSize(417, 287));
+    QVERIFY(qAbs(w->frameGeometry().center().x() - w->screen()->availableGeometry().center().x())
+            <= 2);
+    QCOMPARE(w->ui.cmbServerType->count(), 5);
+    QCOMPARE(w->ui.lbl1->text(), LoadStr(600));
+    QCOMPARE(w->ui.NextButt->text(), LoadStr(0));
+    QVERIFY(w->ui.RadioButton1->isChecked());
+    QVERIFY(!w->ui.BackButt->isEnabled());
+    QVERIFY(!w->ui.FinishButt->isVisible());
+    QCOMPARE(w->ui.tabISP->property("Tag").toInt(), 105);
+    QCOMPARE(w->ui.lblISP->property("Tag").toInt(), 105);
+
+    // Enter is Next: to the ISP page, then to the details, where Tab walks the fields.
+    QTest::keyClick(w.get(), Qt::Key_Return);
+    QCOMPARE(w->ui.PageControl1->currentWidget(), w->ui.tabISP);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(w->ui.PageControl1->currentWidget(), w->ui.tab2);
+    QCOMPARE(QApplication::focusWidget(), w->ui.txtName);
+    const QWidget *order[] = {w->ui.txtAddress, w->ui.txtLogin, w->ui.txtPassword,
+                              w->ui.butAdvanced, w->ui.butHelp, w->ui.BackButt,
+                              w->ui.FinishButt, w->ui.CancelButt};
+    for (const QWidget *next : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
+    QVERIFY(w->ui.txtPassword->echoMode() == QLineEdit::Password);
+
+    // Esc closes without a question.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!w->isVisible());
+    QCOMPARE(w->result(), int(QDialog::Rejected));
+}
+
+void TestServerWizard::addWithTheKeyboard()
+{
+    StoreServers(Home);
+    auto w = ShownWizard();
+    QVERIFY(w);
+    QTest::keyClick(w.get(), Qt::Key_Return);                  // add: Next
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // "Common": Next
+    QTest::keyClicks(QApplication::focusWidget(), "Test server");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), "127.0.0.1:2121");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), "tester");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), "pa55word");
+    TestEnv::MessageAnswers answers({QMessageBox::Yes});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // Finish, the default now
+    QCOMPARE(answers.texts(), QStringList({LoadStr(618)}));
+    QVERIFY(!w->isVisible());
+
+    QCOMPARE(ListText(ServerList),
+             Home + "|Test server,127.0.0.1:2121,public_html,tester,pa55word,"
+                    "http://127.0.0.1:2121/~tester/,,0,,");
+    QVERIFY(GetServerNames().contains("Test server"));
+    // With a keyring, no password is in the settings file, in the clear or scrambled.
+    if (m_keyring) {
+        const QString text = StoreText();
+        QVERIFY2(!text.contains("pa55word") && !text.contains("secret"), qPrintable(text));
+        QVERIFY2(!text.contains(CodePassword("pa55word", "ENC")), qPrintable(text));
+        QVERIFY2(text.contains("PasswordStore=Keyring"), qPrintable(text));
+    }
+    // What was stored comes back.
+    QVERIFY(LoadServerList().Ok());
+    UseFixturePresets();
+    QCOMPARE(ListText(ServerList),
+             Home + "|Test server,127.0.0.1:2121,public_html,tester,pa55word,"
+                    "http://127.0.0.1:2121/~tester/,,0,,");
+}
+
+void TestServerWizard::modifyWithClicks()
+{
+    StoreServers(Home + "|" + Open);
+    auto w = ShownWizard();
+    QVERIFY(w);
+    QTest::mouseClick(w->ui.RadioButton2, Qt::LeftButton, {}, QPoint(8, 10));
+    QTest::mouseClick(w->ui.NextButt, Qt::LeftButton);
+    QCOMPARE(w->ui.PageControl1->currentWidget(), w->ui.tab4);
+    QVERIFY(w->ui.lblModify->isVisible() && !w->ui.butDelete->isVisible());
+    ClickListRow(w->ui.lstServers, 1);
+    QTest::mouseClick(w->ui.NextButt, Qt::LeftButton);
+    QCOMPARE(w->ui.cmbServerType->currentText(), QString("OpenHost"));
+    QTest::mouseClick(w->ui.NextButt, Qt::LeftButton);
+    QVERIFY(w->ui.txtAddress->isReadOnly());
+    QCOMPARE(w->ui.txtName->text(), QString("Open"));
+    w->ui.txtLogin->selectAll();
+    QTest::keyClicks(w->ui.txtLogin, "carol");
+    QTest::mouseClick(w->ui.butAdvanced, Qt::LeftButton);
+    QCOMPARE(w->ui.PageControl1->currentWidget(), w->ui.tab3);
+    QVERIFY(!w->ui.txtURL->isEnabled());
+    QCOMPARE(w->ui.txtURL->text(), QString("http://carol.openhost.example/~carol/"));
+    TestEnv::MessageAnswers answers({QMessageBox::Yes});
+    QTest::mouseClick(w->ui.FinishButt, Qt::LeftButton);
+    QVERIFY(!w->isVisible());
+    QCOMPARE(ListText(ServerList),
+             Home + "|Open,ftp.openhost.example,www,carol,pw,"
+                    "http://carol.openhost.example/~carol/,OpenHost,0,,");
+    QVERIFY(LoadServerList().Ok());
+    QCOMPARE(ServerList[1]->UserName, QString("carol"));
+}
+
+void TestServerWizard::reorderAndDeleteWithClicks()
+{
+    StoreServers(Home + "|" + Open + "|" + Geo);
+    auto w = ShownWizard();
+    QVERIFY(w);
+    QTest::mouseClick(w->ui.RadioButton3, Qt::LeftButton, {}, QPoint(8, 10));
+    QTest::mouseClick(w->ui.NextButt, Qt::LeftButton);
+    QVERIFY(w->ui.butDelete->isVisible() && w->ui.FinishButt->isVisible());
+    ClickListRow(w->ui.lstServers, 2);
+    QTest::mouseClick(w->ui.spbUp, Qt::LeftButton);
+    QTest::mouseClick(w->ui.spbUp, Qt::LeftButton);
+    QCOMPARE(w->ui.lstServers->currentItem()->text(), QString("Geo"));
+    QCOMPARE(w->ui.lstServers->currentRow(), 0);
+    ClickListRow(w->ui.lstServers, 1);  // Home
+    QTest::mouseClick(w->ui.spbDown, Qt::LeftButton);
+    QCOMPARE(w->ui.lstServers->currentRow(), 2);
+    QTest::mouseClick(w->ui.butDelete, Qt::LeftButton);
+    QCOMPARE(w->ui.lstServers->count(), 2);
+    QCOMPARE(w->ui.txtDirectory->text(), QString("public_html"));
+    TestEnv::MessageAnswers answers({QMessageBox::Yes});
+    QTest::mouseClick(w->ui.FinishButt, Qt::LeftButton);
+    QVERIFY(!w->isVisible());
+    QCOMPARE(ListText(ServerList), Geo + "|" + Open);
+    QVERIFY(LoadServerList().Ok());
+    QCOMPARE(ListText(ServerList), Geo + "|" + Open);  // the order is kept
+}
+
+void TestServerWizard::cancelAndEscapeKeepEverything()
+{
+    StoreServers(Home + "|" + Open);
+    const QString stored = StoreText();
+    for (const bool escape : {false, true}) {
+        auto w = ShownWizard();
+        QVERIFY(w);
+        QTest::mouseClick(w->ui.RadioButton3, Qt::LeftButton, {}, QPoint(8, 10));
+        QTest::mouseClick(w->ui.NextButt, Qt::LeftButton);
+        ClickListRow(w->ui.lstServers, 0);
+        QTest::mouseClick(w->ui.butDelete, Qt::LeftButton);
+        QCOMPARE(w->ui.lstServers->count(), 1);
+        if (escape)
+            QTest::keyClick(w->ui.lstServers, Qt::Key_Escape);
+        else
+            QTest::mouseClick(w->ui.CancelButt, Qt::LeftButton);
+        QVERIFY(!w->isVisible());
+        QCOMPARE(ListText(ServerList), Home + "|" + Open);
+        QCOMPARE(StoreText(), stored);
+    }
+}
+
+void TestServerWizard::helpAndWhatsThis()
+{
+    QList<int> help;
+    QList<QPair<QObject *, int>> whatsThis;
+    TfrmServerWizard::HelpHandler = [&help](int context) { help << context; };
+    TfrmServerWizard::WhatsThisHandler = [&whatsThis](QWidget *control, const QPoint &) {
+        whatsThis << qMakePair(static_cast<QObject *>(control), control->property("Tag").toInt());
+    };
+    auto w = ShownWizard();
+    QVERIFY(w);
+    QTest::mouseClick(w->ui.butHelp, Qt::LeftButton);
+    QCOMPARE(help, QList<int>({79}));
+    QTest::mouseClick(w->ui.NextButt, Qt::LeftButton);
+    QTest::mouseClick(w->ui.Label1, Qt::RightButton);
+    QTest::mouseClick(w->ui.lblISP, Qt::RightButton);
+    QTest::mouseClick(w->ui.Label1, Qt::LeftButton);
+    QCOMPARE(whatsThis.size(), 2);
+    QCOMPARE(whatsThis[0], qMakePair(static_cast<QObject *>(w->ui.Label1), 105));
+    QCOMPARE(whatsThis[1], qMakePair(static_cast<QObject *>(w->ui.lblISP), 105));
+    TfrmServerWizard::HelpHandler = nullptr;
+    TfrmServerWizard::WhatsThisHandler = nullptr;
 }
 
 TV_TEST_MAIN(TestServerWizard)
