@@ -60,13 +60,7 @@ void TServerWizardController::SetField(Field F, const QString &Text)
     FieldChanged(F);
 }
 
-void TServerWizardController::EditField(Field F, const QString &Text)
-{
-    if (m_text[F] == Text)
-        return;
-    m_text[F] = Text;
-    FieldChanged(F);
-}
+void TServerWizardController::EditField(Field F, const QString &Text) { SetField(F, Text); }
 
 void TServerWizardController::FieldChanged(Field F)
 {
@@ -310,7 +304,6 @@ void TServerWizardController::LeaveISPPage()
 
     tWWWServerType &s = *m_edited;
     if (const ISPDetails *preset = BoxPreset()) {
-        m_chosenISP = preset;
         Store(s.ISP, preset->Name);
         if (m_action == Action::Add)
             SetField(fName, preset->Name);

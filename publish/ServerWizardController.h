@@ -141,7 +141,6 @@ private:
     TServerList m_servers;                           // WizardServers
     std::unique_ptr<tWWWServerType> m_newServer;     // the record being added, until appended
     tWWWServerType *m_edited = nullptr;              // EditedServer
-    const ISPDetails *m_chosenISP = nullptr;         // ChosenISP
     std::vector<tWWWServerType *> m_listRecords;     // the record of each list entry
 
     Page m_page = Page::Action;
