@@ -354,6 +354,7 @@ private slots:
     void reorderAndDeleteWithClicks();
     void cancelAndEscapeKeepEverything();
     void helpAndWhatsThis();
+    void screenshots();
 
 private:
     bool m_keyring = false;
@@ -735,6 +736,39 @@ void TestServerWizard::helpAndWhatsThis()
     QCOMPARE(whatsThis[1], qMakePair(static_cast<QObject *>(w->ui.lblISP), 105));
     TfrmServerWizard::HelpHandler = nullptr;
     TfrmServerWizard::WhatsThisHandler = nullptr;
+}
+
+// With TV_SCREENSHOTS set to a folder, saves a picture of each page of the wizard there.
+void TestServerWizard::screenshots()
+{
+    const QString folder = qEnvironmentVariable("TV_SCREENSHOTS");
+    if (folder.isEmpty())
+        QSKIP("set TV_SCREENSHOTS to a folder to save the wizard's pictures");
+    QDir().mkpath(folder);
+    StoreServers(Home + "|" + Open + "|" + Geo);
+    auto w = ShownWizard();
+    QVERIFY(w);
+    auto grab = [&](const QString &name) {
+        QTest::qWait(100);
+        QVERIFY(w->grab().save(folder + "/serverwiz-" + name + ".png"));
+    };
+    grab("action");
+    w->NextButtClick();
+    grab("isp");
+    w->NextButtClick();
+    grab("details");
+    QTest::keyClicks(w->ui.txtName, "My Web Server");
+    QTest::keyClicks(w->ui.txtAddress, "ftp.example.net");
+    QTest::keyClicks(w->ui.txtLogin, "me");
+    w->butAdvancedClick();
+    grab("advanced");
+    w->BackButtClick();
+    w->BackButtClick();
+    w->BackButtClick();
+    QTest::mouseClick(w->ui.RadioButton3, Qt::LeftButton, {}, QPoint(8, 10));
+    w->NextButtClick();
+    ClickListRow(w->ui.lstServers, 1);
+    grab("list");
 }
 
 TV_TEST_MAIN(TestServerWizard)
