@@ -232,13 +232,9 @@ void TServerWizardController::Next()
 
 void TServerWizardController::OpenServer()
 {
-    if (m_page != Page::List || m_listRow < 0)
-        return;
-    const bool nextShown = m_nextVisible;
-    m_nextVisible = true;  // a double click does what Next does, also where Next is hidden
-    Next();
-    if (m_page == Page::List)
-        m_nextVisible = nextShown;
+    // What Next does, also in the delete action, where Next is hidden.
+    if (m_page == Page::List && m_listRow >= 0)
+        Next();
 }
 
 void TServerWizardController::Back()
