@@ -291,10 +291,12 @@ bool StartKeyring()
     return daemon.waitForFinished(20000) && daemon.exitCode() == 0;
 }
 
-// The settings file as text.
+// The settings file as text, read from the disk (a settings object would write out what it
+// holds before).
 QString StoreText()
 {
-    return QString::fromUtf8(TestEnv::readFile(OpenSettingsStore()->fileName()));
+    static const QString file = OpenSettingsStore()->fileName();
+    return QString::fromUtf8(TestEnv::readFile(file));
 }
 
 // Stores a list as the program's server list.
@@ -353,6 +355,7 @@ private slots:
     void modifyWithClicks();
     void reorderAndDeleteWithClicks();
     void cancelAndEscapeKeepEverything();
+    void failedStoreKeepsTheEdits();
     void helpAndWhatsThis();
     void screenshots();
 
@@ -713,6 +716,35 @@ void TestServerWizard::cancelAndEscapeKeepEverything()
         QCOMPARE(ListText(ServerList), Home + "|" + Open);
         QCOMPARE(StoreText(), stored);
     }
+}
+
+void TestServerWizard::failedStoreKeepsTheEdits()
+{
+    StoreServers(Home + "|" + Open);
+    const QString stored = StoreText();
+    auto w = ShownWizard();
+    QVERIFY(w);
+    QTest::mouseClick(w->ui.RadioButton3, Qt::LeftButton, {}, QPoint(8, 10));
+    QTest::mouseClick(w->ui.NextButt, Qt::LeftButton);
+    ClickListRow(w->ui.lstServers, 0);
+    QTest::mouseClick(w->ui.butDelete, Qt::LeftButton);
+    {
+        TestEnv::FileSizeLimit full(16);  // the disk is full
+        TestEnv::MessageAnswers answers({QMessageBox::Yes, QMessageBox::Ok});
+        QTest::mouseClick(w->ui.FinishButt, Qt::LeftButton);
+        QCOMPARE(answers.texts().size(), 2);
+        QVERIFY(answers.texts()[1].startsWith(LoadStr(StrId::WizSaveFailed)));
+    }
+    QVERIFY(w->isVisible());
+    QCOMPARE(ListText(ServerList), Home + "|" + Open);
+    QCOMPARE(StoreText(), stored);
+    QCOMPARE(w->ui.lstServers->count(), 1);
+
+    TestEnv::MessageAnswers answers({QMessageBox::Yes});
+    QTest::mouseClick(w->ui.FinishButt, Qt::LeftButton);
+    QVERIFY(!w->isVisible());
+    QCOMPARE(ListText(ServerList), Open);
+    QCOMPARE(GetServerNames(), QStringList({"Open"}));
 }
 
 void TestServerWizard::helpAndWhatsThis()
