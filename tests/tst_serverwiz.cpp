@@ -351,6 +351,8 @@ private slots:
     void openingCopiesTheList();
 
     void formLayoutAndKeys();
+    void tabOrder_data();
+    void tabOrder();
     void addWithTheKeyboard();
     void modifyWithClicks();
     void reorderAndDeleteWithClicks();
@@ -598,6 +600,50 @@ void TestServerWizard::formLayoutAndKeys()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QVERIFY(!w->isVisible());
     QCOMPARE(w->result(), int(QDialog::Rejected));
+}
+
+void TestServerWizard::tabOrder_data()
+{
+    QTest::addColumn<QString>("road");   // clicks that lead to the page
+    QTest::addColumn<QString>("chain");  // the controls Tab reaches, from the first one
+    QTest::newRow("ISP page") << "next" << "cmbServerType butHelp BackButt FinishButt NextButt CancelButt";
+    QTest::newRow("advanced page")
+        << "next next fill advanced"
+        << "txtDirectory txtURL chkDir butHelp BackButt FinishButt CancelButt";
+    QTest::newRow("list page")
+        << "delete next" << "lstServers spbUp spbDown butDelete butHelp BackButt FinishButt CancelButt";
+}
+
+// Each page's controls in reading order, then the buttons below.
+void TestServerWizard::tabOrder()
+{
+    QFETCH(QString, road);
+    QFETCH(QString, chain);
+    StoreServers(Home);
+    auto w = ShownWizard();
+    QVERIFY(w);
+    for (const QString &step : road.split(u' ')) {
+        if (step == "next")
+            QTest::mouseClick(w->ui.NextButt, Qt::LeftButton);
+        else if (step == "advanced")
+            QTest::mouseClick(w->ui.butAdvanced, Qt::LeftButton);
+        else if (step == "delete")
+            QTest::mouseClick(w->ui.RadioButton3, Qt::LeftButton, {}, QPoint(8, 10));
+        else if (step == "fill") {
+            QTest::keyClicks(w->ui.txtName, "n");
+            QTest::keyClicks(w->ui.txtAddress, "a");
+            QTest::keyClicks(w->ui.txtLogin, "l");
+        }
+    }
+    const QStringList names = chain.split(u' ');
+    QWidget *first = w->findChild<QWidget *>(names.first());
+    first->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), first);
+    for (const QString &name : names.mid(1)) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), name);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
 }
 
 void TestServerWizard::addWithTheKeyboard()
