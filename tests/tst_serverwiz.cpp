@@ -9,12 +9,14 @@
 #include <QProcess>
 #include <QSettings>
 
+#include "FtpTestServer.h"
 #include "TestEnv.h"
 #include "engine/StringIds.h"
 #include "engine/uRegistry.h"
 #include "engine/uUtils.h"
 #include "publish/ServerWizardController.h"
 #include "publish/WWWServer.h"
+#include "publish/fUpload.h"
 #include "publish/serverwiz.h"
 
 using Ctl = TServerWizardController;
@@ -359,6 +361,7 @@ private slots:
     void cancelAndEscapeKeepEverything();
     void failedStoreKeepsTheEdits();
     void helpAndWhatsThis();
+    void addedServerTakesAnUpload();
     void screenshots();
 
 private:
@@ -814,6 +817,50 @@ void TestServerWizard::helpAndWhatsThis()
     QCOMPARE(whatsThis[1], qMakePair(static_cast<QObject *>(w->ui.lblISP), 105));
     TfrmServerWizard::HelpHandler = nullptr;
     TfrmServerWizard::WhatsThisHandler = nullptr;
+}
+
+// A server added through the wizard, as a user types it, takes the page to a real FTP server.
+void TestServerWizard::addedServerTakesAnUpload()
+{
+    FtpTestServer ftp;
+    QVERIFY2(ftp.start(), qPrintable(ftp.problem()));
+    {
+        auto w = ShownWizard();
+        QVERIFY(w);
+        QTest::mouseClick(w->ui.NextButt, Qt::LeftButton);
+        QTest::mouseClick(w->ui.NextButt, Qt::LeftButton);
+        QTest::keyClicks(w->ui.txtName, "Local test server");
+        QTest::keyClicks(w->ui.txtAddress, ftp.address());
+        QTest::keyClicks(w->ui.txtLogin, ftp.user());
+        QTest::keyClicks(w->ui.txtPassword, ftp.password());
+        TestEnv::MessageAnswers answers({QMessageBox::Yes});
+        QTest::mouseClick(w->ui.FinishButt, Qt::LeftButton);
+        QVERIFY(!w->isVisible());
+    }
+    QVERIFY(LoadServerList().Ok());  // as at the next start
+    QCOMPARE(ServerList.size(), size_t(1));
+    const tWWWServerType server = *ServerList.front();
+    QCOMPARE(server.Address, ftp.address());
+
+    QTemporaryDir html;
+    const QString savedHtmlDir = HtmlDir;
+    HtmlDir = html.path();
+    const QByteArray page = "<html>\r\n<body>\r\n<p>Hello</p>\r\n</body>\r\n</html>\r\n";
+    QVERIFY(TestEnv::writeFile(html.path() + "/My Page.html", page));
+    TfrmUpload upload;
+    upload.Server = server;
+    upload.DocumentFileName = html.path() + "/My Page.tkv";
+    upload.ftp.SetTimeouts(5, 5, 5);
+    Dialogs::setModalHook([](QDialog *f) { return f->exec(); });
+    TestEnv::MessageAnswers answers;
+    Dialogs::ExecModal(&upload);
+    TestEnv::restoreDialogHooks();
+    HtmlDir = savedHtmlDir;
+    QVERIFY2(answers.texts().isEmpty(), qPrintable(answers.texts().join(" | ")));
+    QVERIFY(upload.Succeeded);
+    QCOMPARE(ftp.logins(), QStringList({ftp.user() + " plain"}));
+    // The page goes as text: the server keeps its own line ends.
+    QCOMPARE(ftp.file("public_html/MyPage.html"), QByteArray(page).replace("\r\n", "\n"));
 }
 
 // With TV_SCREENSHOTS set to a folder, saves a picture of each page of the wizard there.
