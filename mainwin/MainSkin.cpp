@@ -15,7 +15,8 @@
 #include <QtDebug>
 
 #include "HtmlViewer.h"
-#include "Main.h"
+#include "mainwin/Main.h"
+#include "ui_Main.h"
 #include "uUtils.h"
 
 using Prop = TfrmMain::SkinProp;

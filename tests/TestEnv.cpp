@@ -7,6 +7,12 @@
 #include <QStandardPaths>
 
 #include "Main.h"
+#include "mainwin/ChooseScreen.h"
+#include "mainwin/ColumnScreen.h"
+#include "mainwin/PanelsScreen.h"
+#include "mainwin/PreviewScreen.h"
+#include "mainwin/SendScreen.h"
+#include "ui_Main.h"
 #include "SaveInfo.h"
 #include "Seed.h"
 #include "TApplication.h"

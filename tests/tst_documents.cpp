@@ -11,6 +11,12 @@
 
 #include "HtmlViewer.h"
 #include "Main.h"
+#include "mainwin/ChooseScreen.h"
+#include "mainwin/ColumnScreen.h"
+#include "mainwin/PanelsScreen.h"
+#include "mainwin/PreviewScreen.h"
+#include "mainwin/SendScreen.h"
+#include "ui_Main.h"
 #include "SaveInfo.h"
 #include "TavFile.h"
 #include "TestEnv.h"
@@ -325,12 +331,12 @@ private slots:
         addBlock(std::move(image));
         QVERIFY(!QFile::exists(Html() + "/graphics/gone.jpg"));
         MessageAnswers answers;  // nothing is reported
-        const int loads = w->ctlHTML->LoadsFinished();
+        const int loads = w->Preview->ctlHTML->LoadsFinished();
         w->ShowRedPill(2);
         QCOMPARE(w->CurrentState, 2);
-        QTRY_VERIFY_WITH_TIMEOUT(w->ctlHTML->LoadsFinished() > loads, 20000);
-        QVERIFY(w->ctlHTML->CurrentHtml().contains("graphics/gone.jpg", Qt::CaseInsensitive)
-                || w->ctlHTML->CurrentHtml().contains("graphics\\gone.jpg", Qt::CaseInsensitive));
+        QTRY_VERIFY_WITH_TIMEOUT(w->Preview->ctlHTML->LoadsFinished() > loads, 20000);
+        QVERIFY(w->Preview->ctlHTML->CurrentHtml().contains("graphics/gone.jpg", Qt::CaseInsensitive)
+                || w->Preview->ctlHTML->CurrentHtml().contains("graphics\\gone.jpg", Qt::CaseInsensitive));
 
         const QString file = Save() + "/pictureless.tkv";
         {
@@ -557,12 +563,12 @@ private slots:
         QVERIFY(page.contains("Second version"));
         QVERIFY(!page.contains("First version"));
         // The Build screen keeps an empty memo, so the Send screen generates afresh.
-        QVERIFY(w->MemoText().isEmpty());
+        QVERIFY(w->Preview->MemoText().isEmpty());
 
         // Accepted hand edits on the Preview screen are what is saved.
         w->ShowRedPill(2);
         QCOMPARE(w->CurrentState, 2);
-        w->SetMemoText(w->MemoText().replace("Second version", "Edited by hand"));
+        w->Preview->SetMemoText(w->Preview->MemoText().replace("Second version", "Edited by hand"));
         HtmlEditedByHand = true;
         Modified = true;
         {

@@ -11,6 +11,12 @@
 #include <QtTest>
 
 #include "Main.h"
+#include "mainwin/ChooseScreen.h"
+#include "mainwin/ColumnScreen.h"
+#include "mainwin/PanelsScreen.h"
+#include "mainwin/PreviewScreen.h"
+#include "mainwin/SendScreen.h"
+#include "ui_Main.h"
 #include "TestEnv.h"
 #include "Velmora.h"
 #include "uUtils.h"
@@ -203,15 +209,15 @@ private slots:
         QFETCH(int, answer);
         QFETCH(int, expected);
         w->ShowRedPill(2);
-        w->SetMemoText(w->MemoText() + "\r\n<P>typed by hand</P>");
+        w->Preview->SetMemoText(w->Preview->MemoText() + "\r\n<P>typed by hand</P>");
         HtmlEditedByHand = true;
-        const QString memo = w->MemoText();
+        const QString memo = w->Preview->MemoText();
         TestEnv::MessageAnswers answers({QMessageBox::StandardButton(answer)});
         clickToolbar(200);
         QCOMPARE(answers.texts(), QStringList{LoadStr(102)});
         verifyScreen(expected);
         if (expected == 2) {  // refused: the hand edits stay as they were
-            QCOMPARE(w->MemoText(), memo);
+            QCOMPARE(w->Preview->MemoText(), memo);
             QVERIFY(HtmlEditedByHand);
         }
         HtmlEditedByHand = false;
@@ -585,7 +591,7 @@ private slots:
         }
         if (!ChunkList.empty()) {
             SelectChunk(0);
-            w->HighLightBlock(0);
+            w->Column->HighLightBlock(0);
         }
         grab("build");
         w->ShowRedPill(2);

@@ -13,6 +13,12 @@
 
 #include "Grab.h"
 #include "Main.h"
+#include "mainwin/ChooseScreen.h"
+#include "mainwin/ColumnScreen.h"
+#include "mainwin/PanelsScreen.h"
+#include "mainwin/PreviewScreen.h"
+#include "mainwin/SendScreen.h"
+#include "ui_Main.h"
 #include "TavFile.h"
 #include "TestEnv.h"
 #include "Velmora.h"
@@ -263,7 +269,7 @@ private slots:
     void templatesOpenAsUntitledPages()
     {
         w->ShowRedPill(0);
-        QListWidget *list = w->uiChoose.lvTemplates;
+        QListWidget *list = w->Choose->ui.lvTemplates;
         QCOMPARE(list->count(), int(ShippedPages().size()));
         for (int i = 0; i < list->count(); ++i) {
             w->DoTemplate(list->item(i)->data(Qt::UserRole).toString(), false);
