@@ -12,16 +12,16 @@
 #include <QAbstractButton>
 #include <QSignalBlocker>
 
-#include "Dialogs.h"
-#include "Guards.h"
-#include "EventHook.h"
+#include "platform/Dialogs.h"
+#include "engine/Guards.h"
+#include "mainwin/EventHook.h"
 #include "mainwin/ChooseScreen.h"
 #include "mainwin/Main.h"
 #include "ui_Main.h"
-#include "TavFile.h"
-#include "Velmora.h"
-#include "dlgOpen.h"
-#include "uUtils.h"
+#include "engine/TavFile.h"
+#include "engine/Velmora.h"
+#include "mainwin/dlgOpen.h"
+#include "engine/uUtils.h"
 
 namespace {
 

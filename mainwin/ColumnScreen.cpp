@@ -12,9 +12,9 @@
 #include "mainwin/Main.h"
 #include "mainwin/ScreenTimer.h"
 #include "ui_Main.h"
-#include "Velmora.h"
-#include "VelmoraColumn.h"
-#include "uUtils.h"
+#include "engine/Velmora.h"
+#include "engine/VelmoraColumn.h"
+#include "engine/uUtils.h"
 
 namespace {
 

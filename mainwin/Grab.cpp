@@ -1,16 +1,16 @@
-#include "Grab.h"
+#include "mainwin/Grab.h"
 
 #include <QBuffer>
 #include <QImageWriter>
 #include <QListWidget>
 #include <QUrl>
 
-#include "Dialogs.h"
-#include "HtmlViewer.h"
+#include "platform/Dialogs.h"
+#include "platform/HtmlViewer.h"
 #include "mainwin/Main.h"
 #include "mainwin/ChooseScreen.h"
-#include "SafeWrite.h"
-#include "uUtils.h"
+#include "engine/SafeWrite.h"
+#include "engine/uUtils.h"
 
 namespace {
 constexpr int StrThumbnailFailed = 7103;

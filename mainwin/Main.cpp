@@ -13,14 +13,14 @@
 #include "mainwin/PreviewScreen.h"
 #include "mainwin/SendScreen.h"
 #include "ui_Main.h"
-#include "Dialogs.h"
-#include "Guards.h"
-#include "ProEditor.h"
-#include "Velmora.h"
-#include "VelmoraHtml.h"
-#include "VelmoraStyles.h"
-#include "uRegistry.h"
-#include "uUtils.h"
+#include "platform/Dialogs.h"
+#include "engine/Guards.h"
+#include "platform/ProEditor.h"
+#include "engine/Velmora.h"
+#include "engine/VelmoraHtml.h"
+#include "engine/VelmoraStyles.h"
+#include "engine/uRegistry.h"
+#include "engine/uUtils.h"
 
 TfrmMain *frmMain = nullptr;
 

@@ -8,22 +8,22 @@
 #include <QListWidget>
 #include <QSignalBlocker>
 
-#include "Dialogs.h"
-#include "Guards.h"
+#include "platform/Dialogs.h"
+#include "engine/Guards.h"
 #include "mainwin/Main.h"
 #include "mainwin/ChooseScreen.h"
 #include "mainwin/ColumnScreen.h"
 #include "mainwin/PreviewScreen.h"
 #include "mainwin/SendScreen.h"
 #include "ui_Main.h"
-#include "SafeWrite.h"
-#include "SaveInfo.h"
-#include "TavFile.h"
-#include "TextCodec.h"
-#include "VelmoraHtml.h"
-#include "Velmora.h"
-#include "dlgOpen.h"
-#include "uUtils.h"
+#include "engine/SafeWrite.h"
+#include "mainwin/SaveInfo.h"
+#include "engine/TavFile.h"
+#include "engine/TextCodec.h"
+#include "engine/VelmoraHtml.h"
+#include "engine/Velmora.h"
+#include "mainwin/dlgOpen.h"
+#include "engine/uUtils.h"
 
 namespace {
 

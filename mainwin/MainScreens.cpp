@@ -15,19 +15,19 @@
 #include <QTimer>
 #include <QtDebug>
 
-#include "Dialogs.h"
-#include "Guards.h"
-#include "HtmlViewer.h"
-#include "EventHook.h"
+#include "platform/Dialogs.h"
+#include "engine/Guards.h"
+#include "platform/HtmlViewer.h"
+#include "mainwin/EventHook.h"
 #include "mainwin/Main.h"
 #include "mainwin/ChooseScreen.h"
 #include "mainwin/ColumnScreen.h"
 #include "mainwin/PreviewScreen.h"
 #include "mainwin/SendScreen.h"
 #include "ui_Main.h"
-#include "Velmora.h"
-#include "VelmoraHtml.h"
-#include "uUtils.h"
+#include "engine/Velmora.h"
+#include "engine/VelmoraHtml.h"
+#include "engine/uUtils.h"
 
 namespace {
 

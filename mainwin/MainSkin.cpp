@@ -14,10 +14,10 @@
 #include <QTabWidget>
 #include <QtDebug>
 
-#include "HtmlViewer.h"
+#include "platform/HtmlViewer.h"
 #include "mainwin/Main.h"
 #include "ui_Main.h"
-#include "uUtils.h"
+#include "engine/uUtils.h"
 
 using Prop = TfrmMain::SkinProp;
 

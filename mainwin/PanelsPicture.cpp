@@ -12,12 +12,12 @@
 #include <QImageWriter>
 #include <QPainter>
 
-#include "Dialogs.h"
+#include "platform/Dialogs.h"
 #include "mainwin/PanelsScreen.h"
 #include "mainwin/Main.h"
-#include "SafeWrite.h"
-#include "quordlgs.h"
-#include "uUtils.h"
+#include "engine/SafeWrite.h"
+#include "mainwin/quordlgs.h"
+#include "engine/uUtils.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include <QToolButton>
 #include <limits>
 
-#include "Guards.h"
+#include "engine/Guards.h"
 #include "mainwin/PanelsScreen.h"
 #include "mainwin/Main.h"
 #include "ui_Main.h"
-#include "Velmora.h"
-#include "uUtils.h"
+#include "engine/Velmora.h"
+#include "engine/uUtils.h"
 
 namespace {
 

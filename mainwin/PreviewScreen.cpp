@@ -1,7 +1,7 @@
 // The Preview screen: the page rendered in ctlHTML and its HTML text in memHTML, the view
 // size toggle, the title box, the hand-edit warning and File > External Preview.
 
-#include "EventHook.h"
+#include "mainwin/EventHook.h"
 #include "mainwin/PreviewScreen.h"
 #include "mainwin/Main.h"
 #include "ui_Main.h"
@@ -17,15 +17,15 @@
 #include <QTextDocument>
 #include <QUrl>
 
-#include "Dialogs.h"
-#include "Guards.h"
-#include "HtmlViewer.h"
-#include "HtmlWarning.h"
-#include "TextCodec.h"
-#include "Velmora.h"
-#include "uUtils.h"
-#include "SafeWrite.h"
-#include "VelmoraHtml.h"
+#include "platform/Dialogs.h"
+#include "engine/Guards.h"
+#include "platform/HtmlViewer.h"
+#include "mainwin/HtmlWarning.h"
+#include "engine/TextCodec.h"
+#include "engine/Velmora.h"
+#include "engine/uUtils.h"
+#include "engine/SafeWrite.h"
+#include "engine/VelmoraHtml.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 
-#include "Dialogs.h"
-#include "Guards.h"
-#include "Velmora.h"
-#include "VelmoraStyles.h"
-#include "uUtils.h"
+#include "platform/Dialogs.h"
+#include "engine/Guards.h"
+#include "engine/Velmora.h"
+#include "engine/VelmoraStyles.h"
+#include "engine/uUtils.h"
 
 void TPreviewScreen::SetupStyles()
 {

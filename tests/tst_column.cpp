@@ -8,17 +8,13 @@
 #include <QScrollBar>
 #include <QWindow>
 
-#include "Main.h"
-#include "mainwin/ChooseScreen.h"
+#include "mainwin/Main.h"
 #include "mainwin/ColumnScreen.h"
-#include "mainwin/PanelsScreen.h"
-#include "mainwin/PreviewScreen.h"
-#include "mainwin/SendScreen.h"
 #include "ui_Main.h"
-#include "TestEnv.h"
-#include "Velmora.h"
-#include "VelmoraColumn.h"
-#include "WebBlock.h"
+#include "tests/TestEnv.h"
+#include "engine/Velmora.h"
+#include "engine/VelmoraColumn.h"
+#include "mainwin/WebBlock.h"
 
 namespace {
 

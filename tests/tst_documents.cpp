@@ -9,19 +9,15 @@
 #include <QPushButton>
 #include <optional>
 
-#include "HtmlViewer.h"
-#include "Main.h"
-#include "mainwin/ChooseScreen.h"
-#include "mainwin/ColumnScreen.h"
-#include "mainwin/PanelsScreen.h"
+#include "platform/HtmlViewer.h"
+#include "mainwin/Main.h"
 #include "mainwin/PreviewScreen.h"
-#include "mainwin/SendScreen.h"
 #include "ui_Main.h"
-#include "SaveInfo.h"
-#include "TavFile.h"
-#include "TestEnv.h"
-#include "Velmora.h"
-#include "uUtils.h"
+#include "mainwin/SaveInfo.h"
+#include "engine/TavFile.h"
+#include "tests/TestEnv.h"
+#include "engine/Velmora.h"
+#include "engine/uUtils.h"
 
 using TestEnv::FileAnswers;
 using TestEnv::MessageAnswers;

@@ -12,16 +12,12 @@
 #include <QtTest>
 #include <optional>
 
-#include "Main.h"
-#include "mainwin/ChooseScreen.h"
-#include "mainwin/ColumnScreen.h"
+#include "mainwin/Main.h"
 #include "mainwin/PanelsScreen.h"
-#include "mainwin/PreviewScreen.h"
-#include "mainwin/SendScreen.h"
 #include "ui_Main.h"
-#include "TestEnv.h"
-#include "Velmora.h"
-#include "uUtils.h"
+#include "tests/TestEnv.h"
+#include "engine/Velmora.h"
+#include "engine/uUtils.h"
 
 namespace {
 

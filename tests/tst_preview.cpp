@@ -17,22 +17,19 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
-#include "Guards.h"
-#include "HtmlViewer.h"
-#include "HtmlWarning.h"
-#include "Main.h"
-#include "mainwin/ChooseScreen.h"
-#include "mainwin/ColumnScreen.h"
-#include "mainwin/PanelsScreen.h"
+#include "engine/Guards.h"
+#include "platform/HtmlViewer.h"
+#include "mainwin/HtmlWarning.h"
+#include "mainwin/Main.h"
 #include "mainwin/PreviewScreen.h"
 #include "mainwin/SendScreen.h"
 #include "ui_Main.h"
-#include "TestEnv.h"
-#include "Velmora.h"
-#include "VelmoraHtml.h"
-#include "VelmoraStyles.h"
-#include "uRegistry.h"
-#include "uUtils.h"
+#include "tests/TestEnv.h"
+#include "engine/Velmora.h"
+#include "engine/VelmoraHtml.h"
+#include "engine/VelmoraStyles.h"
+#include "engine/uRegistry.h"
+#include "engine/uUtils.h"
 
 namespace {
 

@@ -4,22 +4,20 @@
 //
 // With TV_SCREENSHOTS set to a folder, screenshots() saves a picture of every screen there.
 
+#include <QComboBox>
 #include <QDir>
 #include <QListWidget>
 #include <QMenu>
 #include <QSvgRenderer>
 #include <QtTest>
 
-#include "Main.h"
-#include "mainwin/ChooseScreen.h"
+#include "mainwin/Main.h"
 #include "mainwin/ColumnScreen.h"
-#include "mainwin/PanelsScreen.h"
 #include "mainwin/PreviewScreen.h"
-#include "mainwin/SendScreen.h"
 #include "ui_Main.h"
-#include "TestEnv.h"
-#include "Velmora.h"
-#include "uUtils.h"
+#include "tests/TestEnv.h"
+#include "engine/Velmora.h"
+#include "engine/uUtils.h"
 
 namespace {
 

@@ -14,19 +14,18 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "Main.h"
+#include "mainwin/Main.h"
 #include "mainwin/ChooseScreen.h"
 #include "mainwin/ColumnScreen.h"
 #include "mainwin/PanelsScreen.h"
 #include "mainwin/PreviewScreen.h"
-#include "mainwin/SendScreen.h"
 #include "ui_Main.h"
-#include "TavFile.h"
-#include "TestEnv.h"
-#include "Velmora.h"
-#include "VelmoraColumn.h"
-#include "VelmoraStyles.h"
-#include "uUtils.h"
+#include "engine/TavFile.h"
+#include "tests/TestEnv.h"
+#include "engine/Velmora.h"
+#include "engine/VelmoraColumn.h"
+#include "engine/VelmoraStyles.h"
+#include "engine/uUtils.h"
 
 using TestEnv::FileAnswers;
 using TestEnv::MessageAnswers;

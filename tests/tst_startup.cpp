@@ -9,22 +9,20 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 
-#include "Main.h"
+#include "mainwin/Main.h"
 #include "mainwin/ChooseScreen.h"
 #include "mainwin/ColumnScreen.h"
-#include "mainwin/PanelsScreen.h"
 #include "mainwin/PreviewScreen.h"
-#include "mainwin/SendScreen.h"
 #include "ui_Main.h"
-#include "ProEditor.h"
-#include "Splash.h"
-#include "Seed.h"
-#include "TavFile.h"
-#include "TestEnv.h"
-#include "Velmora.h"
-#include "VelmoraStyles.h"
-#include "uRegistry.h"
-#include "uUtils.h"
+#include "platform/ProEditor.h"
+#include "mainwin/Splash.h"
+#include "engine/Seed.h"
+#include "engine/TavFile.h"
+#include "tests/TestEnv.h"
+#include "engine/Velmora.h"
+#include "engine/VelmoraStyles.h"
+#include "engine/uRegistry.h"
+#include "engine/uUtils.h"
 
 namespace {
 struct ShowCounter : QObject {

@@ -8,18 +8,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "Main.h"
-#include "mainwin/ChooseScreen.h"
-#include "mainwin/ColumnScreen.h"
-#include "mainwin/PanelsScreen.h"
+#include "mainwin/Main.h"
 #include "mainwin/PreviewScreen.h"
-#include "mainwin/SendScreen.h"
-#include "ui_Main.h"
-#include "TestEnv.h"
-#include "Velmora.h"
-#include "VelmoraHtml.h"
-#include "VelmoraStyles.h"
-#include "uUtils.h"
+#include "tests/TestEnv.h"
+#include "engine/Velmora.h"
+#include "engine/VelmoraHtml.h"
+#include "engine/VelmoraStyles.h"
+#include "engine/uUtils.h"
 
 namespace {
 

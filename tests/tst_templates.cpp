@@ -11,18 +11,13 @@
 #include <QFile>
 #include <QImage>
 
-#include "Grab.h"
-#include "Main.h"
+#include "mainwin/Grab.h"
+#include "mainwin/Main.h"
 #include "mainwin/ChooseScreen.h"
-#include "mainwin/ColumnScreen.h"
-#include "mainwin/PanelsScreen.h"
-#include "mainwin/PreviewScreen.h"
-#include "mainwin/SendScreen.h"
-#include "ui_Main.h"
-#include "TavFile.h"
-#include "TestEnv.h"
-#include "Velmora.h"
-#include "uUtils.h"
+#include "engine/TavFile.h"
+#include "tests/TestEnv.h"
+#include "engine/Velmora.h"
+#include "engine/uUtils.h"
 
 namespace {
 
