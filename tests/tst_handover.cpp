@@ -2,13 +2,22 @@
 // hand-over against a stand-in editor on this suite's private session bus.
 
 #include <QtTest>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QListWidget>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <stdexcept>
 
 #include "TestEnv.h"
+#include "mainwin/Main.h"
+#include "mainwin/PreviewScreen.h"
+#include "mainwin/RotatingWeb.h"
+#include "mainwin/SendScreen.h"
+#include "ui_Main.h"
 #include "engine/HandOver.h"
 #include "engine/TextCodec.h"
 #include "engine/Velmora.h"
@@ -54,6 +63,17 @@ private:
     QProcess m_process;
 };
 
+// Stands in for the desktop's opener of files: no browser starts.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QStringList pages;  // the opened file's text at each opening
+    UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+public slots:
+    void open(const QUrl &Url) { pages << DecodeAnsi(TestEnv::readFile(Url.toLocalFile())); }
+};
+
 std::unique_ptr<TWebChunk> image(const QString &File)
 {
     auto c = TWebChunk::ofKind(KindImage);
@@ -94,6 +114,49 @@ class TestHandOver : public QObject {
         TStyleChunk style = NewStyle(QStringLiteral("Sea"));
         style.Background = QStringLiteral("backgrnd\\sea.jpg");
         return style;
+    }
+
+    // ----- The main window with the editor on the bus -----
+
+    // The page is saved under Name, so that the fourth step asks nothing about saving.
+    void saveDocument(TfrmMain *w, const QString &Name)
+    {
+        const QString file = NativePath(JoinPath(JoinPath(AppDir, "save"), Name));
+        QDir().mkpath(QFileInfo(file).path());
+        TestEnv::FileAnswers files({{file, {}}});
+        TestEnv::MessageAnswers answers({QMessageBox::Ok, QMessageBox::Ok});
+        TestEnv::answerSaveInfo();
+        const bool saved = w->FileSaveAs();
+        TestEnv::restoreDialogHooks();
+        QVERIFY(saved);
+        QCOMPARE(w->DocumentFileName, file);
+    }
+
+    static void clickSendStep(TfrmMain *w)
+    {
+        QTest::mouseClick(w->ui.picToolbar, Qt::LeftButton, {}, QPoint(420, 40));
+    }
+
+    static bool showsPicture(QLabel *Label, const char *Picture)
+    {
+        return Label->pixmap().toImage() == ResourcePixmap(Picture).toImage();
+    }
+
+    static void verifyScreen(TfrmMain *w, int Screen)
+    {
+        QCOMPARE(w->CurrentState, Screen);
+        QCOMPARE(w->TavSlot, Screen);
+        QVERIFY(!NavBusy);
+        QVERIFY(w->updatesEnabled());
+        QCOMPARE(w->ui.pnlChoose->isVisible(), Screen == 0);
+        QCOMPARE(w->ui.pnlSend->isVisible(), Screen >= 3);
+    }
+
+    static void closeWindow(TfrmMain *w)
+    {
+        Modified = false;
+        delete w;
+        ChunkList.clear();
     }
 
 private slots:
@@ -336,6 +399,118 @@ private slots:
         const TResult blocked = PrepareEditorFolders(editorDir.path() + "/blocked");
         QVERIFY(!blocked.Ok());
         QVERIFY(blocked.Problem().contains("backgrnd"));
+    }
+    // With the editor on the bus at start, the fourth step hands the page over and the
+    // Choose screen returns; a second time the existing file is kept on No.
+    void windowHandsOver()
+    {
+        QTemporaryDir editorDir;
+        const QString e = editorDir.path();
+        TestEditor editor;
+        QVERIFY(editor.start(e));
+        TfrmMain *w = TestEnv::shownMainWindow();
+        QVERIFY(w);
+        QVERIFY(w->ProEditorRunning);
+        // The editor's folders are made at start; the toolbar is the editor's own.
+        QVERIFY(QFileInfo(e + "/HTMLFiles/graphics").isDir());
+        QVERIFY(QFileInfo(e + "/HTMLFiles/backgrnd").isDir());
+        QVERIFY(showsPicture(w->ui.picToolbar, "TK4Toolbar"));
+
+        ChunkList.push_back(para(QStringLiteral("Handed over")));
+        QVERIFY(!StyleList.empty());
+        w->Preview->uiStyles.lstStyles->setCurrentRow(1);
+        saveDocument(w, "My Page.tkv");
+        const QString target = e + "/HTMLFiles/My Page.html";
+        {
+            TestEnv::MessageAnswers answers({QMessageBox::Ok});
+            clickSendStep(w);
+            QCOMPARE(answers.texts().size(), 1);
+            QVERIFY(answers.texts()[0].startsWith("The HTML file " + target + " has been created"));
+            QVERIFY(answers.texts()[0].contains("The backround image " + StyleList[0].Background));
+        }
+        verifyScreen(w, 0);
+        const QByteArray page = TestEnv::readFile(target);
+        QVERIFY(page.contains("Handed over"));
+        QVERIFY(page.contains(EncodeAnsi(w->Preview->BuildBodyWithStyle(StyleList[0]))));
+
+        QVERIFY(TestEnv::writeFile(target, "KEEP"));
+        {
+            TestEnv::MessageAnswers answers({QMessageBox::No});
+            clickSendStep(w);
+            QCOMPARE(answers.texts(), QStringList{HandOverOverwriteQuestion(target)});
+        }
+        verifyScreen(w, 0);
+        QCOMPARE(TestEnv::readFile(target), QByteArray("KEEP"));
+        closeWindow(w);
+    }
+
+    // The editor went away after the start: string 5084 once, then the Send screen, and
+    // from then on the fourth step is the Send screen without a word.
+    void windowEditorGone()
+    {
+        TestEditor editor;
+        QTemporaryDir editorDir;
+        QVERIFY(editor.start(editorDir.path()));
+        TfrmMain *w = TestEnv::shownMainWindow();
+        QVERIFY(w);
+        QVERIFY(w->ProEditorRunning);
+        editor.stop();
+        ChunkList.push_back(para(QStringLiteral("Nobody there")));
+        saveDocument(w, "Gone.tkv");
+        {
+            TestEnv::MessageAnswers answers({QMessageBox::Ok});
+            clickSendStep(w);
+            QCOMPARE(answers.texts(), QStringList{LoadStr(5084)});
+        }
+        QVERIFY(w->isVisible());
+        QVERIFY(!w->ProEditorRunning);
+        QVERIFY(showsPicture(w->ui.picToolbar, "Toolbar"));
+        QVERIFY(showsPicture(w->ui.picRedPill, "Toolbutt4"));
+        verifyScreen(w, 3);
+        {
+            TestEnv::MessageAnswers answers;
+            w->ShowRedPill(0);
+            clickSendStep(w);
+            QVERIFY(answers.texts().isEmpty());
+        }
+        verifyScreen(w, 3);
+        closeWindow(w);
+    }
+
+    // The web on the Send panel at start, on entering Send, and the links at the foot.
+    void windowWebAndLinks()
+    {
+        TfrmMain *w = TestEnv::shownMainWindow();
+        QVERIFY(w);
+        QVERIFY(!w->ProEditorRunning);
+        TRotatingWeb *web = w->Send->Web;
+        QWidget *send = w->ui.pnlSend;
+        QCOMPARE(web->lblMag->text(), LoadStr(5077) + " Quorvin");
+        QVERIFY(web->imgQuorPage->isVisibleTo(send));
+        for (QLabel *page : {web->imgPalvPage, web->imgOrletPage, web->imgVenmPage, web->imgYourPage})
+            QVERIFY(!page->isVisibleTo(send));
+        // The skin found the web's controls.
+        QVERIFY(showsPicture(web->imgUploadLeft, "Web_LeftUp"));
+        QCOMPARE(web->lblUpRotate2->text(), LoadStr(5003));
+
+        saveDocument(w, "Web.tkv");
+        web->PartnerIndex = 2;
+        w->ShowRedPill(3);
+        verifyScreen(w, 3);
+        QCOMPARE(web->PartnerIndex, -1);
+        QVERIFY(web->imgWebBack->isVisible());
+        QVERIFY(web->imgUploadRight->isVisible());
+
+        UrlCatcher urls;
+        QTest::mouseClick(w->ui.imgLogo, Qt::LeftButton, {}, QPoint(5, 5));
+        w->ui.sbGetPro->show();
+        w->ui.sbGetPro->setAutoRaise(false);
+        QTest::mouseClick(w->ui.sbGetPro, Qt::LeftButton);
+        QVERIFY(w->ui.sbGetPro->autoRaise());
+        QCOMPARE(urls.pages.size(), 2);
+        QCOMPARE(urls.pages[0], RedirectPageText(MakerSiteAddress()));
+        QCOMPARE(urls.pages[1], RedirectPageText(EditorPageAddress()));
+        closeWindow(w);
     }
 };
 
