@@ -1,5 +1,7 @@
 #include "Dialogs.h"
 
+#include <QApplication>
+#include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
 
@@ -9,11 +11,13 @@ namespace {
 MessageHook g_messageHook;
 FileHook g_fileHook;
 ModalHook g_modalHook;
+ColorHook g_colorHook;
 }  // namespace
 
 void setMessageHook(MessageHook Hook) { g_messageHook = std::move(Hook); }
 void setFileHook(FileHook Hook) { g_fileHook = std::move(Hook); }
 void setModalHook(ModalHook Hook) { g_modalHook = std::move(Hook); }
+void setColorHook(ColorHook Hook) { g_colorHook = std::move(Hook); }
 
 QMessageBox::StandardButton MessageDlg(const QString &Text, MsgKind Kind,
                                        QMessageBox::StandardButtons Buttons, QWidget *Parent)
@@ -30,6 +34,7 @@ QMessageBox::StandardButton MessageDlg(const QString &Text, MsgKind Kind,
         icon = QMessageBox::Information; title = QObject::tr("Information"); break;
     case MsgKind::Confirmation:
         icon = QMessageBox::Question; title = QObject::tr("Confirm"); break;
+    case MsgKind::Plain: title = QApplication::applicationName(); break;
     }
     QMessageBox box(icon, title, Text, Buttons, Parent);
     return QMessageBox::StandardButton(box.exec());
@@ -60,6 +65,32 @@ int ExecModal(QDialog *Form)
     if (g_modalHook)
         return g_modalHook(Form);
     return Form->exec();
+}
+
+QMessageBox::StandardButton PlainMessageDlg(const QString &Text, const QString &Caption,
+                                            QMessageBox::StandardButtons Buttons,
+                                            QWidget *Parent)
+{
+    if (g_messageHook)
+        return g_messageHook(Text, MsgKind::Plain, Buttons);
+    QMessageBox box(QMessageBox::NoIcon,
+                    Caption.isEmpty() ? QApplication::applicationName() : Caption, Text,
+                    Buttons, Parent);
+    return QMessageBox::StandardButton(box.exec());
+}
+
+bool ColorDialog(QColor &Color, QWidget *Parent)
+{
+    if (g_colorHook)
+        return g_colorHook(Color);
+    QColorDialog dlg(Color, Parent);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    const QColor chosen = dlg.selectedColor();
+    if (!chosen.isValid())
+        return false;
+    Color = chosen.toRgb();
+    return true;
 }
 
 }  // namespace Dialogs

@@ -2,6 +2,7 @@
 // Message boxes, file dialogs and modal forms go through here, so that tests can answer them
 // and whole commands run end to end without a person at the screen.
 
+#include <QColor>
 #include <QMessageBox>
 #include <QString>
 #include <functional>
@@ -11,7 +12,7 @@ class QWidget;
 
 namespace Dialogs {
 
-enum class MsgKind { Warning, Error, Information, Confirmation };
+enum class MsgKind { Warning, Error, Information, Confirmation, Plain };
 
 // A message box; returns the button pressed (QMessageBox::Yes, No, Cancel, Ok, ...).
 QMessageBox::StandardButton MessageDlg(const QString &Text, MsgKind Kind,
@@ -34,6 +35,16 @@ QString FileDialog(FileRequest &Request, QWidget *Parent = nullptr);
 // Shows a modal form and returns QDialog::exec()'s result.
 int ExecModal(QDialog *Form);
 
+// A message box without an icon under its own caption (the application's name when
+// Caption is empty). Tests answer it through the message hook, with the kind Plain.
+QMessageBox::StandardButton PlainMessageDlg(const QString &Text, const QString &Caption,
+                                            QMessageBox::StandardButtons Buttons,
+                                            QWidget *Parent = nullptr);
+
+// The colour dialog: starts at Color; true with Color set to the colour chosen, false (Color
+// unchanged) when the user cancelled.
+bool ColorDialog(QColor &Color, QWidget *Parent = nullptr);
+
 // --- Test hooks: while set, they answer in place of the user. ------------------------------
 using MessageHook = std::function<QMessageBox::StandardButton(
     const QString &Text, MsgKind Kind, QMessageBox::StandardButtons Buttons)>;
@@ -45,5 +56,9 @@ using ModalHook = std::function<int(QDialog *Form)>;
 void setMessageHook(MessageHook Hook);
 void setFileHook(FileHook Hook);
 void setModalHook(ModalHook Hook);
+// Gets the colour the dialog would start at; returns true with the colour "chosen", or false
+// for Cancel.
+using ColorHook = std::function<bool(QColor &Color)>;
+void setColorHook(ColorHook Hook);
 
 }  // namespace Dialogs
