@@ -464,6 +464,65 @@ private slots:
         QCOMPARE(TestEnv::readFile(stylesPath()), before);
     }
 
+    // Each state of the wizard, reached by its buttons: the page, Back, Next or Finish, and
+    // what the list page shows.
+    void pagesAndButtons_data()
+    {
+        QTest::addColumn<QString>("steps");  // a: add, m: modify, d: delete, n: Next, s: pick
+                                             // row 0, b: Back
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("back");
+        QTest::addColumn<bool>("finish");
+        QTest::addColumn<bool>("deleteShown");
+        QTest::addColumn<bool>("modifyHint");
+        QTest::addColumn<bool>("deleteHint");
+        QTest::newRow("opening") << "" << "tab1" << false << false << false << false << false;
+        QTest::newRow("adding") << "an" << "tab2" << true << true << false << false << false;
+        QTest::newRow("modify, choosing") << "mn" << "tab3" << true << false << false << true
+                                          << false;
+        QTest::newRow("modify, editing") << "mnsn" << "tab2" << true << true << false << false
+                                         << false;
+        QTest::newRow("delete") << "dn" << "tab3" << true << true << true << false << true;
+        QTest::newRow("back from adding") << "anb" << "tab1" << false << false << false << false
+                                          << false;
+        QTest::newRow("back from editing") << "mnsnb" << "tab3" << true << false << false << true
+                                           << false;
+        QTest::newRow("back from the list") << "dnb" << "tab1" << false << false << false
+                                            << false << false;
+    }
+    void pagesAndButtons()
+    {
+        QFETCH(QString, steps);
+        QFETCH(QString, page);
+        QFETCH(bool, back);
+        QFETCH(bool, finish);
+        QFETCH(bool, deleteShown);
+        QFETCH(bool, modifyHint);
+        QFETCH(bool, deleteHint);
+        auto w = openWizard();
+        QVERIFY(w);
+        for (const QChar step : steps) {
+            switch (step.unicode()) {
+            case 'a': click(w->ui.radAdd); break;
+            case 'm': click(w->ui.radModify); break;
+            case 'd': click(w->ui.radDelete); break;
+            case 'n': click(w->ui.NextButt); break;
+            case 'b': click(w->ui.BackButt); break;
+            case 's': clickRow(w->ui.lstStyles, 0); break;
+            }
+        }
+        QCOMPARE(w->ui.PageControl1->currentWidget()->objectName(), page);
+        QCOMPARE(w->ui.BackButt->isEnabled(), back);
+        QCOMPARE(w->ui.FinishButt->isVisible(), finish);
+        QCOMPARE(w->ui.NextButt->isVisible(), !finish);
+        QCOMPARE((finish ? w->ui.FinishButt : w->ui.NextButt)->isDefault(), true);
+        if (page == "tab3") {
+            QCOMPARE(w->ui.butDelete->isVisible(), deleteShown);
+            QCOMPARE(w->ui.lblModify->isVisible(), modifyHint);
+            QCOMPARE(w->ui.lblDelete->isVisible(), deleteHint);
+        }
+    }
+
     // Add a Style, change its colour, Finish, Yes: the file gains it at the end, byte for byte.
     void addWritesTheFile()
     {
