@@ -547,6 +547,19 @@ private slots:
         QCOMPARE(TestEnv::readFile(stylesPath()), expected);
         // The wizard never changes the shared list itself.
         QCOMPARE(StyleList, fixtureStyles());
+
+        // The next opening starts unchanged: looking at a Style and Finish asks nothing.
+        QCOMPARE(LoadStyles(), QString());
+        auto again = openWizard();
+        QVERIFY(again);
+        toList(again.get(), again->ui.radModify);
+        QCOMPARE(again->ui.lstStyles->count(), 4);
+        clickRow(again->ui.lstStyles, 3);
+        click(again->ui.NextButt);
+        QCOMPARE(again->ui.txtStyleName->text(), QString("River"));
+        click(again->ui.FinishButt);
+        QVERIFY(!again->isVisible());
+        QVERIFY(!again->StylesWritten());
     }
 
     void addRefusesBadNames_data()
