@@ -1,6 +1,5 @@
-#include "Dialogs.h"
+#include "platform/Dialogs.h"
 
-#include <QApplication>
 #include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
@@ -20,7 +19,8 @@ void setModalHook(ModalHook Hook) { g_modalHook = std::move(Hook); }
 void setColorHook(ColorHook Hook) { g_colorHook = std::move(Hook); }
 
 QMessageBox::StandardButton MessageDlg(const QString &Text, MsgKind Kind,
-                                       QMessageBox::StandardButtons Buttons, QWidget *Parent)
+                                       QMessageBox::StandardButtons Buttons, QWidget *Parent,
+                                       const QString &Caption)
 {
     if (g_messageHook)
         return g_messageHook(Text, Kind, Buttons);
@@ -34,8 +34,10 @@ QMessageBox::StandardButton MessageDlg(const QString &Text, MsgKind Kind,
         icon = QMessageBox::Information; title = QObject::tr("Information"); break;
     case MsgKind::Confirmation:
         icon = QMessageBox::Question; title = QObject::tr("Confirm"); break;
-    case MsgKind::Plain: title = QApplication::applicationName(); break;
+    case MsgKind::Plain: break;
     }
+    if (!Caption.isEmpty())
+        title = Caption;
     QMessageBox box(icon, title, Text, Buttons, Parent);
     return QMessageBox::StandardButton(box.exec());
 }
@@ -65,18 +67,6 @@ int ExecModal(QDialog *Form)
     if (g_modalHook)
         return g_modalHook(Form);
     return Form->exec();
-}
-
-QMessageBox::StandardButton PlainMessageDlg(const QString &Text, const QString &Caption,
-                                            QMessageBox::StandardButtons Buttons,
-                                            QWidget *Parent)
-{
-    if (g_messageHook)
-        return g_messageHook(Text, MsgKind::Plain, Buttons);
-    QMessageBox box(QMessageBox::NoIcon,
-                    Caption.isEmpty() ? QApplication::applicationName() : Caption, Text,
-                    Buttons, Parent);
-    return QMessageBox::StandardButton(box.exec());
 }
 
 bool ColorDialog(QColor &Color, QWidget *Parent)

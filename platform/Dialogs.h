@@ -12,12 +12,14 @@ class QWidget;
 
 namespace Dialogs {
 
-enum class MsgKind { Warning, Error, Information, Confirmation, Plain };
+enum class MsgKind { Warning, Error, Information, Confirmation, Plain };  // Plain: no icon
 
 // A message box; returns the button pressed (QMessageBox::Yes, No, Cancel, Ok, ...).
+// Without a Caption the box is titled by its kind.
 QMessageBox::StandardButton MessageDlg(const QString &Text, MsgKind Kind,
                                        QMessageBox::StandardButtons Buttons,
-                                       QWidget *Parent = nullptr);
+                                       QWidget *Parent = nullptr,
+                                       const QString &Caption = QString());
 
 struct FileRequest {
     enum Mode { Open, Save } mode = Open;
@@ -34,12 +36,6 @@ QString FileDialog(FileRequest &Request, QWidget *Parent = nullptr);
 
 // Shows a modal form and returns QDialog::exec()'s result.
 int ExecModal(QDialog *Form);
-
-// A message box without an icon under its own caption (the application's name when
-// Caption is empty). Tests answer it through the message hook, with the kind Plain.
-QMessageBox::StandardButton PlainMessageDlg(const QString &Text, const QString &Caption,
-                                            QMessageBox::StandardButtons Buttons,
-                                            QWidget *Parent = nullptr);
 
 // The colour dialog: starts at Color; true with Color set to the colour chosen, false (Color
 // unchanged) when the user cancelled.

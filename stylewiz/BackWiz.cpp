@@ -1,5 +1,6 @@
 #include "stylewiz/BackWiz.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QListWidget>
@@ -203,7 +204,8 @@ void TfrmStyleWiz::NextButtClick()
     } else if (page == ui.tab3) {
         const int row = ui.lstStyles->currentRow();
         if (row < 0 || !ui.lstStyles->item(row)->isSelected()) {
-            Dialogs::PlainMessageDlg(LoadStr(521), QString(), QMessageBox::Ok, this);
+            Dialogs::MessageDlg(LoadStr(521), Dialogs::MsgKind::Plain, QMessageBox::Ok, this,
+                                QCoreApplication::applicationName());
             return;
         }
         lstStylesClick();
@@ -252,7 +254,8 @@ bool TfrmStyleWiz::RefuseEditedName(int EmptyText)
         text = LoadStr(StrId::StyleNameTaken).arg(WizardStyles.Edited().Name.trimmed());
         break;
     }
-    Dialogs::PlainMessageDlg(text, QString(), QMessageBox::Ok, this);
+    Dialogs::MessageDlg(text, Dialogs::MsgKind::Plain, QMessageBox::Ok, this,
+                        QCoreApplication::applicationName());
     ui.txtStyleName->setFocus();
     ui.txtStyleName->selectAll();
     return true;
@@ -461,9 +464,9 @@ QMessageBox::StandardButton TfrmStyleWiz::AskForSave()
 {
     if (!WizardStyles.Changed())
         return QMessageBox::No;
-    return Dialogs::PlainMessageDlg(LoadStr(523), LoadStr(524),
-                                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                    this);
+    return Dialogs::MessageDlg(LoadStr(523), Dialogs::MsgKind::Plain,
+                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this,
+                               LoadStr(524));
 }
 
 TResult TfrmStyleWiz::WriteStylesToFile()

@@ -8,12 +8,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "Main.h"
-#include "TestEnv.h"
-#include "Velmora.h"
-#include "VelmoraHtml.h"
-#include "VelmoraStyles.h"
-#include "uUtils.h"
+#include "mainwin/Main.h"
+#include "mainwin/PreviewScreen.h"
+#include "stylewiz/BackWiz.h"
+#include "tests/TestEnv.h"
+#include "engine/Velmora.h"
+#include "engine/VelmoraHtml.h"
+#include "engine/VelmoraStyles.h"
+#include "engine/uUtils.h"
 
 namespace {
 
@@ -388,15 +390,15 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         QCOMPARE(StyleList, ShippedStyles());
         main.ShowRedPill(2);
-        main.SetMemoText(memo);
-        QCOMPARE(main.MemoText(), memo);
+        main.Preview->SetMemoText(memo);
+        QCOMPARE(main.Preview->MemoText(), memo);
         main.SelectStyleByName(style.isEmpty() ? main.NoneStyleName : style);
         QCOMPARE(main.SelectedStyleName(), style.isEmpty() ? main.NoneStyleName : style);
-        main.AddBodyDef();
-        QString tag = main.BuildBodyWithStyle(ShippedStyles()[0]);
+        main.Preview->AddBodyDef();
+        QString tag = main.Preview->BuildBodyWithStyle(ShippedStyles()[0]);
         QVERIFY(tag.endsWith("\r\n"));
         tag.chop(2);
-        QCOMPARE(main.MemoText(), QString(expected).replace("{tag}", tag));
+        QCOMPARE(main.Preview->MemoText(), QString(expected).replace("{tag}", tag));
         Modified = false;
         ChunkList.clear();
     }
@@ -409,7 +411,7 @@ private slots:
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         ReloadStyles();
-        main.ShowStyles();
+        main.Preview->ShowStyles();
         QListWidget *list = main.findChild<QListWidget *>("lstStyles");
         QVERIFY(list);
         QCOMPARE(list->count(), 4);
@@ -428,7 +430,7 @@ private slots:
         PageTitle = "My Page";
         main.ShowRedPill(2);
         QTRY_VERIFY(list->isVisible());
-        main.SetMemoFromBlocks(BuildPageHTML(false, false, nullptr, false));
+        main.Preview->SetMemoFromBlocks(BuildPageHTML(false, false, nullptr, false));
         const auto bodyLine = [memo] {
             const QStringList lines = memo->toPlainText().split('\n');
             QStringList body = lines.filter("<BODY");
@@ -470,24 +472,34 @@ private slots:
         main.SelectStyleByName("missing");
         QCOMPARE(list->currentRow(), 0);
 
-        // Edit Styles after the chosen Style was renamed in the file: entry 0, "<BODY>",
-        // Modified unchanged.
+        // Edit Styles (the wizard closed at once) after the chosen Style was renamed in the
+        // file: entry 0, "<BODY>", and the page that lost its Style is marked changed.
+        int wizards = 0;
+        Dialogs::setModalHook([&wizards](QDialog *Form) {
+            if (qobject_cast<TfrmStyleWiz *>(Form))
+                ++wizards;
+            return int(QDialog::Rejected);
+        });
         main.SelectStyleByName("Sand");
-        main.AddBodyDef();
+        main.Preview->AddBodyDef();
         QVERIFY(bodyLine().startsWith("<BODY BGCOLOR"));
         QVERIFY(WriteStylesFile({NewStyle("Sea"), NewStyle("Dune")}));
         Modified = false;
         QTest::mouseClick(main.findChild<QPushButton *>("btnEditStyle"), Qt::LeftButton);
+        QCOMPARE(wizards, 1);
         QCOMPARE(list->count(), 3);
         QCOMPARE(list->currentRow(), 0);
         QCOMPARE(bodyLine(), QString("<BODY>"));
-        QVERIFY(!Modified);
+        QVERIFY(Modified);
+        Modified = false;
         // A Style kept under its name stays chosen.
         main.SelectStyleByName("sea");
         QTest::mouseClick(main.findChild<QPushButton *>("btnEditStyle"), Qt::LeftButton);
         QCOMPARE(list->currentRow(), 1);
-        QCOMPARE(main.SelectedStyle()->Name, QString("Sea"));
-        Modified = false;
+        QCOMPARE(main.Preview->SelectedStyle()->Name, QString("Sea"));
+        QCOMPARE(wizards, 2);
+        QVERIFY(!Modified);
+        TestEnv::restoreDialogHooks();
         ChunkList.clear();
     }
 };
