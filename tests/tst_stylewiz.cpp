@@ -7,15 +7,21 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
 #include <deque>
 #include <memory>
 
-#include "TestEnv.h"
+#include "tests/TestEnv.h"
 #include "engine/StringIds.h"
+#include "engine/Velmora.h"
 #include "engine/VelmoraStyles.h"
 #include "engine/uUtils.h"
+#include "mainwin/Main.h"
+#include "mainwin/PreviewScreen.h"
+#include "mainwin/SaveInfo.h"
+#include "ui_Main.h"
 #include "platform/Dialogs.h"
 #include "platform/HtmlViewer.h"
 #include "stylewiz/BackWiz.h"
@@ -82,7 +88,13 @@ public:
             return true;
         });
     }
-    ~ColourAnswers() { TestEnv::restoreDialogHooks(); }
+    ~ColourAnswers()
+    {
+        Dialogs::setColorHook([](QColor &) {
+            QTest::qFail("unexpected colour dialog", __FILE__, __LINE__);
+            return false;
+        });
+    }
     QList<QColor> m_asked;
 
 private:
@@ -811,6 +823,121 @@ private slots:
         TStyleList expected = fixtureStyles();
         expected.push_back(NewStyle("River"));
         QCOMPARE(fileStyles(), expected);
+    }
+
+    // --- Through the main window -----------------------------------------------------------
+    // Preview, Edit Styles, a new Style with a background picture, Finish, Yes: the Style is
+    // in the list, choosing it writes its body tag, and the page file written for Send shows
+    // the picture from HTMLFiles/backgrnd. Deleting the Style the page uses marks the page
+    // modified when it falls back to no Style.
+    void throughTheWindow()
+    {
+        std::unique_ptr<TfrmMain> w(TestEnv::shownMainWindow());
+        QVERIFY(w);
+        const int shipped = int(StyleList.size());
+        QVERIFY(solidPicture(QColor(0, 0, 255)).save(tmp.filePath("Blue Tile.JPG"), "JPG", 100));
+
+        int infos = 0;
+        std::function<void(TfrmStyleWiz *)> drive;
+        Dialogs::setModalHook([&](QDialog *Form) {
+            if (auto *info = qobject_cast<TfrmSaveInfo *>(Form)) {
+                ++infos;
+                info->ui.btnJoy->click();
+                return int(QDialog::Accepted);
+            }
+            auto *wiz = qobject_cast<TfrmStyleWiz *>(Form);
+            if (!wiz || !drive) {
+                QTest::qFail("unexpected form", __FILE__, __LINE__);
+                return int(QDialog::Rejected);
+            }
+            wiz->show();
+            if (QTest::qWaitForWindowExposed(wiz))
+                drive(wiz);
+            return wiz->result();
+        });
+        struct Restore {
+            ~Restore() { TestEnv::restoreDialogHooks(); }
+        } restore;
+
+        QWidget *toolbar = w->ui.picToolbar;
+        QTest::mouseClick(toolbar, Qt::LeftButton, {}, QPoint(300, 40));
+        QTRY_COMPARE(w->CurrentState, 2);
+        QListWidget *list = w->Preview->uiStyles.lstStyles;
+        auto *edit = w->findChild<QPushButton *>("btnEditStyle");
+        QVERIFY(edit);
+
+        // Add "Tiles": a picture and a green background colour.
+        drive = [this](TfrmStyleWiz *wiz) {
+            click(wiz->ui.NextButt);
+            typeName(wiz, "Tiles");
+            TestEnv::FileAnswers files({{tmp.filePath("Blue Tile.JPG"), {}}});
+            click(wiz->ui.spdImgFile);
+            ColourAnswers colours({QColor(0, 160, 0)});
+            QTest::mouseClick(wiz->ui.pnlBack, Qt::LeftButton);
+            TestEnv::MessageAnswers answers({QMessageBox::Yes});
+            click(wiz->ui.FinishButt);
+            QCOMPARE(answers.texts(), QStringList{LoadStr(523)});
+        };
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QCOMPARE(int(StyleList.size()), shipped + 1);
+        QCOMPARE(list->count(), shipped + 2);
+        QCOMPARE(list->item(shipped + 1)->text(), QString("Tiles"));
+        QCOMPARE(list->currentRow(), 0);
+        const QString picture = NativePath(JoinPath(HtmlDir, "backgrnd\\blue tile.jpg"));
+        QCOMPARE(TestEnv::readFile(picture), TestEnv::readFile(tmp.filePath("Blue Tile.JPG")));
+
+        // Choosing it rewrites the body tag and shows the picture.
+        Modified = false;
+        {
+            const int loads = w->Preview->ctlHTML->LoadsFinished();
+            clickRow(list, shipped + 1);
+            QTRY_VERIFY_WITH_TIMEOUT(w->Preview->ctlHTML->LoadsFinished() > loads, 20000);
+        }
+        QVERIFY(Modified);
+        const QString body = "<BODY BACKGROUND=\"backgrnd/blue tile.jpg\" BGCOLOR=\"#00A000\" "
+                             "TEXT=\"#000000\" LINK=\"#0000FF\" ALINK=\"#FF0000\" "
+                             "VLINK=\"#FF00FF\">";
+        QVERIFY2(w->Preview->MemoText().contains(body), qPrintable(w->Preview->MemoText()));
+        const QImage shown = w->Preview->ctlHTML->RenderToImage(QSize(300, 180));
+        QVERIFY(TestEnv::colourShare(shown, QRect(200, 120, 90, 50), QColor(0, 0, 255), 24)
+                > 0.9);
+
+        // Send: saved under a name, the page file refers to the picture.
+        const QString document = NativePath(JoinPath(JoinPath(AppDir, "save"), "tiles.tkv"));
+        {
+            TestEnv::MessageAnswers answers({QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok});
+            TestEnv::FileAnswers files({{document, {}}});
+            QTest::mouseClick(toolbar, Qt::LeftButton, {}, QPoint(450, 40));
+            QTRY_COMPARE(w->CurrentState, 3);
+        }
+        QCOMPARE(NativePath(w->DocumentFileName), document);
+        QCOMPARE(infos, 1);
+        const QByteArray page =
+            TestEnv::readFile(NativePath(JoinPath(HtmlDir, "tiles.html")));
+        QVERIFY2(page.contains(body.toLatin1()), page.constData());
+
+        // Back on Preview, the Style is deleted in the wizard: the page falls back to no
+        // Style and is marked modified.
+        QTest::mouseClick(toolbar, Qt::LeftButton, {}, QPoint(300, 40));
+        QTRY_COMPARE(w->CurrentState, 2);
+        QCOMPARE(list->currentRow(), shipped + 1);
+        Modified = false;
+        drive = [shipped](TfrmStyleWiz *wiz) {
+            click(wiz->ui.radDelete);
+            click(wiz->ui.NextButt);
+            clickRow(wiz->ui.lstStyles, shipped);
+            click(wiz->ui.butDelete);
+            TestEnv::MessageAnswers answers({QMessageBox::Yes});
+            click(wiz->ui.FinishButt);
+        };
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QCOMPARE(list->count(), shipped + 1);
+        QCOMPARE(list->currentRow(), 0);
+        QVERIFY(w->Preview->MemoText().contains("<BODY>"));
+        QVERIFY(Modified);
+        // The picture stays: another page may use it.
+        QVERIFY(QFileInfo::exists(picture));
+        Modified = false;
     }
 };
 
