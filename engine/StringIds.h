@@ -38,6 +38,13 @@ inline constexpr int WizSaveFailed = 7302;       // followed by the reason
 inline constexpr int WizChooseToModify = 7303;
 
 // --- Style Wizard (1000-1004, 1100-1103, 7400-7499) ------------------------------------------
+inline constexpr int StyleNameTaken = 7400;        // %1 the name
+inline constexpr int StyleNameMissing = 7401;
+inline constexpr int StyleListNotSaved = 7402;     // %1 the reason
+inline constexpr int StyleBackgroundNotCopied = 7403;  // %1 the folder, %2 the reason
+inline constexpr int StylePictureMissing = 7404;   // %1 the picture
+inline constexpr int StyleFolderNotMade = 7405;
+inline constexpr int StylePictureNamesUsed = 7406;
 
 // --- Help and the About box (1200-1202, 7500-7599) -------------------------------------------
 
