@@ -9,6 +9,16 @@ namespace StrId {
 // --- Main window: screens, toolbar, panels, chooser, preview, documents -----------------------
 
 // --- Send screen, upload and server list (5000-5005, 7200-7299) ------------------------------
+// The upload form (7200-7249).
+inline constexpr int UploadCertificateFailed = 7200;
+inline constexpr int UploadFilesFailed = 7201;
+inline constexpr int UploadFilesOutside = 7202;
+inline constexpr int UploadBadAddress = 7203;
+inline constexpr int UploadConnectionLost = 7204;
+inline constexpr int UploadCannotRead = 7205;
+inline constexpr int UploadBadName = 7206;
+inline constexpr int UploadFlatCopyFailed = 7207;
+inline constexpr int UploadLocalMissing = 7208;
 // Page resources: references left out of the upload, and the page file unread.
 inline constexpr int ResourcesLeftOut = 7250;
 inline constexpr int ResourceOutside = 7251;
