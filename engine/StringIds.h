@@ -32,6 +32,10 @@ inline constexpr int ServerPasswordUnreadable = 7262;
 inline constexpr int ServerListNotSaved = 7263;
 
 // --- Server Wizard (600-629, 699-702, 7300-7399) ---------------------------------------------
+inline constexpr int WizDuplicateName = 7300;    // %1: the description
+inline constexpr int WizBadNameChars = 7301;     // %1: the description
+inline constexpr int WizSaveFailed = 7302;       // followed by the reason
+inline constexpr int WizChooseToModify = 7303;
 
 // --- Style Wizard (1000-1004, 1100-1103, 7400-7499) ------------------------------------------
 

@@ -3,11 +3,63 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QRegularExpression>
-#include <QThread>
 #include <QUrl>
 
+#include <condition_variable>
 #include <cstdio>
 #include <curl/curl.h>
+#include <future>
+#include <mutex>
+#include <thread>
+
+// A thread that runs one job at a time (starting a thread for every operation costs more
+// than a small file's transfer).
+class TFtpClient::Worker {
+public:
+    Worker() : m_thread([this] { loop(); }) {}
+    ~Worker()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+    }
+
+    // Runs Job on the thread.
+    void post(std::function<void()> Job)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_job = std::move(Job);
+        }
+        m_wake.notify_one();
+    }
+
+private:
+    void loop()
+    {
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock lock(m_mutex);
+                m_wake.wait(lock, [this] { return m_stop || m_job; });
+                if (!m_job)
+                    return;
+                job = std::move(m_job);
+                m_job = nullptr;
+            }
+            job();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::function<void()> m_job;
+    bool m_stop = false;
+    std::thread m_thread;
+};
 
 namespace {
 
@@ -305,14 +357,21 @@ int TFtpClient::runBlocking(const std::function<int()> &Work)
         return m_errorCode = ErrBusy;
     m_busy = true;
     m_abort = false;
+    if (!m_worker)
+        m_worker = std::make_unique<Worker>();
     int result = 0;
     QEventLoop loop;
-    QThread *worker = QThread::create([&result, &Work] { result = Work(); });
-    connect(worker, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
-    worker->start();
+    // The job owns its share of the promise, so it may finish after this frame stopped
+    // waiting for it in the event loop (when the application quits, say).
+    auto finished = std::make_shared<std::promise<void>>();
+    std::future<void> done = finished->get_future();
+    m_worker->post([&result, &Work, &loop, finished] {
+        result = Work();
+        QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+        finished->set_value();
+    });
     loop.exec();
-    worker->wait();
-    delete worker;
+    done.wait();
     m_busy = false;
 
     m_errorCode = result;
@@ -331,8 +390,10 @@ void TFtpClient::setConnected(bool Connected)
 {
     const bool was = m_connected;
     m_connected = Connected;
-    if (!Connected)
-        m_dir.clear(), m_dirAbsolute = false;
+    if (!Connected) {
+        m_dir.clear();
+        m_dirAbsolute = false;
+    }
     if (was && !Connected)
         emit Disconnected();
 }

@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <atomic>
 #include <functional>
+#include <memory>
 
 typedef void CURL;
 typedef void CURLM;
@@ -95,6 +96,7 @@ signals:
     void Disconnected();
 
 private:
+    class Worker;
     int runBlocking(const std::function<int()> &Work);
     int perform(const QString &Url, bool Upload, const QStringList &PostQuote);
     bool ensureHandles();
@@ -120,6 +122,7 @@ private:
     QString m_host;
     int m_port = 21;
 
+    std::unique_ptr<Worker> m_worker;  // the one thread the network work runs on
     CURL *m_easy = nullptr;
     CURLM *m_multi = nullptr;
     std::atomic<bool> m_abort{false};

@@ -133,6 +133,9 @@ void TfrmUpload::timInitTimer()
 
 void TfrmUpload::DoUpload()
 {
+    timInit.stop();  // runs once
+    if (m_running || m_closed)
+        return;
     m_running = true;
     if (ConnectToServer(Server) && !Cancelled) {
         if (UploadPageFiles() && !Cancelled)

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QRandomGenerator>
 #include <QTimer>
 
@@ -514,6 +516,101 @@ private slots:
         QCOMPARE(server.file("public_html/graphics/sun.jpg"), sun);
     }
 
+    // --- The FTP client on its own ------------------------------------------------------------
+
+    void clientOperations()
+    {
+        FtpTestServer server;
+        QVERIFY2(server.start(), qPrintable(server.problem()));
+        TFtpClient ftp;
+        ftp.SetTimeouts(5, 5, 5);
+        int disconnects = 0;
+        connect(&ftp, &TFtpClient::Disconnected, this, [&] { ++disconnects; });
+        ftp.SetHostAddress(server.address());
+        ftp.SetUserName(server.user());
+        ftp.SetPassword(server.password());
+
+        ftp.LocalFile = htmlPath("a.bin");
+        ftp.RemoteFile = "a.bin";
+        TestEnv::writeFile(ftp.LocalFile, "abc");
+        QCOMPARE(ftp.SetAction(TFtpClient::ActionSendFile), int(TFtpClient::ErrNotConnected));
+
+        QCOMPARE(ftp.Connect(), 0);
+        QVERIFY(ftp.Connected());
+        QCOMPARE(ftp.MakeDir("top"), 0);
+        QVERIFY(ftp.MakeDir("top") > 0);  // exists already; the connection goes on
+        QVERIFY(ftp.Connected());
+        QCOMPARE(ftp.MakeDir("top/inner dir"), 0);
+        QVERIFY(ftp.ChangeDir("missing") > 0);
+        QCOMPARE(ftp.ChangeDir("top"), 0);
+        QCOMPARE(ftp.ChangeDir("inner dir"), 0);
+        QCOMPARE(ftp.SetAction(TFtpClient::ActionSendFile), 0);
+        QCOMPARE(ftp.ChangeDir(".."), 0);
+        ftp.RemoteFile = "inner dir/b.bin";
+        QCOMPARE(ftp.SetAction(TFtpClient::ActionSendFile), 0);
+        QCOMPARE(ftp.ChangeDir("/top"), 0);  // absolute
+        ftp.RemoteFile = "c.bin";
+        QCOMPARE(ftp.SetAction(TFtpClient::ActionSendFile), 0);
+
+        // Names that would leave the folder or smuggle in a command are not sent.
+        for (const char *bad : {"../x.bin", "/x.bin", "a\r\nDELE c.bin", "", "a\\b.bin"}) {
+            ftp.RemoteFile = bad;
+            QCOMPARE(ftp.SetAction(TFtpClient::ActionSendFile), int(TFtpClient::ErrBadName));
+        }
+        QCOMPARE(ftp.MakeDir("x\r\nRMD top"), int(TFtpClient::ErrBadName));
+        ftp.LocalFile = htmlPath("missing.bin");
+        ftp.RemoteFile = "m.bin";
+        QCOMPARE(ftp.SetAction(TFtpClient::ActionSendFile), int(TFtpClient::ErrLocalFile));
+        QVERIFY(ftp.Connected());
+
+        QCOMPARE(disconnects, 0);
+        ftp.Disconnect();
+        QVERIFY(!ftp.Connected());
+        QCOMPARE(disconnects, 1);
+        ftp.Cleanup();
+        QCOMPARE(disconnects, 1);
+
+        QCOMPARE(server.files(), (QStringList{"top/c.bin", "top/inner dir/a.bin",
+                                              "top/inner dir/b.bin"}));
+        QCOMPARE(server.file("top/c.bin"), QByteArray("abc"));
+        QCOMPARE(server.logins().size(), 1);
+    }
+
+    void textTransferLineEnds_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n");
+        QTest::newRow("bare LF") << QByteArray("a\nb\n");
+        QTest::newRow("lone CRs") << QByteArray("a\rb\r\nc\r\rd");
+        QByteArray big;
+        for (int i = 0; i < 40000; ++i)
+            big += "line " + QByteArray::number(i) + "\r\n";  // line ends across buffers
+        QTest::newRow("large") << big;
+    }
+    void textTransferLineEnds()
+    {
+        QFETCH(QByteArray, bytes);
+        FtpTestServer server;
+        QVERIFY2(server.start(), qPrintable(server.problem()));
+        TFtpClient ftp;
+        ftp.SetHostAddress(server.address());
+        ftp.SetUserName(server.user());
+        ftp.SetPassword(server.password());
+        QCOMPARE(ftp.Connect(), 0);
+        ftp.LocalFile = htmlPath("t.txt");
+        TestEnv::writeFile(ftp.LocalFile, bytes);
+        ftp.RemoteFile = "t.txt";
+        ftp.Binary = false;
+        QCOMPARE(ftp.SetAction(TFtpClient::ActionSendFile), 0);
+        ftp.RemoteFile = "b.txt";
+        ftp.Binary = true;
+        QCOMPARE(ftp.SetAction(TFtpClient::ActionSendFile), 0);
+        ftp.Disconnect();
+        // Each line end crossed the wire once as CR LF, and the server stored its own.
+        QCOMPARE(server.file("t.txt"), unixLines(bytes));
+        QCOMPARE(server.file("b.txt"), bytes);
+    }
+
     // --- Transfer type -------------------------------------------------------------------------
 
     void transferType_data()
@@ -542,6 +639,10 @@ private slots:
         QCOMPARE(form.windowTitle(), LoadStr(200));
         QCOMPARE(form.ui.butCancel->text(), LoadStr(7));
         QVERIFY(!form.ui.animProgress->pixmap().isNull());
+        const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
+        QVERIFY((form.frameGeometry().center() - centre).manhattanLength() <= 2);
+        TfrmJoy joy;
+        QVERIFY((joy.frameGeometry().center() - centre).manhattanLength() <= 2);
     }
 
     void successForm_data()
