@@ -515,11 +515,10 @@ private slots:
             if (row.Cursor != Qt::ArrowCursor)
                 QCOMPARE(c->cursor().shape(), row.Cursor);
         }
-        // The Send screen's web and file list and the What's This menu come later.
+        // The rotating web's controls and the What's This menu come later.
         static const QStringList later = {
-            "spdEditWWW",  "lblUpServer",    "lblUpRotate1", "lblUpRotate2", "lblUpDesc",
-            "lblUploadFiles", "popMenWhatsThis", "imgWebBack", "imgUploadLeft",
-            "imgUploadRight", "imgUpload",    "imgQuorPage",  "imgPalvPage",  "imgOrletPage",
+            "lblUpRotate1", "lblUpRotate2",   "popMenWhatsThis", "imgUploadLeft",
+            "imgUploadRight", "imgQuorPage",  "imgPalvPage",  "imgOrletPage",
             "imgVenmPage",  "imgYourPage"};
         for (const QString &name : later)
             missing.removeAll(name);
