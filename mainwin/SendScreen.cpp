@@ -19,6 +19,7 @@
 #include "mainwin/EventHook.h"
 #include "mainwin/Main.h"
 #include "mainwin/PreviewScreen.h"
+#include "mainwin/RotatingWeb.h"
 #include "mainwin/ScreenTimer.h"
 #include "platform/Dialogs.h"
 #include "publish/WWWServer.h"
@@ -64,6 +65,13 @@ TSendScreen::TSendScreen(TfrmMain *Main) : QObject(Main), Main(Main)
         }
         return false;
     });
+    // The rotating web shares the web picture with the upload animation; its arrows rest
+    // while the animation runs.
+    Web = new TRotatingWeb(Main->ui.pnlSend, ui.imgWebBack);
+    Web->UploadAnimating = [this] { return timUpload->isActive() || UploadFrame != 0; };
+    Web->LockPainting = [Main] {
+        return std::shared_ptr<void>(std::make_shared<TfrmMain::TWindowLock>(Main->LockWindow()));
+    };
 }
 
 void TSendScreen::chkLogoClick()
@@ -91,6 +99,7 @@ void TSendScreen::StopFlashingPage() { timFlashPage->stop(); }
 
 void TSendScreen::EnterSendScreen()
 {
+    Web->EnterSendScreen();
     Main->ui.pnlView->hide();
     Main->ui.pnlBuild->hide();
     Main->ui.pnlChoose->hide();
@@ -251,6 +260,7 @@ bool TSendScreen::UploadFiles()
     form.Server = *server;
     form.DocumentFileName = Main->DocumentFileName;
     Dialogs::ExecModal(&form);
+    UploadedServerURL = server->URL;
     return form.Succeeded;
 }
 
@@ -265,6 +275,8 @@ void TSendScreen::AfterUpload(bool Succeeded)
         TfrmJoy joy(Main);
         Dialogs::ExecModal(&joy);
     }
+    // The user's page under the magnifier.
+    Web->UploadSucceeded(UploadedServerURL, Main->DocumentFileName);
     CountUploadForUpgrade();
 }
 

@@ -8,6 +8,7 @@
 
 class QTimer;
 class TfrmMain;
+class TRotatingWeb;
 struct tWWWServerType;
 
 class TSendScreen : public QObject {
@@ -18,6 +19,7 @@ public:
     explicit TSendScreen(TfrmMain *Main);
 
     Ui::SendScreen ui;
+    TRotatingWeb *Web = nullptr;  // the rotating web over imgWebBack
     // Puts the logo line into the memo or takes it out, and writes the page file.
     void chkLogoClick();
     // The Send screen's entry work: the panel in front, the page to click, the server box and
@@ -52,6 +54,7 @@ private:
     // The rest of the last animation frame: Done state, success form, upgrade count.
     void AfterUpload(bool Succeeded);
     void CountUploadForUpgrade();
+    QString UploadedServerURL;  // the site address of the server of the last upload
     // The problems of the last collection, told to the user.
     void ReportResourceProblems(const QString &ReadProblem);
     TfrmMain *Main;

@@ -515,11 +515,8 @@ private slots:
             if (row.Cursor != Qt::ArrowCursor)
                 QCOMPARE(c->cursor().shape(), row.Cursor);
         }
-        // The rotating web's controls and the What's This menu come later.
-        static const QStringList later = {
-            "lblUpRotate1", "lblUpRotate2",   "popMenWhatsThis", "imgUploadLeft",
-            "imgUploadRight", "imgQuorPage",  "imgPalvPage",  "imgOrletPage",
-            "imgVenmPage",  "imgYourPage"};
+        // The What's This menu comes later.
+        static const QStringList later = {"popMenWhatsThis"};
         for (const QString &name : later)
             missing.removeAll(name);
         QVERIFY2(missing.isEmpty(), qPrintable("controls missing: " + missing.join(", ")));

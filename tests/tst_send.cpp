@@ -18,6 +18,7 @@
 #include "engine/uResource.h"
 #include "engine/uUtils.h"
 #include "mainwin/PreviewScreen.h"
+#include "mainwin/RotatingWeb.h"
 #include "mainwin/SendScreen.h"
 #include "publish/WWWServer.h"
 #include "publish/fUpload.h"
@@ -364,6 +365,7 @@ private slots:
         tWWWServerType record = serverRecord("Test server", ftp.address());
         record.UserName = ftp.user();
         record.Password = ftp.password();
+        record.URL = "http://www.site.test/~webuser";
         setServers({serverRecord("Other"), record});
         setLastServer("test SERVER");
         if (showJoy != "-")
@@ -401,6 +403,11 @@ private slots:
         QVERIFY(ftp.exists("public_html/SentPage.html"));
         QVERIFY(ftp.exists("public_html/graphics/button.gif"));
         QCOMPARE(m_joyForms, joyForms);
+        // The user's page is under the magnifier.
+        QVERIFY(send().Web->Uploaded);
+        QCOMPARE(send().Web->PartnerIndex, YourPageIndex);
+        QCOMPARE(send().Web->YourPageAddress, QString("http://www.site.test/~webuser/SentPage.html"));
+        QVERIFY(send().Web->imgYourPage->isVisible());
         QCOMPARE(ReadSetting("General", "ProPrompt"), proAfter);
         QCOMPARE(w->ui.sbGetPro->isVisible(), getPro);
     }
