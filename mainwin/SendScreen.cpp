@@ -49,7 +49,8 @@ const QString ProPromptLimit = QStringLiteral("2");
 TSendScreen::TSendScreen(TfrmMain *Main) : QObject(Main), Main(Main)
 {
     ui.setupUi(Main->ui.pnlSend);
-    timFlashPage = MakeScreenTimer(this, "timFlashPage", 500, false, &TSendScreen::timFlashPageTimer);
+    timFlashPage =
+        MakeScreenTimer(this, "timFlashPage", 500, false, &TSendScreen::timFlashPageTimer);
     timUpload = MakeScreenTimer(this, "timUpload", 50, false, &TSendScreen::timUploadTimer);
     // Only the user's clicks: the program checking the box (New, Open) writes nothing.
     connect(ui.chkLogo, &QCheckBox::clicked, this, [this] { chkLogoClick(); });
@@ -57,13 +58,14 @@ TSendScreen::TSendScreen(TfrmMain *Main) : QObject(Main), Main(Main)
     connect(ui.cmbServers, &QComboBox::activated, this, [this] { cmbServersChange(); });
     connect(ui.spdEditWWW, &QToolButton::clicked, this, [this] { spdEditWWWClick(); });
     new TEventHook(ui.imgUpload, [this](QEvent *e) {
-        if (e->type() == QEvent::MouseButtonRelease
-            && static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton
-            && ui.imgUpload->rect().contains(static_cast<QMouseEvent *>(e)->position().toPoint())) {
-            imgUploadClick();
-            return true;
-        }
-        return false;
+        if (e->type() != QEvent::MouseButtonRelease)
+            return false;
+        const auto *mouse = static_cast<QMouseEvent *>(e);
+        if (mouse->button() != Qt::LeftButton
+            || !ui.imgUpload->rect().contains(mouse->position().toPoint()))
+            return false;
+        imgUploadClick();
+        return true;
     });
     // The rotating web shares the web picture with the upload animation; its arrows rest
     // while the animation runs.
@@ -156,7 +158,8 @@ void TSendScreen::FillServerList()
     if (ui.cmbServers->count() == 0)
         return;
     int selected = -1;
-    if (TarvikReg && TarvikReg->OpenProductKey(QString::fromLatin1(SettingKey::WWWServers), false)) {
+    const QString servers = QString::fromLatin1(SettingKey::WWWServers);
+    if (TarvikReg && TarvikReg->OpenProductKey(servers, false)) {
         const QString last = TarvikReg->ReadString(QString::fromLatin1(SettingKey::LastServer));
         if (!last.isEmpty())
             for (int i = 0; i < ui.cmbServers->count() && selected < 0; ++i)
