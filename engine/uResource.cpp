@@ -63,6 +63,13 @@ QString relativeName(const QString &Reference, Refusal &Why)
     return parts.join(QLatin1Char('/'));
 }
 
+// The full local path of a clean relative name.
+QString localPathOf(const QString &Name, const QString &HtmlFile)
+{
+    QString path = Name;
+    return JoinPath(FolderOf(HtmlFile), path.replace(QLatin1Char('/'), QLatin1Char('\\')));
+}
+
 void addProblem(const QString &Reference, Refusal Why)
 {
     const int id = Why == Refusal::FileAddress ? StrId::ResourceFileAddress
@@ -211,7 +218,7 @@ void AddResource(const QString &Value, const QString &HtmlFile, const QString &F
         addProblem(Value, why);
         return;
     }
-    const QString localPath = ResolvePageReference(name, HtmlFile);
+    const QString localPath = localPathOf(name, HtmlFile);
     for (const auto &r : ResourceList)
         if (r->LocalPath == localPath)
             return;
@@ -242,7 +249,7 @@ QString ResolvePageReference(const QString &Reference, const QString &HtmlFile)
     const QString name = relativeName(Reference, why);
     if (name.isEmpty())
         return {};
-    return JoinPath(FolderOf(HtmlFile), QString(name).replace(QLatin1Char('/'), QLatin1Char('\\')));
+    return localPathOf(name, HtmlFile);
 }
 
 void AppendResource(const QString &LocalPath, const QString &Name, const QString &FileKind)

@@ -13,6 +13,7 @@
 #include "mainwin/PreviewScreen.h"
 #include "mainwin/EditorHandOver.h"
 #include "mainwin/SendScreen.h"
+#include "publish/WWWServer.h"
 #include "ui_Main.h"
 #include "platform/Dialogs.h"
 #include "engine/Guards.h"
@@ -146,6 +147,12 @@ void TfrmMain::FormCreate()
         Preview->ShowStyles();
         if (!problem.isEmpty())
             Dialogs::MessageDlg(problem, Dialogs::MsgKind::Warning, QMessageBox::Ok, this);
+    });
+    step("servers", [&] {
+        // A server that cannot be read is left out and named; the others are offered.
+        const TResult loaded = LoadServerList();
+        if (!loaded)
+            Dialogs::MessageDlg(loaded.Problem(), Dialogs::MsgKind::Warning, QMessageBox::Ok, this);
     });
     step("choose screen", [&] { ShowRedPill(0); });
     step("upgrade button", [&] {

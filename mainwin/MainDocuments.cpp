@@ -220,7 +220,7 @@ bool TfrmMain::FileSaveAs(bool *PageWritten)
     const bool page = WritePageFile();
     if (PageWritten)
         *PageWritten = page;
-    Send->UpdateFileList();
+    Send->RefreshUploadList();
     return true;
 }
 
@@ -274,7 +274,7 @@ bool TfrmMain::SaveBuilder(const QString &FileName)
     DocumentFileName = FileName;
     SetCaption();
     if (CurrentState == 3)
-        Send->UpdateFileList();
+        Send->RefreshUploadList();
     return true;
 }
 

@@ -31,7 +31,10 @@ QString *extendedField(tWWWServerType &S, int I)
 }
 
 // Store paths (QSettings keys) of the server list.
-QString serversGroup() { return TTarvikReg::GroupOfPath(QString::fromLatin1(SettingKey::WWWServers)); }
+QString serversGroup()
+{
+    return TTarvikReg::GroupOfPath(QString::fromLatin1(SettingKey::WWWServers));
+}
 QString serverGroup(const QString &Name)
 {
     return serversGroup() + QLatin1Char('/') + TTarvikReg::EscapeName(Name);
@@ -325,7 +328,8 @@ QHash<QString, QString> readIni(const QString &File)
     if (!f.open(QIODevice::ReadOnly))
         return values;
     auto decode = QStringDecoder("windows-1252");
-    const QString text = decode.isValid() ? QString(decode(f.readAll())) : QString::fromLatin1(f.readAll());
+    const QByteArray bytes = f.readAll();
+    const QString text = decode.isValid() ? QString(decode(bytes)) : QString::fromLatin1(bytes);
     QString section;
     for (QString line : text.split(QLatin1Char('\n'))) {
         line = line.trimmed();

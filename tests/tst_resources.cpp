@@ -87,6 +87,8 @@ private slots:
             << R"(<img src="../a.gif"><img src="../a.gif">)" << QStringList{} << 1;
         QTest::newRow("control characters in a name")
             << "<img src=\"graphics/a\tb.gif\"><img src=\"graphics/c\x01.gif\">" << QStringList{} << 2;
+        QTest::newRow("a folder named with a dot and a blank")
+            << R"(<img src=". /a.gif">)" << QStringList{". /a.gif"} << 0;
         QTest::newRow("empty page") << "" << QStringList{} << 0;
     }
 

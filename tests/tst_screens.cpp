@@ -515,12 +515,8 @@ private slots:
             if (row.Cursor != Qt::ArrowCursor)
                 QCOMPARE(c->cursor().shape(), row.Cursor);
         }
-        // The Send screen's web and file list and the What's This menu come later.
-        static const QStringList later = {
-            "spdEditWWW",  "lblUpServer",    "lblUpRotate1", "lblUpRotate2", "lblUpDesc",
-            "lblUploadFiles", "popMenWhatsThis", "imgWebBack", "imgUploadLeft",
-            "imgUploadRight", "imgUpload",    "imgQuorPage",  "imgPalvPage",  "imgOrletPage",
-            "imgVenmPage",  "imgYourPage"};
+        // The What's This menu comes later.
+        static const QStringList later = {"popMenWhatsThis"};
         for (const QString &name : later)
             missing.removeAll(name);
         QVERIFY2(missing.isEmpty(), qPrintable("controls missing: " + missing.join(", ")));
