@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 
+#include "HelpContexts.h"
 #include "uUtils.h"
 
 TfrmSaveInfo::TfrmSaveInfo(QWidget *parent)
@@ -48,7 +49,8 @@ void TfrmSaveInfo::btnJoyClick()
 
 void TfrmSaveInfo::lblLinkClick()
 {
-    // Help topic 102: the tutorial on links.
+    // Help topic 102: the tutorial on links, in the help window.
+    Help::ShowTopic(102);
     emit HelpRequested(102);
 }
 

@@ -1,0 +1,579 @@
+// The help: every context the program uses has a topic with a pop-up text in the compiled
+// help file; the help window (contents, index, links, back and forward); the "What's This?"
+// menu and F1; the About box.
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QHelpContentModel>
+#include <QHelpContentWidget>
+#include <QHelpEngine>
+#include <QHelpEngineCore>
+#include <QHelpIndexWidget>
+#include <QHelpLink>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSet>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <QtTest>
+#include <memory>
+
+#include "HelpContexts.h"
+#include "HelpViewer.h"
+#include "Main.h"
+#include "StringIds.h"
+#include "TestEnv.h"
+#include "fAbout.h"
+#include "uUtils.h"
+
+namespace {
+
+// Every help context the program asks for: the controls' Tags and F1 contexts of the main
+// window, the page list, the preview, the Send screen, the Server Wizard and the Style Wizard,
+// and the tutorial on links of the save information form.
+const QList<int> ProgramContexts = {
+    11, 12, 13, 14, 15, 16, 17, 20, 21, 30, 31, 32, 38, 40, 41, 44, 45, 47, 48, 50, 52,
+    53, 54, 55, 56, 57, 59, 61, 62, 63, 64, 71, 75, 76, 79, 92, 93, 94, 95, 96, 102, 103,
+    104, 105};
+
+// The palette bricks hold their home top in their Tag; imgUpload's Tag is its flash phase.
+bool TagIsNoContext(const QWidget *w)
+{
+    return w->objectName().startsWith(QLatin1String("imgBr"))
+           || w->objectName() == QLatin1String("imgUpload");
+}
+
+struct PopupSeen {
+    int context = -1;
+    QString text;
+    int count = 0;
+};
+
+QMenu *VisibleMenu(const QString &Name)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *menu = qobject_cast<QMenu *>(w); menu && menu->isVisible()
+                                                   && menu->objectName() == Name)
+            return menu;
+    return nullptr;
+}
+
+QAction *ActionNamed(QMenu *Menu, const QString &Name)
+{
+    for (QAction *a : Menu->actions())
+        if (a->objectName() == Name)
+            return a;
+    return nullptr;
+}
+
+}  // namespace
+
+class TestHelp : public QObject {
+    Q_OBJECT
+
+    PopupSeen seen;
+
+    THelpViewer *viewer()
+    {
+        THelpViewer *v = Help::Viewer();
+        return v && v->IsReady() ? v : nullptr;
+    }
+
+    // The topic page of a context as HTML.
+    QString TopicHtml(int Context)
+    {
+        THelpViewer *v = viewer();
+        return v ? QString::fromUtf8(v->Engine()->fileData(v->TopicUrl(Context))) : QString();
+    }
+
+    // Opens the "What's This?" menu of Control at its centre and picks its item.
+    void PickWhatsThis(QWidget *Control, std::function<void(QWidget *, int, int)> Show)
+    {
+        Show(Control, Control->width() / 2, Control->height() / 2);
+        QMenu *menu = VisibleMenu(QStringLiteral("popWhatsThis"));
+        QVERIFY(menu);
+        QAction *item = ActionNamed(menu, QStringLiteral("popMenWhatsThis"));
+        QVERIFY(item);
+        QCOMPARE(item->text(), LoadStr(5073));
+        menu->hide();
+        item->trigger();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Help::SetPopupObserver([this](int Context, const QString &Text) {
+            seen.context = Context;
+            seen.text = Text;
+            ++seen.count;
+        });
+        Help::InstallF1Handler();
+        QVERIFY2(!THelpViewer::FindHelpFile().isEmpty(), "the compiled help is not built");
+        QVERIFY2(Help::Viewer()->IsReady(), qPrintable(Help::Viewer()->HelpFile() + ": " + Help::Viewer()->ProblemText()));
+    }
+
+    void init() { seen = PopupSeen(); }
+
+    void cleanup() { Help::CloseViewer(); }
+
+    void cleanupTestCase() { Help::SetPopupObserver({}); }
+
+    // ===== The help file =======================================================================
+
+    void everyContextHasTopicAndPopup_data()
+    {
+        QTest::addColumn<int>("context");
+        for (int c : ProgramContexts)
+            QTest::addRow("%d", c) << c;
+    }
+    void everyContextHasTopicAndPopup()
+    {
+        QFETCH(int, context);
+        THelpViewer *v = viewer();
+        QVERIFY(v);
+        QVERIFY2(v->HasTopic(context), "no topic");
+        const QString page = TopicHtml(context);
+        QVERIFY(page.contains(QLatin1String("<h1>")));
+        const QString popup = v->PopupText(context);
+        QVERIFY(!popup.isEmpty());
+        QVERIFY(!popup.contains(LoadStr(StrId::HelpNoTopic)));
+        // The pop-up is the first paragraph of the full topic, which says more.
+        QVERIFY(page.size() > popup.size() + 100);
+    }
+
+    // The compiled help file itself, read by a help engine of its own, holds every context.
+    void compiledFileHoldsEveryContext()
+    {
+        QHelpEngineCore engine(THelpViewer::FindHelpFile());
+        engine.setReadOnly(true);
+        QVERIFY(engine.setupData());
+        const QStringList docs = engine.registeredDocumentations();
+        QCOMPARE(docs.size(), 1);
+        const QString qch = engine.documentationFileName(docs.first());
+        QVERIFY(qch.endsWith(QLatin1String(".qch")));
+        QVERIFY(QFileInfo(qch).isFile());
+        QCOMPARE(QHelpEngineCore::namespaceName(qch), docs.first());
+        for (int c : ProgramContexts) {
+            const QList<QHelpLink> found = engine.documentsForIdentifier(THelpViewer::ContextId(c));
+            QVERIFY2(found.size() == 1, qPrintable(QString::number(c)));
+            QVERIFY2(!engine.fileData(found.first().url).isEmpty(), qPrintable(QString::number(c)));
+        }
+        QCOMPARE(engine.documentsForIdentifier(QStringLiteral("contents")).size(), 1);
+    }
+
+    // Every Tag and F1 context found on the real main window's controls has its topic.
+    void mainWindowContextsHaveTopics()
+    {
+        std::unique_ptr<TfrmMain> frm(TestEnv::shownMainWindow());
+        QVERIFY(frm);
+        Help::AssignHelpContext(frm.get());
+        QSet<int> found;
+        for (QWidget *w : frm->findChildren<QWidget *>()) {
+            if (const int tag = Help::TagOf(w); tag > 0)
+                found.insert(TagIsNoContext(w) ? Help::BlockHelpContext(tag) : tag);
+            if (const int f1 = Help::HelpContextOf(w); f1 > 0)
+                found.insert(f1);
+        }
+        found.remove(0);
+        QVERIFY(found.size() > 30);
+        for (int c : found) {
+            QVERIFY2(ProgramContexts.contains(c), qPrintable(QString::number(c)));
+            QVERIFY2(viewer()->HasTopic(c), qPrintable(QString::number(c)));
+        }
+    }
+
+    void contextWithoutTopic()
+    {
+        THelpViewer *v = viewer();
+        QVERIFY(!v->HasTopic(9999));
+        QVERIFY(v->PopupText(9999).contains(LoadStr(StrId::HelpNoTopic)));
+        v->ShowTopic(9999);
+        QVERIFY(v->isVisible());
+        QCOMPARE(v->CurrentUrl(), THelpBrowser::NoTopicUrl());
+        QVERIFY(v->Browser()->toPlainText().contains(LoadStr(StrId::HelpNoTopic)));
+    }
+
+    void missingHelpFileSaysSo()
+    {
+        THelpTexts texts;
+        texts.NoTopic = LoadStr(StrId::HelpNoTopic);
+        texts.NoHelpFile = LoadStr(StrId::HelpFileMissing);
+        THelpViewer v(QDir::temp().filePath(QStringLiteral("no-such-help.qhc")), texts);
+        QVERIFY(!v.IsReady());
+        QVERIFY(!v.HasTopic(12));
+        v.ShowTopic(12);
+        const QString shown = v.Browser()->toPlainText();
+        QVERIFY(shown.contains(QLatin1String("no-such-help.qhc")));
+        QVERIFY(shown.contains(LoadStr(StrId::HelpFileMissing).section(QLatin1Char('%'), 0, 0)
+                                   .trimmed()));
+        QVERIFY(!v.PopupText(12).isEmpty());
+    }
+
+    // ===== The help window =====================================================================
+
+    void topicBackAndForward()
+    {
+        THelpViewer *v = viewer();
+        v->ShowTopic(12);
+        QCOMPARE(v->CurrentUrl(), v->TopicUrl(12));
+        QVERIFY(v->Browser()->toPlainText().contains(QLatin1String("Paragraph")));
+        QVERIFY(!v->BackButton()->isEnabled());
+        v->ShowTopic(57);
+        QCOMPARE(v->CurrentUrl(), v->TopicUrl(57));
+        QVERIFY(v->BackButton()->isEnabled());
+        QVERIFY(!v->ForwardButton()->isEnabled());
+        QTest::mouseClick(v->BackButton(), Qt::LeftButton);
+        QCOMPARE(v->CurrentUrl(), v->TopicUrl(12));
+        QVERIFY(v->ForwardButton()->isEnabled());
+        QTest::mouseClick(v->ForwardButton(), Qt::LeftButton);
+        QCOMPARE(v->CurrentUrl(), v->TopicUrl(57));
+    }
+
+    // A link in a topic, followed from the keyboard, opens the page it names.
+    void linkOpensItsPage()
+    {
+        THelpViewer *v = viewer();
+        v->ShowTopic(13);
+        QVERIFY(QTest::qWaitForWindowExposed(v));
+        v->activateWindow();
+        v->Browser()->setFocus();
+        QTest::keyClick(v->Browser(), Qt::Key_Tab);
+        QTest::keyClick(v->Browser(), Qt::Key_Return);
+        QCOMPARE(v->CurrentUrl(), v->TopicUrl(102));
+    }
+
+    void contentsAndIndex()
+    {
+        THelpViewer *v = viewer();
+        Help::ShowContents();
+        QCOMPARE(v->CurrentUrl(), v->ContentsUrl());
+        QVERIFY(v->Browser()->toPlainText().contains(QLatin1String("Build Your Page")));
+
+        auto *contents = v->findChild<QHelpContentWidget *>();
+        QVERIFY(contents);
+        QAbstractItemModel *model = contents->model();
+        QTRY_VERIFY(model->rowCount() == 1);
+        const QModelIndex top = model->index(0, 0);
+        QTRY_VERIFY(model->rowCount(top) >= 5);
+        // The second section is about building; its first entry is the build column.
+        const QModelIndex building = model->index(1, 0, top);
+        const QModelIndex column = model->index(0, 0, building);
+        QVERIFY(column.isValid());
+        emit contents->activated(column);
+        QCOMPARE(v->CurrentUrl(), v->TopicUrl(11));
+
+        auto *index = v->findChild<QHelpIndexWidget *>();
+        QVERIFY(index);
+        QTRY_VERIFY(index->model()->rowCount() > 20);
+        index->filterIndices(QStringLiteral("Line thickness"));
+        index->activateCurrentItem();
+        QCOMPARE(v->CurrentUrl(), v->TopicUrl(48));
+    }
+
+    // ===== What's This? and F1 ===============================================================
+
+    void whatsThisShowsTagAsPopup_data()
+    {
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<bool>("brick");
+        QTest::addColumn<int>("context");
+        QTest::newRow("align left") << 92 << false << 92;
+        QTest::newRow("line break") << 95 << false << 95;
+        QTest::newRow("column tile") << 11 << false << 11;
+        QTest::newRow("paragraph brick") << 1 << true << 12;
+        QTest::newRow("line brick") << 111 << true << 17;
+        QTest::newRow("e-mail brick") << 89 << true << 16;
+    }
+    void whatsThisShowsTagAsPopup()
+    {
+        QFETCH(int, tag);
+        QFETCH(bool, brick);
+        QFETCH(int, context);
+        QWidget form;
+        auto *control = new QLabel(QStringLiteral("control"), &form);
+        control->setProperty("Tag", tag);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        PickWhatsThis(control, brick ? Help::ShowBlockWhatsThis : Help::ShowWhatsThis);
+        QCOMPARE(Help::WhatsThisContext(), context);
+        QCOMPARE(seen.count, 1);
+        QCOMPARE(seen.context, context);
+        QCOMPARE(seen.text, viewer()->PopupText(context));
+        QVERIFY(!viewer()->isVisible());
+    }
+
+    // The Styles' topic opens in the help window, not as a pop-up.
+    void whatsThisOnStylesOpensWindow()
+    {
+        QWidget form;
+        auto *list = new QLabel(QStringLiteral("styles"), &form);
+        list->setProperty("Tag", Help::StylesContext);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        PickWhatsThis(list, Help::ShowWhatsThis);
+        QCOMPARE(seen.count, 0);
+        QVERIFY(viewer()->isVisible());
+        QCOMPARE(viewer()->CurrentUrl(), viewer()->TopicUrl(31));
+    }
+
+    void dismissedMenuShowsNothing()
+    {
+        QWidget form;
+        auto *control = new QLabel(QStringLiteral("x"), &form);
+        control->setProperty("Tag", 92);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        Help::ShowWhatsThis(control, 2, 2);
+        QMenu *menu = VisibleMenu(QStringLiteral("popWhatsThis"));
+        QVERIFY(menu);
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QTRY_VERIFY(!menu->isVisible());
+        QCOMPARE(seen.count, 0);
+    }
+
+    void blockHelpContext_data()
+    {
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<int>("context");
+        const int tags[] = {1, 23, 45, 67, 89, 111};
+        for (int i = 0; i < 6; ++i)
+            QTest::addRow("brick %d", tags[i]) << tags[i] << 12 + i;
+        QTest::newRow("other") << 2 << 0;
+        QTest::newRow("tile tag") << 11 << 0;
+    }
+    void blockHelpContext()
+    {
+        QFETCH(int, tag);
+        QFETCH(int, context);
+        QCOMPARE(Help::BlockHelpContext(tag), context);
+    }
+
+    // The e-mail boxes keep cut, copy and paste in their right-click menu, with "What's
+    // This?" added at its end.
+    void editMenuKeepsEditingAndGainsWhatsThis()
+    {
+        QWidget form;
+        auto *edit = new QLineEdit(&form);
+        edit->setProperty("Tag", 62);
+        Help::AddWhatsThisToEditMenu(edit);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        edit->setText(QStringLiteral("name@example.com"));
+        edit->selectAll();
+        QContextMenuEvent ev(QContextMenuEvent::Mouse, QPoint(4, 4), edit->mapToGlobal(QPoint(4, 4)));
+        QApplication::sendEvent(edit, &ev);
+        QMenu *menu = VisibleMenu(QStringLiteral("popEditWhatsThis"));
+        QVERIFY(menu);
+        auto withKey = [menu](const QKeySequence &Key) -> QAction * {
+            for (QAction *a : menu->actions())
+                if (a->text().endsWith(QLatin1Char('\t') + Key.toString(QKeySequence::NativeText)))
+                    return a;
+            return nullptr;
+        };
+        QAction *cut = withKey(QKeySequence::Cut);
+        QAction *copy = withKey(QKeySequence::Copy);
+        QVERIFY(cut && cut->isEnabled());
+        QVERIFY(withKey(QKeySequence::Paste));
+        QVERIFY(copy && copy->isEnabled());
+        QGuiApplication::clipboard()->clear();
+        copy->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("name@example.com"));
+        QAction *last = menu->actions().last();
+        QCOMPARE(last->objectName(), QStringLiteral("popMenWhatsThis"));
+        QCOMPARE(last->text(), LoadStr(5073));
+        menu->hide();
+        last->trigger();
+        QCOMPARE(seen.context, 62);
+        QCOMPARE(seen.text, viewer()->PopupText(62));
+    }
+
+    // F1 in a control of the real main window opens its topic; the height and width of a
+    // picture share one, and the picture's link box has the link address's.
+    void f1OpensTopicOfControl_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("context");
+        QTest::newRow("width") << "txtImgWidth" << 57;
+        QTest::newRow("height") << "txtImgHeight" << 57;
+        QTest::newRow("picture link") << "txtImgLink" << 53;
+        QTest::newRow("paragraph") << "txtParagraph" << 50;
+        QTest::newRow("e-mail address") << "txtEmail" << 62;
+        QTest::newRow("line thickness") << "cmbLineThick" << 48;
+    }
+    void f1OpensTopicOfControl()
+    {
+        QFETCH(QString, control);
+        QFETCH(int, context);
+        std::unique_ptr<TfrmMain> frm(TestEnv::shownMainWindow());
+        QVERIFY(frm);
+        Help::AssignHelpContext(frm.get());
+        auto *w = frm->findChild<QWidget *>(control);
+        QVERIFY(w);
+        QCOMPARE(Help::HelpContextOf(w), context);
+        w->window()->activateWindow();
+        for (QWidget *p = w; p; p = p->parentWidget())
+            p->show();
+        w->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), w);
+        QTest::keyClick(w, Qt::Key_F1);
+        QVERIFY(viewer()->isVisible());
+        QCOMPARE(viewer()->CurrentUrl(), viewer()->TopicUrl(context));
+    }
+
+    // A control without a context of its own takes its parent's; without any, F1 does nothing.
+    void f1UsesNearestContext()
+    {
+        QWidget form;
+        auto *panel = new QWidget(&form);
+        Help::SetHelpContext(panel, 12);
+        auto *inner = new QLineEdit(panel);
+        auto *bare = new QLineEdit(&form);
+        bare->move(0, 40);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.activateWindow();
+        bare->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), bare);
+        QTest::keyClick(bare, Qt::Key_F1);
+        QVERIFY(!viewer()->isVisible());
+        inner->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), inner);
+        QTest::keyClick(inner, Qt::Key_F1);
+        QVERIFY(viewer()->isVisible());
+        QCOMPARE(viewer()->CurrentUrl(), viewer()->TopicUrl(12));
+    }
+
+    // Help asked for from a modal form is shown in a window that takes input; it stays
+    // open on its own when the form closes.
+    void helpOverModalFormTakesInput()
+    {
+        QDialog form;
+        form.setModal(true);
+        QUrl afterBack;
+        QWidget *hostDuringForm = nullptr;
+        QTimer::singleShot(0, &form, [&] {
+            // The form closes whatever happens here, so a failure cannot hang the suite.
+            struct Closer {
+                QDialog &f;
+                ~Closer() { f.reject(); }
+            } closer{form};
+            Help::ShowTopic(12);
+            Help::ShowTopic(79);
+            THelpViewer *v = viewer();
+            QTest::qWaitForWindowExposed(v);
+            hostDuringForm = v->parentWidget();
+            QTest::mouseClick(v->BackButton(), Qt::LeftButton);
+            afterBack = v->CurrentUrl();
+        });
+        form.exec();
+        THelpViewer *v = viewer();
+        QCOMPARE(hostDuringForm, &form);
+        QCOMPARE(afterBack, v->TopicUrl(12));
+        QVERIFY(v->isVisible());
+        QVERIFY(!v->parentWidget());
+    }
+
+    // ===== About box ===========================================================================
+
+    void aboutBox()
+    {
+        TfrmAbout about;
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        QCOMPARE(about.size(), QSize(471, 286));
+        QCOMPARE(about.windowTitle(), LoadStr(1200));
+        QCOMPARE(about.ui.lblCopyright->text(), LoadStr(1201));
+        QCOMPARE(about.ui.lblVersion->text(), QStringLiteral("Version 1.5"));
+        QVERIFY(!about.ui.imgAbout->pixmap().isNull());
+        QVERIFY(!about.ui.imgVB->isVisible());
+        QCOMPARE(QApplication::focusWidget(), about.ui.txtHehe);
+    }
+
+    void hiddenWord_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("backspaces");
+        QTest::addColumn<bool>("greeting");
+        QTest::newRow("the word") << "plimbert" << 0 << true;
+        QTest::newRow("a capital") << "Plimbert" << 0 << false;
+        QTest::newRow("a letter before") << "xplimbert" << 0 << false;
+        QTest::newRow("letters after stay") << "plimbertxx" << 0 << true;
+        QTest::newRow("extra letters deleted") << "plimbertx" << 1 << true;
+        QTest::newRow("not yet complete") << "plimber" << 0 << false;
+    }
+    void hiddenWord()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, backspaces);
+        QFETCH(bool, greeting);
+        TfrmAbout about;
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+        for (int i = 0; i < backspaces; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        QCOMPARE(about.Greeting(), greeting);
+        QCOMPARE(about.ui.imgVB->isVisible(), greeting);
+        QCOMPARE(about.ui.imgAbout->isVisible(), !greeting);
+        QCOMPARE(about.ui.lblCopyright->isVisible(), !greeting);
+        if (greeting) {
+            QCOMPARE(about.ui.lblVersion->text(), QStringLiteral("You bloody beauty plimbert!"));
+            QCOMPARE(about.ui.lblVersion->geometry().left(), 0);
+            QCOMPARE(about.ui.lblVersion->width(), about.width());
+            QVERIFY(!about.ui.imgVB->pixmap().isNull());
+        } else {
+            QCOMPARE(about.ui.lblVersion->text(), QStringLiteral("Version 1.5"));
+        }
+    }
+
+    void aboutCloses_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("word");
+        QTest::newRow("Esc") << "esc" << false;
+        QTest::newRow("Esc after the word") << "esc" << true;
+        QTest::newRow("picture") << "imgAbout" << false;
+        QTest::newRow("greeting picture") << "imgVB" << true;
+        QTest::newRow("free part of the form") << "form" << true;
+    }
+    void aboutCloses()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, word);
+        TfrmAbout about;
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        if (word)
+            QTest::keyClicks(about.ui.txtHehe, QStringLiteral("plimbert"));
+        if (how == QLatin1String("esc"))
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        else if (how == QLatin1String("form"))
+            QTest::mouseClick(&about, Qt::LeftButton, {}, QPoint(20, 240));
+        else
+            QTest::mouseClick(about.findChild<QWidget *>(how), Qt::LeftButton, {},
+                              QPoint(30, 30));
+        QVERIFY(!about.isVisible());
+        QCOMPARE(about.result(), int(QDialog::Rejected));
+    }
+
+    // A click on the notice line does not close the box.
+    void noticeLineTakesClick()
+    {
+        TfrmAbout about;
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        QTest::mouseClick(about.ui.lblCopyright, Qt::LeftButton);
+        QVERIFY(about.isVisible());
+    }
+};
+
+TV_TEST_MAIN(TestHelp)
+#include "tst_help.moc"
