@@ -4,10 +4,13 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QAbstractScrollArea>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QWhatsThis>
 
+#include "EventHook.h"
 #include "HelpViewer.h"
 #include "StringIds.h"
 #include "uUtils.h"
@@ -185,6 +188,81 @@ void AddWhatsThisToEditMenu(QLineEdit *Edit)
         QObject::connect(item, &QAction::triggered, Edit, [] { popMenWhatsThisClick(); });
         menu->popup(g_whatsThisPoint);
     });
+}
+
+const std::vector<TWhatsThisControl> &WhatsThisControls()
+{
+    static const std::vector<TWhatsThisControl> table = {
+        // paragraph panel
+        {"pnlPara"}, {"lblParaPara"}, {"lblParaDesc"}, {"imgParagraphT"}, {"lblPara"},
+        // link panel
+        {"pnlLink"}, {"lblLinkPre"}, {"lblLinkLink"}, {"lblLinkPost"}, {"lblLInkDesc"},
+        {"lblLinkURL"}, {"imgLinkT"}, {"lblLinkEG1"}, {"lblLinkEG2"}, {"lblLinkEG3"},
+        // image panel
+        {"pnlImage"}, {"lblImgFilename"}, {"lblImgHeight"}, {"lblImgWidth"}, {"lblImgAlt"},
+        {"spdImgFile"}, {"imgImageT"}, {"lblImgURL"}, {"lblImgLink"}, {"lblImg"},
+        // heading panel
+        {"pnlHeading"}, {"lblHeadDesc"}, {"lblHeadHeading"}, {"imgHeadingT"},
+        {"lblHeadSize"}, {"lblHead2"},
+        // e-mail panel
+        {"pnlEmail"}, {"lblEmailAddr"}, {"lblEmailLink"}, {"lblEmailPost"}, {"lblEmailPre"},
+        {"imgEmailT"}, {"lblEmailEG1"}, {"lblEmailEG2"}, {"lblEmailEG3"}, {"lblEmailDesc"},
+        // line panel
+        {"pnlLine"}, {"lblLineDesc1"}, {"lblLineWidth"}, {"lblLineThick"}, {"imgLineT"},
+        {"lblLine"},
+        // align and line-break buttons of the panels
+        {"spdParaLeft"}, {"spdParaCenter"}, {"spdParaRight"}, {"spdParaReturn"},
+        {"spdLinkLeft"}, {"spdLinkCenter"}, {"spdLinkRight"}, {"spdLinkReturn"},
+        {"spdImageLeft"}, {"spdImageCenter"}, {"spdImageRight"}, {"spdImageReturn"},
+        {"spdHeadLeft"}, {"spdHeadCenter"}, {"spdHeadRight"}, {"spdHeadReturn"},
+        {"spdEmailLeft"}, {"spdEmailCenter"}, {"spdEmailRight"}, {"spdEmailReturn"},
+        // the e-mail boxes (their edit menu gains the item)
+        {"txtEmail"}, {"txtEmailPre"}, {"txtEmailLink"}, {"txtEmailPost"},
+        // Build screen
+        {"imgBackground"}, {"imgShredderBack"}, {"imgShredder"},
+        // Preview screen
+        {"lstStyles"}, {"btnEditStyle"}, {"pnlTitle"},
+        // Choose screen
+        {"Panel2"}, {"imgPreView"}, {"imgFrontTav"},
+        // Send screen; the page's Tag is its flash phase, so it has a fixed context
+        {"chkLogo"}, {"imgWebBack"}, {"lstFiles"}, {"imgUpload", 40},
+    };
+    return table;
+}
+
+void BindWhatsThis(QWidget *Control, int Context)
+{
+    if (!Control)
+        return;
+    if (auto *edit = qobject_cast<QLineEdit *>(Control)) {
+        AddWhatsThisToEditMenu(edit);
+        return;
+    }
+    // A scrolling control gets its mouse input on its viewport.
+    QWidget *target = Control;
+    if (auto *area = qobject_cast<QAbstractScrollArea *>(Control))
+        target = area->viewport();
+    QPointer<QWidget> control(Control);
+    new TEventHook(target, [control, target, Context](QEvent *Event) {
+        if (Event->type() != QEvent::MouseButtonRelease || !control)
+            return false;
+        auto *mouse = static_cast<QMouseEvent *>(Event);
+        if (mouse->button() != Qt::RightButton)
+            return false;
+        const QPoint at = target->mapTo(control->window(), mouse->position().toPoint());
+        const QPoint local = control->mapFrom(control->window(), at);
+        ShowWhatsThisFor(control, local.x(), local.y(), Context ? Context : TagOf(control));
+        return true;  // the parents' own "What's This?" is not asked as well
+    });
+}
+
+void BindWhatsThisControls(QWidget *Form)
+{
+    if (!Form)
+        return;
+    for (const TWhatsThisControl &entry : WhatsThisControls())
+        if (auto *control = Form->findChild<QWidget *>(QLatin1String(entry.Control)))
+            BindWhatsThis(control, entry.Context);
 }
 
 void ShowPopup(int Context, const QPoint &GlobalPos, QWidget *Over)

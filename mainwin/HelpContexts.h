@@ -59,6 +59,22 @@ void popMenWhatsThisClick();
 // Right-clicking Edit shows its standard edit menu with "What's This?" (its Tag) at the end.
 void AddWhatsThisToEditMenu(QLineEdit *Edit);
 
+// A control of the main window whose right-button release shows "What's This?", and the
+// context it uses (0: its Tag).
+struct TWhatsThisControl {
+    const char *Control;  // object name
+    int Context = 0;
+};
+// The controls of the main window with a right-click "What's This?" of their own (the palette
+// bricks, the column's tiles, the preview-size button and the page list have theirs in
+// their screens).
+const std::vector<TWhatsThisControl> &WhatsThisControls();
+// A right-button release on Control shows "What's This?" for its Tag (or for Context when it
+// is not 0); edit boxes keep their edit menu and gain the item in it.
+void BindWhatsThis(QWidget *Control, int Context = 0);
+// Binds every named child of Form listed in WhatsThisControls().
+void BindWhatsThisControls(QWidget *Form);
+
 // The topic of Context as a pop-up at a screen point.
 void ShowPopup(int Context, const QPoint &GlobalPos, QWidget *Over = nullptr);
 // The topic of Context in the help window.

@@ -1,11 +1,13 @@
 #include "fAbout.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <stdexcept>
 
+#include "Dialogs.h"
 #include "StringIds.h"
 #include "uUtils.h"
 
@@ -115,4 +117,11 @@ bool TfrmAbout::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void ShowAboutBox(QWidget *Parent)
+{
+    TfrmAbout about(Parent);
+    QCoreApplication::processEvents();
+    Dialogs::ExecModal(&about);
 }

@@ -28,3 +28,6 @@ protected:
 private:
     bool m_greeting = false;
 };
+
+// Help > About: makes the box, lets pending events run once, then shows it modally.
+void ShowAboutBox(QWidget *Parent);

@@ -3,6 +3,7 @@
 // menu and F1; the About box.
 
 #include <QAbstractItemModel>
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -426,6 +427,66 @@ private slots:
         QTest::keyClick(w, Qt::Key_F1);
         QVERIFY(viewer()->isVisible());
         QCOMPARE(viewer()->CurrentUrl(), viewer()->TopicUrl(context));
+    }
+
+    // A right-click on controls of each screen of the real main window shows the topic of
+    // the control's Tag as a pop-up (the Styles' in the help window).
+    void rightClickOnScreens_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("context");
+        QTest::addColumn<bool>("window");
+        QTest::newRow("paragraph panel") << "pnlBuild" << "pnlPara" << 12 << false;
+        QTest::newRow("paragraph label") << "pnlBuild" << "lblParaPara" << 50 << false;
+        QTest::newRow("link URL label") << "pnlBuild" << "lblLinkURL" << 53 << false;
+        QTest::newRow("picture file button") << "pnlBuild" << "spdImgFile" << 56 << false;
+        QTest::newRow("picture width label") << "pnlBuild" << "lblImgWidth" << 57 << false;
+        QTest::newRow("heading size label") << "pnlBuild" << "lblHeadSize" << 44 << false;
+        QTest::newRow("e-mail right align") << "pnlBuild" << "spdEmailRight" << 93 << false;
+        QTest::newRow("line-break button") << "pnlBuild" << "spdLinkReturn" << 95 << false;
+        QTest::newRow("left align") << "pnlBuild" << "spdImageLeft" << 92 << false;
+        QTest::newRow("palette background") << "pnlBuild" << "imgBackground" << 11 << false;
+        QTest::newRow("shredder") << "pnlBuild" << "imgShredderBack" << 30 << false;
+        QTest::newRow("preview picture") << "pnlChoose" << "imgPreView" << 71 << false;
+        QTest::newRow("page title") << "pnlView" << "pnlTitle" << 103 << false;
+        QTest::newRow("style list") << "pnlView" << "lstStyles" << 31 << true;
+        QTest::newRow("edit styles") << "pnlView" << "btnEditStyle" << 31 << true;
+        QTest::newRow("logo box") << "pnlSend" << "chkLogo" << 104 << false;
+    }
+    void rightClickOnScreens()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, control);
+        QFETCH(int, context);
+        QFETCH(bool, window);
+        std::unique_ptr<TfrmMain> frm(TestEnv::shownMainWindow());
+        QVERIFY(frm);
+        Help::BindWhatsThisControls(frm.get());
+        for (const char *p : {"pnlChoose", "pnlBuild", "pnlView", "pnlSend"})
+            frm->findChild<QWidget *>(QLatin1String(p))->setVisible(screen == QLatin1String(p));
+        auto *w = frm->findChild<QWidget *>(control);
+        QVERIFY(w);
+        for (QWidget *p = w; p != frm.get(); p = p->parentWidget())
+            p->show();
+        w->raise();
+        QWidget *target = w;
+        if (auto *area = qobject_cast<QAbstractScrollArea *>(w))
+            target = area->viewport();
+        QTest::mouseClick(target, Qt::RightButton, {}, QPoint(3, 3));
+        QMenu *menu = VisibleMenu(QStringLiteral("popWhatsThis"));
+        QVERIFY(menu);
+        QCOMPARE(Help::WhatsThisContext(), context);
+        QAction *item = ActionNamed(menu, QStringLiteral("popMenWhatsThis"));
+        menu->hide();
+        item->trigger();
+        if (window) {
+            QCOMPARE(seen.count, 0);
+            QCOMPARE(viewer()->CurrentUrl(), viewer()->TopicUrl(context));
+        } else {
+            QCOMPARE(seen.count, 1);
+            QCOMPARE(seen.context, context);
+        }
     }
 
     // A control without a context of its own takes its parent's; without any, F1 does nothing.
