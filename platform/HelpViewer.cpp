@@ -16,6 +16,7 @@
 #include <QHelpLink>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
@@ -137,6 +138,10 @@ THelpViewer::THelpViewer(const QString &HelpFile, const THelpTexts &Texts, QWidg
     split->setStretchFactor(0, 0);
     split->setStretchFactor(1, 1);
     split->setSizes({220, 540});
+
+    // Esc closes the window, as it does the program's forms.
+    auto *close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
 
     auto *box = new QVBoxLayout(this);
     box->addLayout(bar);

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QSet>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -236,6 +237,10 @@ private slots:
         QVERIFY(v->ForwardButton()->isEnabled());
         QTest::mouseClick(v->ForwardButton(), Qt::LeftButton);
         QCOMPARE(v->CurrentUrl(), v->TopicUrl(57));
+        v->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(v));
+        QTest::keyClick(v->Browser(), Qt::Key_Escape);
+        QVERIFY(!v->isVisible());
     }
 
     // A link in a topic, followed from the keyboard, opens the page it names.
@@ -550,6 +555,8 @@ private slots:
         about.show();
         QVERIFY(QTest::qWaitForWindowExposed(&about));
         QCOMPARE(about.size(), QSize(471, 286));
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY((about.geometry().center() - screen.center()).manhattanLength() < 40);
         QCOMPARE(about.windowTitle(), LoadStr(1200));
         QCOMPARE(about.ui.lblCopyright->text(), LoadStr(1201));
         QCOMPARE(about.ui.lblVersion->text(), QStringLiteral("Version 1.5"));
