@@ -31,6 +31,7 @@
 #include "HelpContexts.h"
 #include "HelpViewer.h"
 #include "Main.h"
+#include "SaveInfo.h"
 #include "StringIds.h"
 #include "TestEnv.h"
 #include "fAbout.h"
@@ -545,6 +546,17 @@ private slots:
         QCOMPARE(afterBack, v->TopicUrl(12));
         QVERIFY(v->isVisible());
         QVERIFY(!v->parentWidget());
+    }
+
+    // The save information form's link opens the tutorial on links in the help window.
+    void saveInfoLinkOpensTutorial()
+    {
+        TfrmSaveInfo info;
+        info.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&info));
+        QTest::mouseClick(info.ui.lblLink, Qt::LeftButton);
+        QVERIFY(viewer()->isVisible());
+        QCOMPARE(viewer()->CurrentUrl(), viewer()->TopicUrl(102));
     }
 
     // ===== About box ===========================================================================
