@@ -126,6 +126,14 @@ THelpViewer::THelpViewer(const QString &HelpFile, const THelpTexts &Texts, QWidg
                     if (!Documents.isEmpty())
                         ShowPage(Documents.first().url);
                 });
+        // The contents open at their first level and follow the page shown.
+        connect(m_engine->contentModel(), &QHelpContentModel::contentsCreated, contents,
+                [contents] { contents->expandToDepth(0); });
+        connect(m_browser, &QTextBrowser::sourceChanged, contents, [contents](const QUrl &Url) {
+            const QModelIndex at = contents->indexOf(Url);
+            if (at.isValid())
+                contents->setCurrentIndex(at);
+        });
         m_engine->contentModel()->createContents(QString());
         m_engine->indexModel()->createIndex(QString());
     } else {

@@ -276,6 +276,10 @@ private slots:
         QVERIFY(column.isValid());
         emit contents->activated(column);
         QCOMPARE(v->CurrentUrl(), v->TopicUrl(11));
+        // The contents follow the page shown.
+        v->ShowTopic(48);
+        QCOMPARE(contents->currentIndex(), contents->indexOf(v->TopicUrl(48)));
+        QVERIFY(contents->currentIndex().isValid());
 
         auto *index = v->findChild<QHelpIndexWidget *>();
         QVERIFY(index);
