@@ -1,4 +1,4 @@
-#include "HelpContexts.h"
+#include "mainwin/HelpContexts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -10,10 +10,10 @@
 #include <QPointer>
 #include <QWhatsThis>
 
-#include "EventHook.h"
-#include "HelpViewer.h"
-#include "StringIds.h"
-#include "uUtils.h"
+#include "mainwin/EventHook.h"
+#include "platform/HelpViewer.h"
+#include "engine/StringIds.h"
+#include "engine/uUtils.h"
 
 namespace Help {
 

@@ -1,11 +1,11 @@
-#include "SaveInfo.h"
+#include "mainwin/SaveInfo.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
 
-#include "HelpContexts.h"
-#include "uUtils.h"
+#include "engine/uUtils.h"
+#include "mainwin/HelpContexts.h"
 
 TfrmSaveInfo::TfrmSaveInfo(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)

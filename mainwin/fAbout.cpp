@@ -1,4 +1,4 @@
-#include "fAbout.h"
+#include "mainwin/fAbout.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -7,9 +7,9 @@
 #include <QScreen>
 #include <stdexcept>
 
-#include "Dialogs.h"
-#include "StringIds.h"
-#include "uUtils.h"
+#include "platform/Dialogs.h"
+#include "engine/StringIds.h"
+#include "engine/uUtils.h"
 
 namespace {
 

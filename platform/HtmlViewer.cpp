@@ -1,4 +1,4 @@
-#include "HtmlViewer.h"
+#include "platform/HtmlViewer.h"
 
 #include <QWebEngineLoadingInfo>
 #include <QDir>

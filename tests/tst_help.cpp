@@ -28,14 +28,14 @@
 #include <QtTest>
 #include <memory>
 
-#include "HelpContexts.h"
-#include "HelpViewer.h"
-#include "Main.h"
-#include "SaveInfo.h"
-#include "StringIds.h"
-#include "TestEnv.h"
-#include "fAbout.h"
-#include "uUtils.h"
+#include "mainwin/HelpContexts.h"
+#include "platform/HelpViewer.h"
+#include "mainwin/Main.h"
+#include "mainwin/SaveInfo.h"
+#include "engine/StringIds.h"
+#include "tests/TestEnv.h"
+#include "mainwin/fAbout.h"
+#include "engine/uUtils.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "TavFile.h"
+#include "engine/TavFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
