@@ -116,6 +116,7 @@ void TfrmMain::FormCreate()
     WriteSetting(QStringLiteral("General"), QStringLiteral("Path"),
                  QCoreApplication::applicationFilePath());
     HtmlDir = JoinPath(AppDir, QStringLiteral("HTMLFiles"));
+    step("help", [&] { ConnectHelp(); });
 
     step("palette", [&] {
         const QScreen *screen = QGuiApplication::primaryScreen();
@@ -132,6 +133,8 @@ void TfrmMain::FormCreate()
             ui.Sounds->setChecked(true);
         }
     });
+
+    step("help contexts", [&] { AssignHelpContext(); });
 
     step("strings", [&] {
         StringEmUp();

@@ -18,6 +18,8 @@
 #include <QHelpLink>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QWindow>
 #include <QMenu>
 #include <QScreen>
 #include <QSet>
@@ -32,6 +34,14 @@
 #include "platform/HelpViewer.h"
 #include "mainwin/Main.h"
 #include "mainwin/SaveInfo.h"
+#include "mainwin/ColumnScreen.h"
+#include "mainwin/WebBlock.h"
+#include "engine/Velmora.h"
+#include "engine/VelmoraColumn.h"
+#include "publish/serverwiz.h"
+#include "platform/Dialogs.h"
+#include "ui_Main.h"
+#include "ui_serverwiz.h"
 #include "engine/StringIds.h"
 #include "tests/TestEnv.h"
 #include "mainwin/fAbout.h"
@@ -177,7 +187,6 @@ private slots:
     {
         std::unique_ptr<TfrmMain> frm(TestEnv::shownMainWindow());
         QVERIFY(frm);
-        Help::AssignHelpContext(frm.get());
         QSet<int> found;
         for (QWidget *w : frm->findChildren<QWidget *>()) {
             if (const int tag = Help::TagOf(w); tag > 0)
@@ -418,6 +427,8 @@ private slots:
         QTest::newRow("paragraph") << "txtParagraph" << 50;
         QTest::newRow("e-mail address") << "txtEmail" << 62;
         QTest::newRow("line thickness") << "cmbLineThick" << 48;
+        QTest::newRow("style list") << "lstStyles" << 31;
+        QTest::newRow("HTML text") << "memHTML" << 32;
     }
     void f1OpensTopicOfControl()
     {
@@ -425,7 +436,6 @@ private slots:
         QFETCH(int, context);
         std::unique_ptr<TfrmMain> frm(TestEnv::shownMainWindow());
         QVERIFY(frm);
-        Help::AssignHelpContext(frm.get());
         auto *w = frm->findChild<QWidget *>(control);
         QVERIFY(w);
         QCOMPARE(Help::HelpContextOf(w), context);
@@ -463,6 +473,10 @@ private slots:
         QTest::newRow("style list") << "pnlView" << "lstStyles" << 31 << true;
         QTest::newRow("edit styles") << "pnlView" << "btnEditStyle" << 31 << true;
         QTest::newRow("logo box") << "pnlSend" << "chkLogo" << 104 << false;
+        QTest::newRow("preview size") << "pnlView" << "imgView" << 76 << false;
+        QTest::newRow("paragraph brick") << "pnlBuild" << "imgBrPara" << 12 << false;
+        QTest::newRow("image brick") << "pnlBuild" << "imgBrImage" << 14 << false;
+        QTest::newRow("empty page list") << "pnlChoose" << "lvTemplates" << 20 << false;
     }
     void rightClickOnScreens()
     {
@@ -472,7 +486,6 @@ private slots:
         QFETCH(bool, window);
         std::unique_ptr<TfrmMain> frm(TestEnv::shownMainWindow());
         QVERIFY(frm);
-        Help::BindWhatsThisControls(frm.get());
         for (const char *p : {"pnlChoose", "pnlBuild", "pnlView", "pnlSend"})
             frm->findChild<QWidget *>(QLatin1String(p))->setVisible(screen == QLatin1String(p));
         auto *w = frm->findChild<QWidget *>(control);
@@ -481,9 +494,16 @@ private slots:
             p->show();
         w->raise();
         QWidget *target = w;
+        QPoint point(3, 3);
         if (auto *area = qobject_cast<QAbstractScrollArea *>(w))
             target = area->viewport();
-        QTest::mouseClick(target, Qt::RightButton, {}, QPoint(3, 3));
+        // In the page list, a point below its last page.
+        if (auto *list = qobject_cast<QListWidget *>(w)) {
+            list->clearSelection();
+            point = QPoint(target->width() - 4, target->height() - 4);
+            QVERIFY(!list->itemAt(point));
+        }
+        QTest::mouseClick(target, Qt::RightButton, {}, point);
         QMenu *menu = VisibleMenu(QStringLiteral("popWhatsThis"));
         QVERIFY(menu);
         QCOMPARE(Help::WhatsThisContext(), context);
@@ -497,6 +517,143 @@ private slots:
             QCOMPARE(seen.count, 1);
             QCOMPARE(seen.context, context);
         }
+    }
+
+    // The four e-mail boxes of the real window: the edit menu with "What's This?" for their Tag.
+    void emailBoxesOfWindow_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("context");
+        QTest::newRow("address") << "txtEmail" << 62;
+        QTest::newRow("before") << "txtEmailPre" << 61;
+        QTest::newRow("to click") << "txtEmailLink" << 63;
+        QTest::newRow("after") << "txtEmailPost" << 64;
+    }
+    void emailBoxesOfWindow()
+    {
+        QFETCH(QString, control);
+        QFETCH(int, context);
+        std::unique_ptr<TfrmMain> frm(TestEnv::shownMainWindow());
+        QVERIFY(frm);
+        auto *edit = frm->findChild<QLineEdit *>(control);
+        QVERIFY(edit);
+        QContextMenuEvent ev(QContextMenuEvent::Mouse, QPoint(4, 4), edit->mapToGlobal(QPoint(4, 4)));
+        QApplication::sendEvent(edit, &ev);
+        QMenu *menu = VisibleMenu(QStringLiteral("popEditWhatsThis"));
+        QVERIFY(menu);
+        QVERIFY(menu->actions().size() > 5);
+        QAction *last = menu->actions().last();
+        QCOMPARE(last->objectName(), QStringLiteral("popMenWhatsThis"));
+        menu->hide();
+        last->trigger();
+        QCOMPARE(seen.context, context);
+    }
+
+    // The column's tiles show the column's topic; during a brick drag a brick shows nothing.
+    void rightClickInColumn()
+    {
+        std::unique_ptr<TfrmMain> frm(TestEnv::shownMainWindow());
+        QVERIFY(frm);
+        for (const char *p : {"pnlChoose", "pnlView", "pnlSend"})
+            frm->findChild<QWidget *>(QLatin1String(p))->hide();
+        frm->ui.pnlBuild->show();
+        frm->ui.pnlBuild->raise();
+        QWidget *panel = frm->findChild<QWidget *>(QStringLiteral("pnlToolBox"));
+        TWebBlock *brick = frm->Column->BrickOfKind(KindPara);
+        QWindow *win = frm->windowHandle();
+        auto at = [&](QPoint P) { return panel->mapTo(frm.get(), P); };
+        // Drag the paragraph brick into the column's first row.
+        QTest::mousePress(win, Qt::LeftButton, {}, at(brick->pos() + QPoint(47, 5)));
+        QTest::mouseMove(win, at(brick->pos() + QPoint(48, 5)));
+        QVERIFY(DraggingBrick);
+        // A right-click on another brick during the drag shows nothing.
+        frm->Column->BrickMouseUp(frm->Column->BrickOfKind(KindLink), Qt::RightButton, 5, 5);
+        QVERIFY(!VisibleMenu(QStringLiteral("popWhatsThis")));
+        QTest::mouseMove(win, at(QPoint(60 + 47, 1 + 5)));
+        QTest::mouseMove(win, at(QPoint(200 + 47, 4 + 5)));
+        QTest::mouseRelease(win, Qt::LeftButton, {}, at(QPoint(200 + 47, 4 + 5)));
+        QTRY_COMPARE(int(frm->Column->TileWidgets.size()), 1);
+        QTRY_VERIFY(!DraggingBrick);
+
+        TWebBlock *tile = frm->Column->TileWidgets[0];
+        QTest::mouseClick(tile, Qt::RightButton, {}, QPoint(5, 5));
+        QMenu *menu = VisibleMenu(QStringLiteral("popWhatsThis"));
+        QVERIFY(menu);
+        QCOMPARE(Help::WhatsThisContext(), 11);
+        QCOMPARE(frm->WhatsThisContext, 11);
+        menu->hide();
+        ActionNamed(menu, QStringLiteral("popMenWhatsThis"))->trigger();
+        QCOMPARE(seen.context, 11);
+    }
+
+    // The page list's own menu entry shows the page list's topic as a pop-up.
+    void pageListMenuEntry()
+    {
+        std::unique_ptr<TfrmMain> frm(TestEnv::shownMainWindow());
+        QVERIFY(frm);
+        auto *entry = frm->findChild<QAction *>(QStringLiteral("WhatsThis1"));
+        QVERIFY(entry);
+        QCOMPARE(entry->text(), LoadStr(5073));
+        entry->trigger();
+        QCOMPARE(seen.count, 1);
+        QCOMPARE(seen.context, 20);
+    }
+
+    // The Help menu: Help Topics opens the contents, About opens the About box modally.
+    void helpMenu()
+    {
+        std::unique_ptr<TfrmMain> frm(TestEnv::shownMainWindow());
+        QVERIFY(frm);
+        frm->findChild<QAction *>(QStringLiteral("mnuHelpTopics"))->trigger();
+        QVERIFY(viewer()->isVisible());
+        QCOMPARE(viewer()->CurrentUrl(), viewer()->ContentsUrl());
+
+        TfrmAbout *shown = nullptr;
+        Dialogs::setModalHook([&shown](QDialog *Form) {
+            shown = qobject_cast<TfrmAbout *>(Form);
+            return int(QDialog::Rejected);
+        });
+        frm->findChild<QAction *>(QStringLiteral("menHelpAbout"))->trigger();
+        TestEnv::restoreDialogHooks();
+        QVERIFY(shown);
+    }
+
+    // The skin finds the "What's This?" menu's item on the window.
+    void skinFindsWhatsThisItem()
+    {
+        static QStringList notes;
+        notes.clear();
+        const QtMessageHandler old = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &, const QString &Text) { notes << Text; });
+        std::unique_ptr<TfrmMain> frm(TestEnv::shownMainWindow());
+        qInstallMessageHandler(old);
+        QVERIFY(frm);
+        for (const QString &n : notes)
+            QVERIFY2(!n.contains(QLatin1String("popMenWhatsThis")), qPrintable(n));
+        auto *item = frm->findChild<QAction *>(QStringLiteral("popMenWhatsThis"));
+        QVERIFY(item);
+        QCOMPARE(item->text(), LoadStr(5073));
+    }
+
+    // The Server Wizard's help button and its presets page, once the main window is made.
+    void serverWizardHelp()
+    {
+        std::unique_ptr<TfrmMain> frm(TestEnv::shownMainWindow());
+        QVERIFY(frm);
+        TfrmServerWizard wizard;
+        wizard.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+        QTest::mouseClick(wizard.ui.butHelp, Qt::LeftButton);
+        QVERIFY(viewer()->isVisible());
+        QCOMPARE(viewer()->CurrentUrl(), viewer()->TopicUrl(79));
+        QTest::mouseClick(wizard.ui.NextButt, Qt::LeftButton);
+        QTest::mouseClick(wizard.ui.lblISP, Qt::RightButton);
+        QMenu *menu = VisibleMenu(QStringLiteral("popWhatsThis"));
+        QVERIFY(menu);
+        QCOMPARE(menu->parentWidget(), &wizard);
+        menu->hide();
+        ActionNamed(menu, QStringLiteral("popMenWhatsThis"))->trigger();
+        QCOMPARE(seen.context, 105);
     }
 
     // A control without a context of its own takes its parent's; without any, F1 does nothing.
@@ -539,7 +696,8 @@ private slots:
             Help::ShowTopic(12);
             Help::ShowTopic(79);
             THelpViewer *v = viewer();
-            QTest::qWaitForWindowExposed(v);
+            if (!QTest::qWaitForWindowExposed(v))
+                return;
             hostDuringForm = v->parentWidget();
             QTest::mouseClick(v->BackButton(), Qt::LeftButton);
             afterBack = v->CurrentUrl();
