@@ -429,6 +429,7 @@ private slots:
         QTest::newRow("line thickness") << "cmbLineThick" << 48;
         QTest::newRow("style list") << "lstStyles" << 31;
         QTest::newRow("HTML text") << "memHTML" << 32;
+        QTest::newRow("web view") << "ctlHTML" << 21;
     }
     void f1OpensTopicOfControl()
     {
@@ -443,8 +444,10 @@ private slots:
         for (QWidget *p = w; p; p = p->parentWidget())
             p->show();
         w->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), w);
-        QTest::keyClick(w, Qt::Key_F1);
+        // The web view takes the focus on a part of its own.
+        QTRY_VERIFY(QApplication::focusWidget() && (QApplication::focusWidget() == w
+                                                    || w->isAncestorOf(QApplication::focusWidget())));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
         QVERIFY(viewer()->isVisible());
         QCOMPARE(viewer()->CurrentUrl(), viewer()->TopicUrl(context));
     }
