@@ -38,6 +38,13 @@ inline constexpr int WizSaveFailed = 7302;       // followed by the reason
 inline constexpr int WizChooseToModify = 7303;
 
 // --- Style Wizard (1000-1004, 1100-1103, 7400-7499) ------------------------------------------
+inline constexpr int StyleNameTaken = 7400;        // %1 the name
+inline constexpr int StyleNameMissing = 7401;
+inline constexpr int StyleListNotSaved = 7402;     // %1 the reason
+inline constexpr int StyleBackgroundNotCopied = 7403;  // %1 the folder, %2 the reason
+inline constexpr int StylePictureMissing = 7404;   // %1 the picture
+inline constexpr int StyleFolderNotMade = 7405;
+inline constexpr int StylePictureNamesUsed = 7406;
 
 // --- Help and the About box (1200-1202, 7500-7599) -------------------------------------------
 constexpr int AboutCaption = 1200;
@@ -51,5 +58,14 @@ constexpr int HelpForward = 7505;
 constexpr int HelpFileMissing = 7506;
 
 // --- Hand-over to the larger editor, rotating web (5077-5085, 7600-7699) ---------------------
+inline constexpr int VisitLogoText = 5077;
+inline constexpr int ViewPageText = 5078;
+inline constexpr int PreviewErrorText = 5079;
+inline constexpr int EditorUnreachable = 5084;
+inline constexpr int AddressRefused = 7600;        // %1: the address
+inline constexpr int NoTempFolder = 7601;
+inline constexpr int RedirectNotWritten = 7602;    // FileProblemText
+inline constexpr int HandOverCopiesFailed = 7603;  // followed by the failures, one a line
+inline constexpr int HandOverPageFailed = 7604;    // followed by the failures, one a line
 
 }  // namespace StrId

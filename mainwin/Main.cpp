@@ -11,11 +11,11 @@
 #include "mainwin/ColumnScreen.h"
 #include "mainwin/PanelsScreen.h"
 #include "mainwin/PreviewScreen.h"
+#include "mainwin/EditorHandOver.h"
 #include "mainwin/SendScreen.h"
 #include "ui_Main.h"
 #include "platform/Dialogs.h"
 #include "engine/Guards.h"
-#include "platform/ProEditor.h"
 #include "engine/Velmora.h"
 #include "engine/VelmoraHtml.h"
 #include "engine/VelmoraStyles.h"
@@ -51,6 +51,7 @@ void TfrmMain::SetupForms()
     Column = new TColumnScreen(this);
     Preview = new TPreviewScreen(this);
     Send = new TSendScreen(this);
+    SetupLinks();
 
     connect(ui.mnuFileNew, &QAction::triggered, this, &TfrmMain::mnuFileNewClick);
     connect(ui.menFileOpen, &QAction::triggered, this, &TfrmMain::menFileOpenClick);
@@ -100,7 +101,7 @@ void TfrmMain::FormCreate()
     HtmlLines.clear();
     PaletteMode = false;
     ProEditorRunning = false;
-    step("editor", [&] { ProEditorRunning = ProEditor::IsRunning(); });
+    step("editor", [&] { ProEditorRunning = TarvikRunning(); });
 
     Column->ScrollPos = 0;
     OpeningFromList = false;

@@ -102,6 +102,7 @@ private:
     void WalkOneSlot(int From, int Dir, const QPixmap &Mascot);
     void WaitTavTick();
     void OpenSelectedListPage();
+    // True: the Choose screen follows; false: the editor is not there (hand-over mode ends).
     bool HandOverToEditor();
     bool m_inSwitch = false;        // ShowRedPill runs (also before NavBusy is set)
     bool m_listPageOpened = false;  // this switch has opened the Choose list's page
@@ -152,6 +153,13 @@ public:
 private:
     int m_lockDepth = 0;
 public:
+
+    // ===== Links to the web (MainLinks.cpp) ==================================================
+    // The maker's logo and the upgrade button open their pages; the rotating web's turns
+    // freeze the window's painting.
+    void SetupLinks();
+    void imgLogoClick();
+    void sbGetProClick();
 
     // ===== Screens' own classes ===============================================================
     // Each screen owns its form, timers, guard flags and handlers; the window wires them.

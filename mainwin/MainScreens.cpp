@@ -18,6 +18,7 @@
 #include "platform/Dialogs.h"
 #include "engine/Guards.h"
 #include "platform/HtmlViewer.h"
+#include "mainwin/EditorHandOver.h"
 #include "mainwin/EventHook.h"
 #include "mainwin/Main.h"
 #include "mainwin/ChooseScreen.h"
@@ -243,8 +244,13 @@ void TfrmMain::ShowRedPill(int Target)
         if (Target == 3 && ProEditorRunning) {
             // The page goes to the larger editor instead of the Send screen; afterwards the
             // Choose screen returns.
-            handOverDone = HandOverToEditor();
-            return;
+            if (HandOverToEditor()) {
+                handOverDone = true;
+                return;
+            }
+            // The editor cannot be reached: the normal toolbar, and on to the Send screen.
+            DrawToolbar();
+            SetPicture(ui.picRedPill, QLatin1String(step.Pill));
         }
         ui.picRedPill->resize(step.Width, ui.picRedPill->height());
         ui.picRedPill->move(step.Left, 0);
@@ -489,9 +495,14 @@ void TfrmMain::timInitTimer()
 // ----- Calls into other screens' work ----------------------------------------------------------
 
 // Hands the page to the larger editor. True when the Choose screen is to follow; false when
-// the hand-over failed and the window is closing.
+// the editor could not be reached and the Send screen follows instead.
 bool TfrmMain::HandOverToEditor()
 {
-    qWarning("screens: the hand-over to the larger editor is not wired yet");
-    return true;
+    const THandOverNext next = RunHandOver(this, DocumentFileName, Preview->SelectedStyle(),
+                                           Send->ui.chkLogo->isChecked());
+    if (next == THandOverNext::ChooseScreen)
+        return true;
+    // Said once: from now on the fourth step is the Send screen.
+    ProEditorRunning = false;
+    return false;
 }

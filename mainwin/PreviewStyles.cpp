@@ -14,6 +14,7 @@
 #include "engine/Velmora.h"
 #include "engine/VelmoraStyles.h"
 #include "engine/uUtils.h"
+#include "stylewiz/BackWiz.h"
 
 void TPreviewScreen::SetupStyles()
 {
@@ -127,6 +128,12 @@ void TPreviewScreen::btnEditStyleClick()
         list->setCurrentRow(0);
     }
     const QString chosen = SelectedStyleName();
+    const bool usedStyle = list->currentRow() > 0;
+
+    {
+        TfrmStyleWiz wizard(Main);
+        Dialogs::ExecModal(&wizard);
+    }
 
     // The Style Wizard writes the style list file; the list is read back from it.
     const QString problem = ReloadStyles();
@@ -134,12 +141,19 @@ void TPreviewScreen::btnEditStyleClick()
     if (!problem.isEmpty())
         Dialogs::MessageDlg(problem, Dialogs::MsgKind::Warning, QMessageBox::Ok, Main);
 
-    int row = 0;
+    int row = -1;
     for (int i = 0; i < list->count(); ++i) {
         if (list->item(i)->text().compare(chosen, Qt::CaseInsensitive) == 0) {
             row = i;
             break;
         }
+    }
+    // A Style the page used that was renamed or deleted: the page falls back to no Style,
+    // which is a change of the page to be saved, not a silent one.
+    if (row < 0) {
+        row = 0;
+        if (usedStyle)
+            Modified = true;
     }
     {
         const QSignalBlocker quiet(list);

@@ -9,6 +9,7 @@
 #include "engine/uUtils.h"
 #include "mainwin/Main.h"
 #include "mainwin/PreviewScreen.h"
+#include "mainwin/RotatingWeb.h"
 #include "ui_Main.h"
 
 TSendScreen::TSendScreen(TfrmMain *Main) : QObject(Main), Main(Main)
@@ -16,6 +17,7 @@ TSendScreen::TSendScreen(TfrmMain *Main) : QObject(Main), Main(Main)
     ui.setupUi(Main->ui.pnlSend);
     // Only the user's clicks: the program checking the box (New, Open) writes nothing.
     connect(ui.chkLogo, &QCheckBox::clicked, this, [this] { chkLogoClick(); });
+    Web = new TRotatingWeb(Main->ui.pnlSend);
 }
 
 void TSendScreen::chkLogoClick()
@@ -47,7 +49,7 @@ void TSendScreen::StopFlashingPage()
 
 void TSendScreen::EnterSendScreen()
 {
-    // The rotating web of partner pages is not wired yet.
+    Web->EnterSendScreen();
     Main->ui.pnlView->hide();
     Main->ui.pnlBuild->hide();
     Main->ui.pnlChoose->hide();

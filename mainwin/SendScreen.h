@@ -9,6 +9,7 @@
 #include "ui_SendScreen.h"
 
 class TfrmMain;
+class TRotatingWeb;
 
 class TSendScreen : public QObject {
     Q_OBJECT
@@ -18,6 +19,7 @@ public:
     explicit TSendScreen(TfrmMain *Main);
 
     Ui::SendScreen ui;  // chkLogo
+    TRotatingWeb *Web = nullptr;  // the rotating web over imgWebBack
     // Puts the logo line into the memo or takes it out, and writes the page file.
     void chkLogoClick();
     // The Send screen's entry work: the panel in front, the page to click, the server box and

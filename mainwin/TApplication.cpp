@@ -12,6 +12,8 @@ void TApplication::Prepare()
 {
     setOrganizationName(QStringLiteral("Quorvin"));
     setApplicationName(QStringLiteral("Tarvik Velmora"));
+    // The menu entry (tkvelmora.desktop) whose icon and name the desktop shows for us.
+    setDesktopFileName(QStringLiteral("tkvelmora"));
 
     QFont f(QStringLiteral("Arial"));
     f.setPixelSize(11);

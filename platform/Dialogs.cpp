@@ -1,5 +1,6 @@
 #include "platform/Dialogs.h"
 
+#include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
 
@@ -9,11 +10,13 @@ namespace {
 MessageHook g_messageHook;
 FileHook g_fileHook;
 ModalHook g_modalHook;
+ColorHook g_colorHook;
 }  // namespace
 
 void setMessageHook(MessageHook Hook) { g_messageHook = std::move(Hook); }
 void setFileHook(FileHook Hook) { g_fileHook = std::move(Hook); }
 void setModalHook(ModalHook Hook) { g_modalHook = std::move(Hook); }
+void setColorHook(ColorHook Hook) { g_colorHook = std::move(Hook); }
 
 QMessageBox::StandardButton MessageDlg(const QString &Text, MsgKind Kind,
                                        QMessageBox::StandardButtons Buttons, QWidget *Parent,
@@ -64,6 +67,20 @@ int ExecModal(QDialog *Form)
     if (g_modalHook)
         return g_modalHook(Form);
     return Form->exec();
+}
+
+bool ColorDialog(QColor &Color, QWidget *Parent)
+{
+    if (g_colorHook)
+        return g_colorHook(Color);
+    QColorDialog dlg(Color, Parent);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    const QColor chosen = dlg.selectedColor();
+    if (!chosen.isValid())
+        return false;
+    Color = chosen.toRgb();
+    return true;
 }
 
 }  // namespace Dialogs

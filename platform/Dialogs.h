@@ -2,6 +2,7 @@
 // Message boxes, file dialogs and modal forms go through here, so that tests can answer them
 // and whole commands run end to end without a person at the screen.
 
+#include <QColor>
 #include <QMessageBox>
 #include <QString>
 #include <functional>
@@ -36,6 +37,10 @@ QString FileDialog(FileRequest &Request, QWidget *Parent = nullptr);
 // Shows a modal form and returns QDialog::exec()'s result.
 int ExecModal(QDialog *Form);
 
+// The colour dialog: starts at Color; true with Color set to the colour chosen, false (Color
+// unchanged) when the user cancelled.
+bool ColorDialog(QColor &Color, QWidget *Parent = nullptr);
+
 // --- Test hooks: while set, they answer in place of the user. ------------------------------
 using MessageHook = std::function<QMessageBox::StandardButton(
     const QString &Text, MsgKind Kind, QMessageBox::StandardButtons Buttons)>;
@@ -47,5 +52,9 @@ using ModalHook = std::function<int(QDialog *Form)>;
 void setMessageHook(MessageHook Hook);
 void setFileHook(FileHook Hook);
 void setModalHook(ModalHook Hook);
+// Gets the colour the dialog would start at; returns true with the colour "chosen", or false
+// for Cancel.
+using ColorHook = std::function<bool(QColor &Color)>;
+void setColorHook(ColorHook Hook);
 
 }  // namespace Dialogs

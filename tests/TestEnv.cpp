@@ -36,6 +36,12 @@ QString unexpectedFileDialog(Dialogs::FileRequest &request)
     return QString();
 }
 
+bool unexpectedColour(QColor &)
+{
+    QTest::qFail("unexpected colour dialog", __FILE__, __LINE__);
+    return false;
+}
+
 int unexpectedForm(QDialog *form)
 {
     QTest::qFail(qPrintable("unexpected form: " + form->objectName()), __FILE__, __LINE__);
@@ -90,6 +96,7 @@ void restoreDialogHooks()
     Dialogs::setMessageHook(unexpectedMessage);
     Dialogs::setFileHook(unexpectedFileDialog);
     Dialogs::setModalHook(unexpectedForm);
+    Dialogs::setColorHook(unexpectedColour);
 }
 
 QString home() { return g_home ? g_home->path() : QString(); }

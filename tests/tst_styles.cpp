@@ -10,6 +10,7 @@
 
 #include "mainwin/Main.h"
 #include "mainwin/PreviewScreen.h"
+#include "stylewiz/BackWiz.h"
 #include "tests/TestEnv.h"
 #include "engine/Velmora.h"
 #include "engine/VelmoraHtml.h"
@@ -471,24 +472,34 @@ private slots:
         main.SelectStyleByName("missing");
         QCOMPARE(list->currentRow(), 0);
 
-        // Edit Styles after the chosen Style was renamed in the file: entry 0, "<BODY>",
-        // Modified unchanged.
+        // Edit Styles (the wizard closed at once) after the chosen Style was renamed in the
+        // file: entry 0, "<BODY>", and the page that lost its Style is marked changed.
+        int wizards = 0;
+        Dialogs::setModalHook([&wizards](QDialog *Form) {
+            if (qobject_cast<TfrmStyleWiz *>(Form))
+                ++wizards;
+            return int(QDialog::Rejected);
+        });
         main.SelectStyleByName("Sand");
         main.Preview->AddBodyDef();
         QVERIFY(bodyLine().startsWith("<BODY BGCOLOR"));
         QVERIFY(WriteStylesFile({NewStyle("Sea"), NewStyle("Dune")}));
         Modified = false;
         QTest::mouseClick(main.findChild<QPushButton *>("btnEditStyle"), Qt::LeftButton);
+        QCOMPARE(wizards, 1);
         QCOMPARE(list->count(), 3);
         QCOMPARE(list->currentRow(), 0);
         QCOMPARE(bodyLine(), QString("<BODY>"));
-        QVERIFY(!Modified);
+        QVERIFY(Modified);
+        Modified = false;
         // A Style kept under its name stays chosen.
         main.SelectStyleByName("sea");
         QTest::mouseClick(main.findChild<QPushButton *>("btnEditStyle"), Qt::LeftButton);
         QCOMPARE(list->currentRow(), 1);
         QCOMPARE(main.Preview->SelectedStyle()->Name, QString("Sea"));
-        Modified = false;
+        QCOMPARE(wizards, 2);
+        QVERIFY(!Modified);
+        TestEnv::restoreDialogHooks();
         ChunkList.clear();
     }
 };

@@ -913,6 +913,33 @@ def make_misc():
         picture("ProgressAvi_%d" % f, 271, 59, "".join(out), "upload animation frame %d of %d, opaque" % (f, n))
 
 
+def make_stylewiz():
+    """The Style Wizard: its side picture and the glyphs of its three small buttons."""
+    out = [rrect(0, 0, 110, 225, 0, grad("swBg", [(0, SKY_TOP), (1, SKY_BOT)]))]
+    # a page with colour swatches, a brush over it
+    out.append(path("M17,40 L78,40 L92,54 L92,150 L17,150 Z", fill="#000000",
+                    extra=' opacity="0.12" transform="translate(2,3)"'))
+    out.append(path("M17,40 L78,40 L92,54 L92,150 L17,150 Z", fill="#FFFFFF", stroke=INK_SOFT, sw=1.4))
+    out.append(path("M78,40 L78,54 L92,54", fill="#E3EEF8", stroke=INK_SOFT, sw=1.2))
+    for i, col in enumerate(("#C0C0C0", "#2E3A59", "#3F6FE0", "#E8443F", "#D34FD3")):
+        out.append(rrect(26, 62 + i * 16, 14, 11, 2, col, INK_SOFT, 0.8))
+        out.append(rrect(46, 66 + i * 16, 36 - (i % 2) * 8, 3, 1.5, "#B9C6D8"))
+    out.append(g(path("M0,0 L10,-52 L16,-51 L10,1 Z", fill=GOLD, stroke=GOLD_DARK, sw=1) +
+                 path("M0,0 L10,1 L9,14 Q5,22 -1,14 Z", fill=CORAL, stroke=CORAL_DARK, sw=1),
+                 70, 185, 1.0, 28))
+    out.append(mascot(8, 168, 0.75, "right"))
+    picture("StyleWiz", 110, 225, "".join(out), "side picture of the Style Wizard (Image1), opaque")
+
+    # open-folder glyph of the background picture button
+    out = [path("M2,5 L7,5 L9,7 L16,7 L16,15 L2,15 Z", fill=GOLD, stroke=GOLD_DARK, sw=1),
+           path("M4,9 L18,9 L16,15 L2,15 Z", fill="#F8CF73", stroke=GOLD_DARK, sw=1)]
+    picture("Wiz_Folder", 20, 20, "".join(out), "glyph of the Style Wizard's picture button, transparent")
+    for name, up in (("Wiz_Up", True), ("Wiz_Down", False)):
+        d = "M10,4 L17,14 L3,14 Z" if up else "M10,16 L17,6 L3,6 Z"
+        picture(name, 20, 20, path(d, fill=MINT, stroke="#1F7A70", sw=1.2),
+                "glyph of the Style Wizard's move %s button, transparent" % ("up" if up else "down"))
+
+
 def make_icon():
     out = [rrect(8, 8, 240, 240, 52, grad("icBg", [(0, "#A69BFF"), (1, "#4B3FB8")], 0, 0, 0.6, 1)),
            rrect(8, 8, 240, 120, 52, "#FFFFFF", extra=' opacity="0.10"'),
@@ -932,6 +959,7 @@ def main():
     make_shredder()
     make_send()
     make_misc()
+    make_stylewiz()
     os.makedirs(PIC_DIR, exist_ok=True)
     os.makedirs(ICON_DIR, exist_ok=True)
     lines = ["# Interface pictures: <ResourceName> <width> <height>",
