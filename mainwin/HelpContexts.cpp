@@ -224,8 +224,9 @@ const std::vector<TWhatsThisControl> &WhatsThisControls()
         {"lstStyles"}, {"btnEditStyle"}, {"pnlTitle"},
         // Choose screen
         {"Panel2"}, {"imgPreView"}, {"imgFrontTav"},
-        // Send screen; the page's Tag is its flash phase, so it has a fixed context
-        {"chkLogo"}, {"imgWebBack"}, {"lstFiles"}, {"imgUpload", 40},
+        // Send screen; the page's Tag is its flash phase and the web is made without one, so
+        // both have a fixed context
+        {"chkLogo"}, {"imgWebBack", 75}, {"lstFiles"}, {"imgUpload", 40},
     };
     return table;
 }

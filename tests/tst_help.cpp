@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QWindow>
 #include <QMenu>
+#include <QPushButton>
 #include <QScreen>
 #include <QSet>
 #include <QTabWidget>
@@ -39,6 +40,8 @@
 #include "engine/Velmora.h"
 #include "engine/VelmoraColumn.h"
 #include "publish/serverwiz.h"
+#include "stylewiz/BackWiz.h"
+#include "ui_BackWiz.h"
 #include "platform/Dialogs.h"
 #include "ui_Main.h"
 #include "ui_serverwiz.h"
@@ -476,6 +479,7 @@ private slots:
         QTest::newRow("style list") << "pnlView" << "lstStyles" << 31 << true;
         QTest::newRow("edit styles") << "pnlView" << "btnEditStyle" << 31 << true;
         QTest::newRow("logo box") << "pnlSend" << "chkLogo" << 104 << false;
+        QTest::newRow("web of pages") << "pnlSend" << "imgWebBack" << 75 << false;
         QTest::newRow("preview size") << "pnlView" << "imgView" << 76 << false;
         QTest::newRow("paragraph brick") << "pnlBuild" << "imgBrPara" << 12 << false;
         QTest::newRow("image brick") << "pnlBuild" << "imgBrImage" << 14 << false;
@@ -657,6 +661,40 @@ private slots:
         menu->hide();
         ActionNamed(menu, QStringLiteral("popMenWhatsThis"))->trigger();
         QCOMPARE(seen.context, 105);
+    }
+
+    // The Style Wizard, opened with Edit Styles: its Help button and F1 open the Styles' topic.
+    void styleWizardHelp()
+    {
+        std::unique_ptr<TfrmMain> frm(TestEnv::shownMainWindow());
+        QVERIFY(frm);
+        QUrl byButton, byF1;
+        Dialogs::setModalHook([&](QDialog *Form) {
+            auto *wiz = qobject_cast<TfrmStyleWiz *>(Form);
+            if (!wiz)
+                return int(QDialog::Rejected);
+            wiz->show();
+            if (!QTest::qWaitForWindowExposed(wiz))
+                return int(QDialog::Rejected);
+            QTest::mouseClick(wiz->ui.butHelp, Qt::LeftButton);
+            byButton = viewer()->CurrentUrl();
+            Help::CloseViewer();
+            wiz->activateWindow();
+            if (QTest::qWaitForWindowActive(wiz) && QApplication::focusWidget()) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+                byF1 = viewer()->CurrentUrl();
+            }
+            return int(QDialog::Rejected);
+        });
+        struct Restore {
+            ~Restore() { TestEnv::restoreDialogHooks(); }
+        } restore;
+        auto *edit = frm->findChild<QPushButton *>(QStringLiteral("btnEditStyle"));
+        QVERIFY(edit);
+        frm->ui.pnlView->show();
+        edit->click();
+        QCOMPARE(byButton, viewer()->TopicUrl(31));
+        QCOMPARE(byF1, viewer()->TopicUrl(31));
     }
 
     // A control without a context of its own takes its parent's; without any, F1 does nothing.
