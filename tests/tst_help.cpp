@@ -205,6 +205,29 @@ private slots:
         }
     }
 
+    // Every control the help tables name is on the real window, so no entry is lost to a
+    // misspelt name (the Send screen's file list and page are made by the upload work).
+    void tablesNameRealControls()
+    {
+        const QSet<QString> toCome = {QStringLiteral("lstFiles"), QStringLiteral("imgUpload")};
+        std::unique_ptr<TfrmMain> frm(TestEnv::shownMainWindow());
+        QVERIFY(frm);
+        for (const Help::TControlContext &e : Help::F1Contexts()) {
+            auto *w = frm->findChild<QWidget *>(QLatin1String(e.Control));
+            if (toCome.contains(QLatin1String(e.Control)) && !w)
+                continue;
+            QVERIFY2(w, e.Control);
+            QCOMPARE(Help::HelpContextOf(w), e.Context);
+        }
+        for (const Help::TWhatsThisControl &e : Help::WhatsThisControls()) {
+            auto *w = frm->findChild<QWidget *>(QLatin1String(e.Control));
+            if (toCome.contains(QLatin1String(e.Control)) && !w)
+                continue;
+            QVERIFY2(w, e.Control);
+            QVERIFY2(e.Context > 0 || Help::TagOf(w) > 0, e.Control);
+        }
+    }
+
     void contextWithoutTopic()
     {
         THelpViewer *v = viewer();
