@@ -47,6 +47,15 @@ inline constexpr int StyleFolderNotMade = 7405;
 inline constexpr int StylePictureNamesUsed = 7406;
 
 // --- Help and the About box (1200-1202, 7500-7599) -------------------------------------------
+constexpr int AboutCaption = 1200;
+constexpr int AboutNotice = 1201;
+constexpr int HelpNoTopic = 7500;
+constexpr int HelpCaption = 7501;
+constexpr int HelpContents = 7502;
+constexpr int HelpIndex = 7503;
+constexpr int HelpBack = 7504;
+constexpr int HelpForward = 7505;
+constexpr int HelpFileMissing = 7506;
 
 // --- Hand-over to the larger editor, rotating web (5077-5085, 7600-7699) ---------------------
 inline constexpr int VisitLogoText = 5077;

@@ -9,6 +9,7 @@
 #include <QTextBlock>
 
 #include "mainwin/ColumnScreen.h"
+#include "mainwin/HelpContexts.h"
 #include "mainwin/Main.h"
 #include "mainwin/ScreenTimer.h"
 #include "ui_Main.h"
@@ -161,10 +162,15 @@ void TColumnScreen::BrickMouseMove(TWebBlock *Brick, Qt::MouseButtons Buttons,
     Brick->move(step.Left, step.Top);
 }
 
-void TColumnScreen::BrickMouseUp(TWebBlock *Brick, Qt::MouseButton Button, int /*X*/, int /*Y*/)
+void TColumnScreen::BrickMouseUp(TWebBlock *Brick, Qt::MouseButton Button, int X, int Y)
 {
+    // What's This, unless a brick is dragged or held with the left button.
+    if (Button == Qt::RightButton && !DraggingBrick && !PressedBrick) {
+        Help::ShowBlockWhatsThis(Brick, X, Y);
+        return;
+    }
     if (Button != Qt::LeftButton)
-        return;  // right, unless DraggingBrick: What's This at X, Y (help); middle: nothing
+        return;
     if (Brick == PressedBrick)
         PressedBrick = nullptr;
     if (DraggingBrick && Brick == DraggedBrick && !timAnim->isActive()) {
@@ -398,10 +404,14 @@ void TColumnScreen::TileMouseMove(TWebBlock *Tile, Qt::MouseButtons Buttons,
     Tile->move(step.Left, step.Top);
 }
 
-void TColumnScreen::TileMouseUp(TWebBlock *Tile, Qt::MouseButton Button, int /*X*/, int /*Y*/)
+void TColumnScreen::TileMouseUp(TWebBlock *Tile, Qt::MouseButton Button, int X, int Y)
 {
-    if (Button == Qt::RightButton)
-        return;  // unless DraggingTile: What's This at X, Y (help)
+    if (Button == Qt::RightButton) {
+        // What's This, unless a tile is dragged or held with the left button.
+        if (!DraggingTile && !PressedTile)
+            Main->ShowWhatsThis(Tile, X, Y);
+        return;
+    }
     if (Button == Qt::LeftButton) {
         if (Tile == PressedTile)
             PressedTile = nullptr;

@@ -118,6 +118,7 @@ void TfrmMain::FormCreate()
     WriteSetting(QStringLiteral("General"), QStringLiteral("Path"),
                  QCoreApplication::applicationFilePath());
     HtmlDir = JoinPath(AppDir, QStringLiteral("HTMLFiles"));
+    step("help", [&] { ConnectHelp(); });
 
     step("palette", [&] {
         const QScreen *screen = QGuiApplication::primaryScreen();
@@ -134,6 +135,8 @@ void TfrmMain::FormCreate()
             ui.Sounds->setChecked(true);
         }
     });
+
+    step("help contexts", [&] { AssignHelpContext(); });
 
     step("strings", [&] {
         StringEmUp();

@@ -81,9 +81,18 @@ public:
 
     // The page from the blocks, with a plain body tag and the logo line when the box is checked.
     QString GeneratePageHTML();
-    // The "What's This?" pop-up for Control at X, Y, and the pop-up menu's entry for it.
+    // ===== Help (MainHelp.cpp) ================================================================
+    // The "What's This?" menu for Control's Tag at X, Y (Control's coordinates), and the page
+    // list's own menu entry for it.
     void ShowWhatsThis(QWidget *Control, int X, int Y);
     void WhatsThis1Click();
+    // F1 contexts of the edit controls, the right-click "What's This?" of the controls that
+    // have one, and the menu it opens (before the skin gives the menu its caption).
+    void AssignHelpContext();
+    // Hands the help to the forms that ask for it through the main window.
+    void ConnectHelp();
+    void mnuHelpTopicsClick();
+    void menHelpAboutClick();
 
 private:
     // A timer of the window calling Handler; an error in it is reported by the application.

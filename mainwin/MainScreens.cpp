@@ -494,16 +494,6 @@ void TfrmMain::timInitTimer()
 
 // ----- Calls into other screens' work ----------------------------------------------------------
 
-void TfrmMain::ShowWhatsThis(QWidget *, int, int)
-{
-    // Help and "What's This?" are not wired yet.
-}
-
-void TfrmMain::WhatsThis1Click()
-{
-    // Help and "What's This?" are not wired yet.
-}
-
 // Hands the page to the larger editor. True when the Choose screen is to follow; false when
 // the editor could not be reached and the Send screen follows instead.
 bool TfrmMain::HandOverToEditor()

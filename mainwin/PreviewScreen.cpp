@@ -108,6 +108,8 @@ void TPreviewScreen::SetupPreview()
             if (me->button() == Qt::LeftButton
                 && ui.imgView->rect().contains(me->position().toPoint()))
                 imgViewClick();
+            if (me->button() == Qt::RightButton)
+                Main->ShowWhatsThis(ui.imgView, me->position().x(), me->position().y());
             imgViewMouseUp(me->button());
             return true;
         }

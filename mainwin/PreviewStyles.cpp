@@ -2,6 +2,7 @@
 
 #include "mainwin/PreviewScreen.h"
 #include "mainwin/Main.h"
+#include "mainwin/HelpContexts.h"
 
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -132,6 +133,9 @@ void TPreviewScreen::btnEditStyleClick()
 
     {
         TfrmStyleWiz wizard(Main);
+        Help::SetHelpContext(&wizard, Help::StylesContext);
+        connect(&wizard, &TfrmStyleWiz::HelpRequested, &wizard,
+                [](int Context) { Help::ShowTopic(Context); });
         Dialogs::ExecModal(&wizard);
     }
 

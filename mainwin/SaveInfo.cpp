@@ -5,6 +5,7 @@
 #include <QScreen>
 
 #include "engine/uUtils.h"
+#include "mainwin/HelpContexts.h"
 
 TfrmSaveInfo::TfrmSaveInfo(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -48,7 +49,8 @@ void TfrmSaveInfo::btnJoyClick()
 
 void TfrmSaveInfo::lblLinkClick()
 {
-    // Help topic 102: the tutorial on links.
+    // Help topic 102: the tutorial on links, in the help window.
+    Help::ShowTopic(102);
     emit HelpRequested(102);
 }
 

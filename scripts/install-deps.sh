@@ -9,6 +9,7 @@ packages=(
   fonts-liberation2
   python3-pyftpdlib python3-openssl curl dbus gnome-keyring xvfb xauth x11-utils
   qt6-tools-dev qt6-tools-dev-tools qt6-documentation-tools libmagick++-dev desktop-file-utils
+  libqt6sql6-sqlite
   clang libclang-rt-14-dev
 )
 missing=()
