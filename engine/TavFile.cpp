@@ -316,10 +316,12 @@ TDocumentContent DecodeDocument(const QByteArray &Data)
         content.Title = r.ReadLenStr();
     }
     const qint32 count = r.ReadInt32();
-    if (r.failed() || (count > 0 && r.remaining() / SmallestBlockRecord < count)) {
+    if (r.failed() || count < 0 || r.remaining() / SmallestBlockRecord < count) {
         content = TDocumentContent();
         content.status = TDocumentContent::Damaged;
-        content.problem = QStringLiteral("The file is damaged: it is shorter than its contents say.");
+        content.problem = count < 0 && !r.failed()
+            ? QStringLiteral("The file is damaged: its number of blocks is negative.")
+            : QStringLiteral("The file is damaged: it is shorter than its contents say.");
         return content;
     }
     content.status = TDocumentContent::Loaded;

@@ -196,7 +196,8 @@ private slots:
         QTest::addColumn<bool>("warned");
         const QByteArray two = entry("A") + entry("B");
         QTest::newRow("count 0") << int32(0) + entry("A") << 0 << false;
-        QTest::newRow("count negative") << int32(-3) + entry("A") << 0 << false;
+        QTest::newRow("count negative") << int32(-3) + entry("A") << 0 << true;
+        QTest::newRow("count -1") << int32(-1) << 0 << true;
         QTest::newRow("trailing bytes ignored") << int32(1) + entry("A") + "junk" << 1 << false;
         QTest::newRow("no bytes") << QByteArray() << 0 << false;
         QTest::newRow("short count") << QByteArray("\x01\x00", 2) << 0 << true;

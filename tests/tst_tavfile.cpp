@@ -298,7 +298,11 @@ private slots:
         QTest::newRow("huge block count")
             << start + hex("FFFFFF7F") + QByteArray(64, 0) << int(TDocumentContent::Damaged) << 0;
         QTest::newRow("negative block count")
-            << start + hex("00000080") << int(TDocumentContent::Loaded) << 0;
+            << start + hex("00000080") << int(TDocumentContent::Damaged) << 0;
+        QTest::newRow("block count -1 before good blocks")
+            << start + hex("FFFFFFFF") + good.mid(43)
+            << int(TDocumentContent::Damaged) << 0;
+        QTest::newRow("no blocks") << start + hex("00000000") << int(TDocumentContent::Loaded) << 0;
         QByteArray badKind = EncodeDocument("[None]", "", everyKind());
         // The third block's kind (an image) becomes 9.
         const QByteArray imageKind = hex("02000000") + hex("0F000000") + "graphics\\sun.jpg";
