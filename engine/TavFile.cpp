@@ -352,7 +352,7 @@ bool SaveDocumentFile(const QString &FileName, QString *Error)
     return WriteFileAtomic(FileName, bytes, Error);
 }
 
-TDocumentContent LoadDocumentFile(const QString &FileName)
+TDocumentContent ReadDocumentFile(const QString &FileName)
 {
     bool opened = false;
     const QByteArray data = ReadDocumentBytes(FileName, &opened);
@@ -362,24 +362,34 @@ TDocumentContent LoadDocumentFile(const QString &FileName)
         content.problem = QStringLiteral("The file cannot be read.");
         return content;
     }
-    TDocumentContent content = DecodeDocument(data);
-    if (content.status == TDocumentContent::NotAccepted
-        || content.status == TDocumentContent::Damaged)
-        return content;
+    return DecodeDocument(data);
+}
 
-    if (content.hasStyleName && MainView)
-        MainView->SelectStyleByName(content.StyleName);
-    if (content.hasTitle) {
-        PageTitle = content.Title;
+void ApplyDocumentContent(TDocumentContent &Content)
+{
+    if (Content.status == TDocumentContent::NotAccepted
+        || Content.status == TDocumentContent::Damaged)
+        return;
+
+    if (Content.hasStyleName && MainView)
+        MainView->SelectStyleByName(Content.StyleName);
+    if (Content.hasTitle) {
+        PageTitle = Content.Title;
         if (MainView)
-            MainView->SetTitleBox(content.Title);
+            MainView->SetTitleBox(Content.Title);
     }
-    for (auto &chunk : content.Chunks) {
+    for (auto &chunk : Content.Chunks) {
         ChunkList.push_back(std::move(chunk));
         if (MainView)
             MainView->LoadChunk(int(ChunkList.size()) - 1, false);
     }
-    content.Chunks.clear();
+    Content.Chunks.clear();
+}
+
+TDocumentContent LoadDocumentFile(const QString &FileName)
+{
+    TDocumentContent content = ReadDocumentFile(FileName);
+    ApplyDocumentContent(content);
     return content;
 }
 

@@ -367,6 +367,33 @@ private slots:
         QVERIFY(DocumentHeaderAccepted(path("bad.tkv")));  // its header alone is sound
     }
 
+    // Reading touches nothing of the page; applying then does what a load does.
+    void readThenApply()
+    {
+        QVERIFY(TestEnv::writeFile(path("page.tkv"), EncodeDocument("[None]", "Hi", everyKind())));
+        ChunkList.push_back(TWebChunk::ofKind(KindPara));
+        PageTitle = "Old";
+        TDocumentContent content = ReadDocumentFile(path("page.tkv"));
+        QCOMPARE(content.status, TDocumentContent::Loaded);
+        QCOMPARE(content.Chunks.size(), size_t(6));
+        QCOMPARE(ChunkList.size(), size_t(1));
+        QCOMPARE(PageTitle, QString("Old"));
+        QVERIFY(view.loaded.isEmpty() && view.styleNames.isEmpty() && view.titles.isEmpty());
+        ApplyDocumentContent(content);
+        QVERIFY(content.Chunks.empty());
+        QCOMPARE(ChunkList.size(), size_t(7));
+        QCOMPARE(view.loaded, (QList<int>{1, 2, 3, 4, 5, 6}));
+        QCOMPARE(PageTitle, QString("Hi"));
+        // A refused file applies nothing.
+        QVERIFY(TestEnv::writeFile(path("bad.tkv"), header("1.50") + hex("FFFFFFFF")
+                                                        + hex("FFFFFFFF") + hex("FFFFFFFF")));
+        TDocumentContent bad = ReadDocumentFile(path("bad.tkv"));
+        QCOMPARE(bad.status, TDocumentContent::Damaged);
+        ApplyDocumentContent(bad);
+        QCOMPARE(ChunkList.size(), size_t(7));
+        QCOMPARE(view.loaded.size(), 6);
+    }
+
     // A file of another kind is refused by its header alone; an endless one would never
     // finish reading.
     void otherFileIsNotReadWhole()
