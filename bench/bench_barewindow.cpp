@@ -5,7 +5,7 @@
 #include <QMainWindow>
 #include <QWebEngineView>
 
-#include "WebEngineSetup.h"
+#include "platform/WebEngineSetup.h"
 
 int main(int argc, char *argv[])
 {

@@ -10,8 +10,8 @@
 #include <functional>
 #include <vector>
 
-#include "Velmora.h"
-#include "VelmoraColumn.h"
+#include "engine/Velmora.h"
+#include "engine/VelmoraColumn.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "TavFile.h"
-#include "Velmora.h"
-#include "uUtils.h"
+#include "engine/TavFile.h"
+#include "engine/Velmora.h"
+#include "engine/uUtils.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "Velmora.h"
-#include "VelmoraHtml.h"
+#include "engine/Velmora.h"
+#include "engine/VelmoraHtml.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "SafeWrite.h"
+#include "engine/SafeWrite.h"
 
 #include <QSaveFile>
 
-#include "uUtils.h"
+#include "engine/uUtils.h"
 
 bool WriteFileAtomic(const QString &Path, const QByteArray &Bytes, QString *Error)
 {

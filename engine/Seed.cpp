@@ -1,4 +1,4 @@
-#include "Seed.h"
+#include "engine/Seed.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "uUtils.h"
+#include "engine/uUtils.h"
 
 void InitAppDir()
 {

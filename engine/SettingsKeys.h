@@ -19,8 +19,24 @@ inline constexpr const char *EditorPageAddress = "EditorPageAddress";
 inline constexpr const char *PalvaneAddress = "PalvaneAddress";
 inline constexpr const char *OrletAddress = "OrletAddress";
 inline constexpr const char *VenmireAddress = "VenmireAddress";
+// The key that scrambles server passwords kept in the settings file.
+inline constexpr const char *PasswordKey = "PasswordKey";
+// "Yes" once the user was told that server passwords are kept in the settings file.
+inline constexpr const char *KeyringNoticeShown = "KeyringNoticeShown";
 
 // Values of "WWWServers".
 inline constexpr const char *LastServer = "LastServer";
+
+// Values of each server's sub-key below "WWWServers".
+inline constexpr const char *Address = "Address";
+inline constexpr const char *Directory = "Directory";
+inline constexpr const char *UserName = "UserName";
+inline constexpr const char *Password = "Password";
+inline constexpr const char *URL = "URL";
+inline constexpr const char *ISP = "ISP";
+inline constexpr const char *FlatDir = "FlatDir";
+inline constexpr const char *Order = "Order";
+inline constexpr const char *PasswordStore = "PasswordStore";
+inline constexpr const char *PasswordInKeyring = "Keyring";  // the value of PasswordStore
 
 }  // namespace SettingKey

@@ -9,8 +9,33 @@ namespace StrId {
 // --- Main window: screens, toolbar, panels, chooser, preview, documents -----------------------
 
 // --- Send screen, upload and server list (5000-5005, 7200-7299) ------------------------------
+// The upload form (7200-7249).
+inline constexpr int UploadCertificateFailed = 7200;
+inline constexpr int UploadFilesFailed = 7201;
+inline constexpr int UploadFilesOutside = 7202;
+inline constexpr int UploadBadAddress = 7203;
+inline constexpr int UploadConnectionLost = 7204;
+inline constexpr int UploadCannotRead = 7205;
+inline constexpr int UploadBadName = 7206;
+inline constexpr int UploadFlatCopyFailed = 7207;
+inline constexpr int UploadLocalMissing = 7208;
+// Page resources: references left out of the upload, and the page file unread.
+inline constexpr int ResourcesLeftOut = 7250;
+inline constexpr int ResourceOutside = 7251;
+inline constexpr int ResourceFileAddress = 7252;
+inline constexpr int ResourceBadName = 7253;
+inline constexpr int ResourcePageUnreadable = 7254;
+// The server list's store.
+inline constexpr int KeyringUnavailable = 7260;
+inline constexpr int ServerUnreadable = 7261;
+inline constexpr int ServerPasswordUnreadable = 7262;
+inline constexpr int ServerListNotSaved = 7263;
 
 // --- Server Wizard (600-629, 699-702, 7300-7399) ---------------------------------------------
+inline constexpr int WizDuplicateName = 7300;    // %1: the description
+inline constexpr int WizBadNameChars = 7301;     // %1: the description
+inline constexpr int WizSaveFailed = 7302;       // followed by the reason
+inline constexpr int WizChooseToModify = 7303;
 
 // --- Style Wizard (1000-1004, 1100-1103, 7400-7499) ------------------------------------------
 

@@ -1,11 +1,11 @@
-#include "TavFile.h"
+#include "engine/TavFile.h"
 
 #include <QFile>
 #include <QtEndian>
 
-#include "SafeWrite.h"
-#include "TextCodec.h"
-#include "uUtils.h"
+#include "engine/SafeWrite.h"
+#include "engine/TextCodec.h"
+#include "engine/uUtils.h"
 
 // --- Primitives ------------------------------------------------------------------------------
 

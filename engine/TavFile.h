@@ -10,7 +10,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "Velmora.h"
+#include "engine/Velmora.h"
 
 // --- Primitives ------------------------------------------------------------------------------
 class TavWriter {

@@ -1,6 +1,6 @@
-#include "Velmora.h"
+#include "engine/Velmora.h"
 
-#include "uUtils.h"
+#include "engine/uUtils.h"
 
 IMainView *MainView = nullptr;
 

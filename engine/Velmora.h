@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "MainView.h"
+#include "engine/MainView.h"
 
 constexpr int KindNone = -1;
 constexpr int KindPara = 0;

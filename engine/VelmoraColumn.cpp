@@ -1,8 +1,8 @@
-#include "VelmoraColumn.h"
+#include "engine/VelmoraColumn.h"
 
 #include <algorithm>
 
-#include "Velmora.h"
+#include "engine/Velmora.h"
 
 bool DraggingBrick = false;
 bool ReachedColumn = false;

@@ -1,13 +1,13 @@
-#include "VelmoraHtml.h"
+#include "engine/VelmoraHtml.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include "ProEditor.h"
-#include "SafeWrite.h"
-#include "VelmoraStyles.h"
-#include "uUtils.h"
+#include "platform/ProEditor.h"
+#include "engine/SafeWrite.h"
+#include "engine/VelmoraStyles.h"
+#include "engine/uUtils.h"
 
 QString AlignLeftText = QStringLiteral("Left");
 QString AlignCenterText = QStringLiteral("Center");

@@ -11,7 +11,7 @@
 #include <QStringList>
 #include <functional>
 
-#include "Velmora.h"
+#include "engine/Velmora.h"
 
 struct TStyleChunk;
 

@@ -1,15 +1,15 @@
-#include "VelmoraStyles.h"
+#include "engine/VelmoraStyles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <array>
 
-#include "SafeWrite.h"
-#include "TavFile.h"
-#include "TextCodec.h"
-#include "VelmoraHtml.h"
-#include "uUtils.h"
+#include "engine/SafeWrite.h"
+#include "engine/TavFile.h"
+#include "engine/TextCodec.h"
+#include "engine/VelmoraHtml.h"
+#include "engine/uUtils.h"
 
 TStyleList StyleList;
 

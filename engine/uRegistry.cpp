@@ -1,4 +1,4 @@
-#include "uRegistry.h"
+#include "engine/uRegistry.h"
 
 #include <QSettings>
 #include <QStandardPaths>

@@ -1,15 +1,24 @@
 #pragma once
 // The local files a page shows (its pictures, the Style's background, the logo button), found
 // by scanning the page's saved HTML file; they are uploaded with the page.
+//
+// Only files inside the page's own folder (the HTML folder) are listed: the upload sends each
+// under its name relative to that folder, so a file elsewhere could not be found on the web
+// under the name the page gives it. Such references are left out and named in
+// ResourceProblems, for the Send screen to show.
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
+
+#include "engine/Result.h"
 
 // One local file the page references.
 struct ResourceDetail {
     QString LocalPath;  // full local path, "\" separators
-    QString Name;       // the reference as the page writes it; also the remote name
+    QString Name;       // the reference, relative to the page's folder, "/" separators; also
+                        // the remote name
     quint8 Flag = 0;    // unused
     QString Folder;     // always empty
     QString FileKind;   // always "gif/jpg"
@@ -19,7 +28,35 @@ using TResourceList = std::vector<std::unique_ptr<ResourceDetail>>;
 
 // The files of the last collection: all "src" files in page order, then all "background" ones.
 extern TResourceList ResourceList;
+// The references of the last collection that were left out, one line each for the user
+// (the reference as the page writes it and why it is not sent).
+extern QStringList ResourceProblems;
 
-// Rebuilds ResourceList from the page file of DocumentFileName (the open document's full path).
-// An empty DocumentFileName leaves the list as it is.
-void CollectPageResources(const QString &DocumentFileName);
+// Rebuilds ResourceList and ResourceProblems from the page file of DocumentFileName (the open
+// document's full path): HtmlDir\<document name without extension>.html. An empty
+// DocumentFileName leaves both as they are. A missing page file gives empty lists; a page file
+// that cannot be read gives empty lists and a failure saying why.
+TResult CollectPageResources(const QString &DocumentFileName);
+
+// --- Steps of the collection ----------------------------------------------------------------
+// Text without the comments that hold a tag ("<!--" .. "-->" with a "<" and a ">" inside).
+QString StripTagComments(const QString &Text);
+// Hands the value of every attribute named Attr (lower case; a whole attribute name inside a
+// tag, any letter case, blanks around "=" and either quote allowed) to AddResource.
+void ScanAttribute(const QString &Text, const QString &Attr, const QString &HtmlFile);
+// Lists the file of one attribute value unless it is a web address, lies outside the page's
+// folder (then it goes to ResourceProblems) or is listed already.
+void AddResource(const QString &Value, const QString &HtmlFile, const QString &FileKind);
+// The local path of a "file:" URL ("file:///C|/My Pictures/a.gif" -> "C:\My Pictures\a.gif",
+// "file:///home/me/a.gif" -> "\home\me\a.gif").
+QString FileURLToPath(const QString &URL);
+// The path without its first component ("C:\My Pictures\a.gif" -> "My Pictures\a.gif").
+QString StripBaseFolders(const QString &Path);
+// The full local path ("\" separators) of a reference relative to the page file; "" when the
+// reference leaves the page's folder (an absolute path, a drive, too many "..").
+QString ResolvePageReference(const QString &Reference, const QString &HtmlFile);
+void AppendResource(const QString &LocalPath, const QString &Name, const QString &FileKind);
+
+// Whether an attribute value is an address on the web (or another non-file address): any
+// scheme ("https:", "mailto:", "data:", any letter case) except "file:", or "//host".
+bool IsWebAddress(const QString &Value);

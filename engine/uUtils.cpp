@@ -1,4 +1,4 @@
-#include "uUtils.h"
+#include "engine/uUtils.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,8 +23,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "TextCodec.h"
-#include "uRegistry.h"
+#include "engine/TextCodec.h"
+#include "engine/uRegistry.h"
 
 QString AppDir;
 QString HtmlDir;

@@ -1,15 +1,16 @@
-#include "Grab.h"
+#include "mainwin/Grab.h"
 
 #include <QBuffer>
 #include <QImageWriter>
 #include <QListWidget>
 #include <QUrl>
 
-#include "Dialogs.h"
-#include "HtmlViewer.h"
-#include "Main.h"
-#include "SafeWrite.h"
-#include "uUtils.h"
+#include "platform/Dialogs.h"
+#include "platform/HtmlViewer.h"
+#include "mainwin/Main.h"
+#include "mainwin/ChooseScreen.h"
+#include "engine/SafeWrite.h"
+#include "engine/uUtils.h"
 
 namespace {
 constexpr int StrThumbnailFailed = 7103;
@@ -47,8 +48,8 @@ bool SaveThumbnail(const QImage &Image, const QString &ThumbFile, QString *Error
 bool TfrmMain::MakePageThumbnail(const QString &ThumbFile)
 {
     // The list is filled again by GetTemplates (entering the Choose screen, Save As, ...).
-    uiChoose.lvTemplates->clear();
-    PopupItem = nullptr;
+    Choose->ui.lvTemplates->clear();
+    Choose->PopupItem = nullptr;
 
     const auto failed = [&](const QString &Error) {
         Dialogs::MessageDlg(FileProblemText(StrThumbnailFailed, ThumbFile, Error),
@@ -58,7 +59,7 @@ bool TfrmMain::MakePageThumbnail(const QString &ThumbFile)
     const QImage thumb = RenderPageThumbnail(CurrentPageHTML(), HtmlDir);
     if (thumb.isNull())
         return failed(QStringLiteral("The page could not be drawn."));
-    uiChoose.imgPreView->setPixmap(QPixmap::fromImage(thumb));
+    Choose->ui.imgPreView->setPixmap(QPixmap::fromImage(thumb));
 
     QString error;
     if (!SaveThumbnail(thumb, ThumbFile, &error))

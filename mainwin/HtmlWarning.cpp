@@ -1,10 +1,10 @@
-#include "HtmlWarning.h"
+#include "mainwin/HtmlWarning.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
 
-#include "uUtils.h"
+#include "engine/uUtils.h"
 
 TfrmHTMLWarn::TfrmHTMLWarn(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)

@@ -1,4 +1,4 @@
-#include "Main.h"
+#include "mainwin/Main.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -7,20 +7,28 @@
 #include <QLayout>
 #include <QScreen>
 
-#include "Dialogs.h"
-#include "Guards.h"
-#include "ProEditor.h"
-#include "Velmora.h"
-#include "VelmoraHtml.h"
-#include "VelmoraStyles.h"
-#include "uRegistry.h"
-#include "uUtils.h"
+#include "mainwin/ChooseScreen.h"
+#include "mainwin/ColumnScreen.h"
+#include "mainwin/PanelsScreen.h"
+#include "mainwin/PreviewScreen.h"
+#include "mainwin/SendScreen.h"
+#include "ui_Main.h"
+#include "platform/Dialogs.h"
+#include "engine/Guards.h"
+#include "platform/ProEditor.h"
+#include "engine/Velmora.h"
+#include "engine/VelmoraHtml.h"
+#include "engine/VelmoraStyles.h"
+#include "engine/uRegistry.h"
+#include "engine/uUtils.h"
 
 TfrmMain *frmMain = nullptr;
 
 TfrmMain::TfrmMain(QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                              | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+                              | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      m_ui(std::make_unique<Ui::TfrmMain>()),
+      ui(*m_ui)
 {
     frmMain = this;
     MainView = this;
@@ -36,13 +44,35 @@ TfrmMain::TfrmMain(QWidget *parent)
 
 void TfrmMain::SetupForms()
 {
-    // One line per screen form: uiX.setupUi(ui.pnlX);
-    uiPanels.setupUi(ui.pnlBuild); SetupPanels();
-    uiChoose.setupUi(ui.pnlChoose); SetupChooser();
-    uiColumn.setupUi(ui.pnlBuild); SetupColumn();
-    { auto *bar = new QFrame(ui.pnlView); bar->move(8, 251); uiStyles.setupUi(bar); } SetupStyles();
-    uiView.setupUi(ui.pnlView); uiSend.setupUi(ui.pnlSend); SetupPreview();
+    // In this order: the column's bricks lie above the panels on pnlBuild, and the styles bar
+    // is made before the view's form on pnlView.
+    Panels = new TPanelsScreen(this);
+    Choose = new TChooseScreen(this);
+    Column = new TColumnScreen(this);
+    Preview = new TPreviewScreen(this);
+    Send = new TSendScreen(this);
+
+    connect(ui.mnuFileNew, &QAction::triggered, this, &TfrmMain::mnuFileNewClick);
+    connect(ui.menFileOpen, &QAction::triggered, this, &TfrmMain::menFileOpenClick);
+    connect(ui.menFileSave, &QAction::triggered, this, &TfrmMain::menFileSaveClick);
+    connect(ui.menFileSaveAs, &QAction::triggered, this, &TfrmMain::menFileSaveAsClick);
 }
+
+// ----- The engine's view interface -------------------------------------------------------------
+
+void TfrmMain::ShowParaBlock() { Panels->ShowParaBlock(); }
+void TfrmMain::ShowLinkBlock() { Panels->ShowLinkBlock(); }
+void TfrmMain::ShowImageBlock() { Panels->ShowImageBlock(); }
+void TfrmMain::ShowHeadingBlock() { Panels->ShowHeadingBlock(); }
+void TfrmMain::ShowEmailBlock() { Panels->ShowEmailBlock(); }
+void TfrmMain::ShowLineBlock() { Panels->ShowLineBlock(); }
+void TfrmMain::ShowBlankPanel() { Panels->ShowBlankPanel(); }
+void TfrmMain::DestroyTiles() { Column->DestroyTiles(); }
+void TfrmMain::ResetColumnScrollBar() { Column->ResetColumnScrollBar(); }
+void TfrmMain::LoadChunk(int Index, bool Allocate) { Column->LoadChunk(Index, Allocate); }
+void TfrmMain::SelectStyleByName(const QString &Name) { Preview->SelectStyleByName(Name); }
+QString TfrmMain::SelectedStyleName() { return Preview->SelectedStyleName(); }
+void TfrmMain::SetTitleBox(const QString &Text) { Preview->SetTitleBox(Text); }
 
 TfrmMain::~TfrmMain()
 {
@@ -72,7 +102,7 @@ void TfrmMain::FormCreate()
     ProEditorRunning = false;
     step("editor", [&] { ProEditorRunning = ProEditor::IsRunning(); });
 
-    ScrollPos = 0;
+    Column->ScrollPos = 0;
     OpeningFromList = false;
     RealizingPalette = false;
     CurrentChunkIndex = -1;
@@ -108,11 +138,11 @@ void TfrmMain::FormCreate()
         LoadAlignWords();
     });
     step("pictures", [&] { PaintEmUp(); });
-    step("preview file", [&] { DeletePreviewFile(); });
+    step("preview file", [&] { Preview->DeletePreviewFile(); });
     step("styles", [&] {
         // A damaged style list warns once; the Styles read before the damage stay.
         const QString problem = ReloadStyles();
-        ShowStyles();
+        Preview->ShowStyles();
         if (!problem.isEmpty())
             Dialogs::MessageDlg(problem, Dialogs::MsgKind::Warning, QMessageBox::Ok, this);
     });
@@ -143,7 +173,7 @@ void TfrmMain::FormShow()
         OpenStartDocument(StartDocument);
         if (!ChunkList.empty()) {
             SelectChunk(0);
-            HighLightBlock(0);
+            Column->HighLightBlock(0);
         }
     }
     if (!OpeningFromList)
@@ -165,7 +195,7 @@ bool TfrmMain::FormClose()
     }
     PreviewLines.clear();
     HtmlLines.clear();
-    DeletePreviewFile();
+    Preview->DeletePreviewFile();
     return true;
 }
 

@@ -8,17 +8,22 @@
 #include <QListWidget>
 #include <QSignalBlocker>
 
-#include "Dialogs.h"
-#include "Guards.h"
-#include "Main.h"
-#include "SafeWrite.h"
-#include "SaveInfo.h"
-#include "TavFile.h"
-#include "TextCodec.h"
-#include "VelmoraHtml.h"
-#include "Velmora.h"
-#include "dlgOpen.h"
-#include "uUtils.h"
+#include "platform/Dialogs.h"
+#include "engine/Guards.h"
+#include "mainwin/Main.h"
+#include "mainwin/ChooseScreen.h"
+#include "mainwin/ColumnScreen.h"
+#include "mainwin/PreviewScreen.h"
+#include "mainwin/SendScreen.h"
+#include "ui_Main.h"
+#include "engine/SafeWrite.h"
+#include "mainwin/SaveInfo.h"
+#include "engine/TavFile.h"
+#include "engine/TextCodec.h"
+#include "engine/VelmoraHtml.h"
+#include "engine/Velmora.h"
+#include "mainwin/dlgOpen.h"
+#include "engine/uUtils.h"
 
 namespace {
 
@@ -29,17 +34,6 @@ constexpr int StrSaveFailed = 7102;
 constexpr int StrPageFileFailed = 7104;
 
 }  // namespace
-
-// --- Controls of other concerns that the commands set -----------------------------------------
-
-void TfrmMain::SelectNoStyle()
-{
-    QListWidget *list = uiStyles.lstStyles;
-    if (list->count() > 0) {
-        const QSignalBlocker quiet(list);
-        list->setCurrentRow(0);
-    }
-}
 
 // --- Caption and the save question -------------------------------------------------------------
 
@@ -83,8 +77,8 @@ void TfrmMain::ClearToUntitled()
 {
     {
         // Set without running the box's handler: the screen switch rebuilds the memo.
-        const QSignalBlocker quiet(uiSend.chkLogo);
-        uiSend.chkLogo->setChecked(true);
+        const QSignalBlocker quiet(Send->ui.chkLogo);
+        Send->ui.chkLogo->setChecked(true);
     }
     ClearPage();
     DocumentFileName.clear();
@@ -97,7 +91,7 @@ void TfrmMain::FileNew()
     {
         FlagGuard loading(LoadingBlock);
         ClearToUntitled();
-        SelectNoStyle();
+        Preview->SelectNoStyle();
         // Hand edits of the memo belonged to the page that is gone.
         HtmlEditedByHand = false;
         // Still loading: the switch must not open the page selected in the Choose list in
@@ -212,7 +206,7 @@ void TfrmMain::menFileSaveClick()
 void TfrmMain::menFileSaveAsClick()
 {
     FileSaveAs();
-    GetTemplates();
+    Choose->GetTemplates();
 }
 
 // True when the document was saved; PageWritten tells whether its page file was too.
@@ -226,7 +220,7 @@ bool TfrmMain::FileSaveAs(bool *PageWritten)
     const bool page = WritePageFile();
     if (PageWritten)
         *PageWritten = page;
-    UpdateFileList();
+    Send->UpdateFileList();
     return true;
 }
 
@@ -270,7 +264,7 @@ bool TfrmMain::SaveBuilder(const QString &FileName)
     // Making the thumbnail empties the page list, also when the document then fails; the
     // Choose screen must not stay blank.
     if (CurrentState == 0)
-        GetTemplates();
+        Choose->GetTemplates();
     if (!written) {
         Dialogs::MessageDlg(FileProblemText(StrSaveFailed, FileName, error), Dialogs::MsgKind::Error,
                             QMessageBox::Ok, this);
@@ -280,7 +274,7 @@ bool TfrmMain::SaveBuilder(const QString &FileName)
     DocumentFileName = FileName;
     SetCaption();
     if (CurrentState == 3)
-        UpdateFileList();
+        Send->UpdateFileList();
     return true;
 }
 
@@ -305,7 +299,7 @@ bool WriteHtmlText(const QString &FileName, QString Text, QString *Error)
 
 bool TfrmMain::SaveFromHTML(const QString &FileName, QString *Error)
 {
-    return WriteHtmlText(FileName, MemoText(), Error);
+    return WriteHtmlText(FileName, Preview->MemoText(), Error);
 }
 
 QString TfrmMain::CurrentPageHTML()
@@ -313,12 +307,12 @@ QString TfrmMain::CurrentPageHTML()
     // On the Preview, Send and Done screens the memo is the page, with the Style's body
     // tag, the title, the logo and any accepted hand edits.
     if (CurrentState >= 2) {
-        if (QString memo = MemoText(); !memo.isEmpty())
+        if (QString memo = Preview->MemoText(); !memo.isEmpty())
             return memo;
     }
     // Elsewhere the memo may hold an older page: the blocks are what the page is now, with
     // the body tag the preview would give them.
-    return WithSelectedBodyTag(GeneratePageHTML());
+    return Preview->WithSelectedBodyTag(GeneratePageHTML());
 }
 
 bool TfrmMain::WritePageFile()
@@ -337,4 +331,37 @@ void TfrmMain::ReportPageFileFailed(const QString &FileName, const QString &Erro
 {
     Dialogs::MessageDlg(FileProblemText(StrPageFileFailed, FileName, Error), Dialogs::MsgKind::Error,
                         QMessageBox::Ok, this);
+}
+
+// --- Opening ----------------------------------------------------------------------------------
+
+void TfrmMain::DoTemplate(const QString &FileName, bool Saved)
+{
+    FlagGuard noFocus(NoFocus);
+    FlagGuard loading(LoadingBlock);
+    if (!SaveBeforeReplace())
+        return;
+
+    Preview->SelectNoStyle();
+    if (Saved)
+        OpenDocument(FileName);
+    else
+        LoadTemplate(FileName);
+    // Hand edits of the memo belonged to the page that is gone.
+    HtmlEditedByHand = false;
+    if (!ChunkList.empty()) {
+        SelectChunk(0);
+        Column->HighLightBlock(0);
+    }
+    NoFocus = false;
+    if (!OpeningFromList)
+        ShowRedPill(1);
+}
+
+bool TfrmMain::LoadTemplate(const QString &FileName)
+{
+    ClearToUntitled();
+    if (!QFileInfo(NativePath(FileName)).isFile())
+        return false;
+    return ReadDocument(FileName);
 }

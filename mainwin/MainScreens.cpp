@@ -15,14 +15,19 @@
 #include <QTimer>
 #include <QtDebug>
 
-#include "Dialogs.h"
-#include "Guards.h"
-#include "HtmlViewer.h"
-#include "EventHook.h"
-#include "Main.h"
-#include "Velmora.h"
-#include "VelmoraHtml.h"
-#include "uUtils.h"
+#include "platform/Dialogs.h"
+#include "engine/Guards.h"
+#include "platform/HtmlViewer.h"
+#include "mainwin/EventHook.h"
+#include "mainwin/Main.h"
+#include "mainwin/ChooseScreen.h"
+#include "mainwin/ColumnScreen.h"
+#include "mainwin/PreviewScreen.h"
+#include "mainwin/SendScreen.h"
+#include "ui_Main.h"
+#include "engine/Velmora.h"
+#include "engine/VelmoraHtml.h"
+#include "engine/uUtils.h"
 
 namespace {
 
@@ -56,20 +61,6 @@ void ShowWidget(const QObject *Root, const char *Name, bool Visible)
 {
     if (QWidget *w = Find(Root, Name))
         w->setVisible(Visible);
-}
-
-void ShowInFront(const QObject *Root, const char *Name)
-{
-    if (QWidget *w = Find(Root, Name)) {
-        w->show();
-        w->raise();
-    }
-}
-
-void RaiseWidget(const QObject *Root, const char *Name)
-{
-    if (QWidget *w = Find(Root, Name))
-        w->raise();
 }
 
 // Sets the picture of an image control (a label, or a widget with a "pixmap" property).
@@ -139,7 +130,7 @@ private:
     bool InList(QObject *Object) const
     {
         for (QObject *o = Object; o && o != m_window; o = o->parent())
-            if (o->objectName() == QLatin1String("lvTemplates"))
+            if (o == m_window->Choose->ui.lvTemplates)
                 return true;
         return false;
     }
@@ -294,8 +285,8 @@ void TfrmMain::OpenSelectedListPage()
 {
     if (m_listPageOpened)
         return;
-    auto *list = Find<QListWidget>(this, "lvTemplates");
-    if (!list || list->selectedItems().isEmpty())
+    QListWidget *list = Choose->ui.lvTemplates;
+    if (list->selectedItems().isEmpty())
         return;
     // Copies: opening the page may refill the list.
     QListWidgetItem *item = list->selectedItems().first();
@@ -308,38 +299,34 @@ void TfrmMain::OpenSelectedListPage()
 
 QString TfrmMain::GeneratePageHTML()
 {
-    return BuildPageHTML(false, false, nullptr, uiSend.chkLogo->isChecked());
+    return BuildPageHTML(false, false, nullptr, Send->ui.chkLogo->isChecked());
 }
 
 // ----- Screen entry ----------------------------------------------------------------------------
 
 void TfrmMain::ChangeState(int Target)
 {
-    auto *memo = Find<QPlainTextEdit>(this, "memHTML");
-    auto *viewer = Find<THtmlViewer>(this, "ctlHTML");
+    QPlainTextEdit *memo = Preview->ui.memHTML;
     // An emptied memo holds no hand edits any more.
     auto clearMemo = [&] {
-        if (memo && viewer) {
-            FlagGuard updating(MemoUpdating);
-            SetMemoFromBlocks(QString());
-        }
+        FlagGuard updating(MemoUpdating);
+        Preview->SetMemoFromBlocks(QString());
     };
 
-    if (QWidget *view = Find(this, "imgView")) {
-        view->setToolTip(QString());
-        SetPicture(view, QStringLiteral("Max_Dis"));
-    }
-    StopFlashingPage();
+    Preview->ui.imgView->setToolTip(QString());
+    SetPicture(Preview->ui.imgView, QStringLiteral("Max_Dis"));
+    Send->StopFlashingPage();
     ui.ExternalPreview1->setEnabled(true);
     ShowWidget(this, "imgYourPage", false);
 
     switch (Target) {
     case 0:
         ui.ExternalPreview1->setEnabled(false);
-        ShowWidget(this, "imgFrontTav", true);
-        ShowWidget(this, "imgPreView", false);
-        GetTemplates();
-        ShowInFront(this, "pnlChoose");
+        Choose->ui.imgFrontTav->show();
+        Choose->ui.imgPreView->hide();
+        Choose->GetTemplates();
+        ui.pnlChoose->show();
+        ui.pnlChoose->raise();
         ui.pnlView->hide();
         ui.pnlBuild->hide();
         ui.pnlSend->hide();
@@ -355,44 +342,40 @@ void TfrmMain::ChangeState(int Target)
         ui.pnlChoose->hide();
         ui.pnlView->hide();
         ui.pnlSend->hide();
-        ShowInFront(this, "pnlBuild");
-        RaiseWidget(this, "imgShredderBack");
-        RaiseWidget(this, "imgShredder");
+        ui.pnlBuild->show();
+        ui.pnlBuild->raise();
+        Column->ui.imgShredderBack->raise();
+        Column->ui.imgShredder->raise();
         clearMemo();
         break;
     case 2:
-        if (QWidget *view = Find(this, "imgView")) {
-            view->setToolTip(LoadStr(5059));
-            SetPicture(view, QStringLiteral("Max_Up"));
-        }
+        Preview->ui.imgView->setToolTip(LoadStr(5059));
+        SetPicture(Preview->ui.imgView, QStringLiteral("Max_Up"));
         ui.pnlBuild->hide();
         ui.pnlChoose->hide();
         if (CurrentState == 3 || CurrentState == 4) {
             // Back from Send or Done: the HTML text is shown as it stands.
-            if (memo && viewer) {
-                HtmlLines = MemoText().split(CRLF);
-                viewer->LoadStrings(HtmlLines, NativePath(HtmlDir));
-            }
-        } else if (memo && viewer) {
+            HtmlLines = Preview->MemoText().split(CRLF);
+            Preview->ctlHTML->LoadStrings(HtmlLines, NativePath(HtmlDir));
+        } else {
             {
                 FlagGuard updating(MemoUpdating);
-                SetMemoFromBlocks(GeneratePageHTML());
+                Preview->SetMemoFromBlocks(GeneratePageHTML());
             }
-            ShowRover();
+            Preview->ShowRover();
         }
         ui.pnlSend->hide();
-        if (viewer)
-            SetHTMLView();
-        ShowInFront(this, "pnlView");
+        Preview->SetHTMLView();
+        ui.pnlView->show();
+        ui.pnlView->raise();
         break;
     case 3:
-        if (memo && viewer
-            && (memo->toPlainText().isEmpty() || memo->toPlainText() == QLatin1String("<BODY>"))) {
+        if (memo->toPlainText().isEmpty() || memo->toPlainText() == QLatin1String("<BODY>")) {
             {
                 FlagGuard updating(MemoUpdating);
-                SetMemoFromBlocks(GeneratePageHTML());
+                Preview->SetMemoFromBlocks(GeneratePageHTML());
             }
-            ShowRover();
+            Preview->ShowRover();
             // The save step has written the page file already; this writes it again with the
             // page just generated.
             const QString file = PageFileName(DocumentFileName);
@@ -400,15 +383,15 @@ void TfrmMain::ChangeState(int Target)
             if (!SaveFromHTML(file, &error))
                 ReportPageFileFailed(file, error);
         }
-        EnterSendScreen();
+        Send->EnterSendScreen();
         break;
     default:
         break;  // Done: the Send panel stays
     }
 
-    if (auto *title = Find<QLineEdit>(this, "txtTitle")) {
+    {
         FlagGuard updating(TitleUpdating);
-        title->setText(PageTitle);
+        Preview->ui.txtTitle->setText(PageTitle);
     }
     CurrentState = Target;
     RealizeToolbarPalette();
@@ -493,9 +476,7 @@ void TfrmMain::timTopTavTimer() { timTopTav->stop(); }
 
 void TfrmMain::timInitTimer()
 {
-    QWidget *hint = Find(this, "lblBuildRight");
-    if (!hint)
-        return;
+    QWidget *hint = Column->ui.lblBuildRight;
     if (!hint->isHidden()) {
         hint->hide();
         timInit->setInterval(500);
@@ -506,33 +487,6 @@ void TfrmMain::timInitTimer()
 }
 
 // ----- Calls into other screens' work ----------------------------------------------------------
-
-// Stops the Send screen's flashing page.
-void TfrmMain::StopFlashingPage()
-{
-    if (auto *flash = Find<QTimer>(this, "timFlashPage"))
-        flash->stop();
-}
-
-// The rest of the Send screen's entry: the web, the page to click, the server box and the
-// list of files to upload.
-void TfrmMain::EnterSendScreen()
-{
-    // The rotating web of partner pages is not wired yet.
-    ui.pnlView->hide();
-    ui.pnlBuild->hide();
-    ui.pnlChoose->hide();
-    ShowInFront(this, "pnlSend");
-    ShowInFront(this, "imgUpload");
-    // The server box and the list of files to upload are not wired yet.
-    if (auto *flash = Find<QTimer>(this, "timFlashPage"))
-        flash->start();
-}
-
-void TfrmMain::UpdateFileList()
-{
-    // The Send screen's file list is not wired yet.
-}
 
 void TfrmMain::ShowWhatsThis(QWidget *, int, int)
 {

@@ -14,9 +14,10 @@
 #include <QTabWidget>
 #include <QtDebug>
 
-#include "HtmlViewer.h"
-#include "Main.h"
-#include "uUtils.h"
+#include "platform/HtmlViewer.h"
+#include "mainwin/Main.h"
+#include "ui_Main.h"
+#include "engine/uUtils.h"
 
 using Prop = TfrmMain::SkinProp;
 

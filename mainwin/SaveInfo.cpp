@@ -1,10 +1,10 @@
-#include "SaveInfo.h"
+#include "mainwin/SaveInfo.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
 
-#include "uUtils.h"
+#include "engine/uUtils.h"
 
 TfrmSaveInfo::TfrmSaveInfo(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)

@@ -1,4 +1,4 @@
-#include "Splash.h"
+#include "mainwin/Splash.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -7,10 +7,10 @@
 #include <QPainter>
 #include <QScreen>
 
-#include "Main.h"
-#include "ProEditor.h"
-#include "uRegistry.h"
-#include "uUtils.h"
+#include "mainwin/Main.h"
+#include "platform/ProEditor.h"
+#include "engine/uRegistry.h"
+#include "engine/uUtils.h"
 
 TfrmSplash::TfrmSplash(QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)

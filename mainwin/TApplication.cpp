@@ -1,10 +1,10 @@
-#include "TApplication.h"
+#include "mainwin/TApplication.h"
 
 #include <QFont>
 
-#include "Seed.h"
-#include "uRegistry.h"
-#include "uUtils.h"
+#include "engine/Seed.h"
+#include "engine/uRegistry.h"
+#include "engine/uUtils.h"
 
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {}
 

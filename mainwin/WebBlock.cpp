@@ -1,4 +1,4 @@
-#include "WebBlock.h"
+#include "mainwin/WebBlock.h"
 
 #include <QMouseEvent>
 #include <QPointer>

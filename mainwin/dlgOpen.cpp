@@ -1,6 +1,6 @@
-#include "dlgOpen.h"
+#include "mainwin/dlgOpen.h"
 
-#include "uUtils.h"
+#include "engine/uUtils.h"
 
 TfrmOpenDlg::TfrmOpenDlg(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)

@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <QTimer>
 
-#include "Dialogs.h"
+#include "platform/Dialogs.h"
 
 class TfrmOpenDlg : public QDialog {
     Q_OBJECT

@@ -1,11 +1,11 @@
-#include "quordlgs.h"
+#include "mainwin/quordlgs.h"
 
 #include <QApplication>
 #include <QImageReader>
 #include <QSet>
 
-#include "Dialogs.h"
-#include "uUtils.h"
+#include "platform/Dialogs.h"
+#include "engine/uUtils.h"
 
 TfrmImagedlg::TfrmImagedlg(QWidget *parent) : QDialog(parent)
 {

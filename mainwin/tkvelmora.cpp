@@ -2,12 +2,12 @@
 
 #include <QApplication>
 
-#include "Splash.h"
-#include "TApplication.h"
-#include "TermSignal.h"
-#include "WebEngineSetup.h"
-#include "uRegistry.h"
-#include "uUtils.h"
+#include "mainwin/Splash.h"
+#include "mainwin/TApplication.h"
+#include "platform/TermSignal.h"
+#include "platform/WebEngineSetup.h"
+#include "engine/uRegistry.h"
+#include "engine/uUtils.h"
 
 int main(int argc, char *argv[])
 {

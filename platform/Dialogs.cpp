@@ -1,4 +1,4 @@
-#include "Dialogs.h"
+#include "platform/Dialogs.h"
 
 #include <QDialog>
 #include <QFileDialog>
@@ -16,7 +16,8 @@ void setFileHook(FileHook Hook) { g_fileHook = std::move(Hook); }
 void setModalHook(ModalHook Hook) { g_modalHook = std::move(Hook); }
 
 QMessageBox::StandardButton MessageDlg(const QString &Text, MsgKind Kind,
-                                       QMessageBox::StandardButtons Buttons, QWidget *Parent)
+                                       QMessageBox::StandardButtons Buttons, QWidget *Parent,
+                                       const QString &Caption)
 {
     if (g_messageHook)
         return g_messageHook(Text, Kind, Buttons);
@@ -30,7 +31,10 @@ QMessageBox::StandardButton MessageDlg(const QString &Text, MsgKind Kind,
         icon = QMessageBox::Information; title = QObject::tr("Information"); break;
     case MsgKind::Confirmation:
         icon = QMessageBox::Question; title = QObject::tr("Confirm"); break;
+    case MsgKind::Plain: break;
     }
+    if (!Caption.isEmpty())
+        title = Caption;
     QMessageBox box(icon, title, Text, Buttons, Parent);
     return QMessageBox::StandardButton(box.exec());
 }

@@ -11,12 +11,14 @@ class QWidget;
 
 namespace Dialogs {
 
-enum class MsgKind { Warning, Error, Information, Confirmation };
+enum class MsgKind { Warning, Error, Information, Confirmation, Plain };  // Plain: no icon
 
 // A message box; returns the button pressed (QMessageBox::Yes, No, Cancel, Ok, ...).
+// Without a Caption the box is titled by its kind.
 QMessageBox::StandardButton MessageDlg(const QString &Text, MsgKind Kind,
                                        QMessageBox::StandardButtons Buttons,
-                                       QWidget *Parent = nullptr);
+                                       QWidget *Parent = nullptr,
+                                       const QString &Caption = QString());
 
 struct FileRequest {
     enum Mode { Open, Save } mode = Open;

@@ -1,4 +1,4 @@
-#include "HtmlViewer.h"
+#include "platform/HtmlViewer.h"
 #include "platform/TermSignal.h"
 #include "platform/ViewerSpill.h"
 

@@ -1,4 +1,4 @@
-#include "ProEditor.h"
+#include "platform/ProEditor.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

@@ -1,4 +1,4 @@
-#include "WebEngineSetup.h"
+#include "platform/WebEngineSetup.h"
 
 #include <QCoreApplication>
 #include <QtGlobal>

@@ -44,25 +44,45 @@ extern TISPList ISPList;
 #include "engine/Result.h"
 
 // --- The server list and its store --------------------------------------------------------
-// Empties ServerList and fills it from the store, then loads the ISP presets. A server whose
-// stored values cannot be read is skipped; the result names what was skipped (start-up goes on).
+// Layout below the product key's sub-key "WWWServers": "LastServer", and one sub-key per
+// server (its description, escaped) with "Address", "Directory", "UserName", "Password",
+// "URL", "ISP", "FlatDir" (0 or 1), "ExtendedA".."ExtendedE" when not empty, and of our own
+// "Order" (the server's place in the list) and "PasswordStore". With "PasswordStore" =
+// "Keyring" the password is in the desktop keyring and "Password" is empty; otherwise
+// "Password" holds the scrambled password (CodePassword), in a file only the user can read.
+
+// Empties ServerList and fills it from the store, in the stored order, then loads the ISP
+// presets. A server whose stored values cannot be read is skipped, and a password the keyring
+// cannot give reads as empty; the failure then names each of them (start-up goes on).
 TResult LoadServerList();
-// Replaces the stored list with ServerList (servers without a description are not stored),
-// keeping "LastServer". On failure the stored list is as it was and the result says why.
+// Replaces the stored list with ServerList at once (servers without a description are not
+// stored), keeping "LastServer" and the list's order; passwords go to the keyring, or, where
+// there is none, scrambled into the settings file (the user is told that once). On failure
+// the stored list is as it was and the result says why.
 TResult SaveServerList();
-// One server's stored values (all empty when its key cannot be opened).
-tWWWServerType ReadServer(const QString &Name);
-// The names of the stored servers.
+// One server's stored values (all empty when it is not stored); a failure when a stored value
+// is damaged (a "FlatDir" that is no number, a scrambled password that is no list of numbers).
+TValueResult<tWWWServerType> ReadServer(const QString &Name);
+// The names of the stored servers, in their stored order.
 QStringList GetServerNames();
 
 // --- Passwords ------------------------------------------------------------------------------
-// Mode "ENC" scrambles, "DEC" unscrambles (a text without "," is a password in the clear).
+// Mode "ENC" scrambles: the password's bytes (UTF-8) through XorKeyPhrase, written as decimal
+// numbers joined by ","; a one-character password gets a second number that unscrambles to
+// NUL, so that it holds a ",". Mode "DEC" unscrambles (trailing NULs dropped); a text without
+// "," is a password in the clear and is returned as it is; a damaged text gives "".
 QString CodePassword(const QString &Text, const QString &Mode);
+// Each character code combined by exclusive or with the scrambling key (the setting
+// General\PasswordKey, by default the program's own 19 characters), the key repeated.
 QString XorKeyPhrase(const QString &Text);
+// The program's own scrambling key, used while the setting does not hold another.
+QString DefaultPasswordKey();
 
 // --- ISP presets ----------------------------------------------------------------------------
-// Reads AppDir\servers\<FileName>.
+// Reads AppDir\servers\<FileName> (an ini file, Windows-1252).
 std::unique_ptr<ISPDetails> ReadISPFile(const QString &FileName);
+// Fills ISPList from AppDir\servers\*.inf, in name order; folders and presets without a
+// name are passed over.
 void LoadISPList();
 // Index in ISPList of the last preset named exactly Name; -1 when none.
 int FindISP(const QString &Name);

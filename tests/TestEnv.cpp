@@ -1,4 +1,4 @@
-#include "TestEnv.h"
+#include "tests/TestEnv.h"
 
 #include <QDialog>
 #include <QDir>
@@ -6,13 +6,13 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "Main.h"
-#include "SaveInfo.h"
-#include "Seed.h"
-#include "TApplication.h"
-#include "WebEngineSetup.h"
-#include "uRegistry.h"
-#include "uUtils.h"
+#include "mainwin/Main.h"
+#include "mainwin/SaveInfo.h"
+#include "engine/Seed.h"
+#include "mainwin/TApplication.h"
+#include "platform/WebEngineSetup.h"
+#include "engine/uRegistry.h"
+#include "engine/uUtils.h"
 
 namespace TestEnv {
 

@@ -16,7 +16,7 @@
 #include <csignal>
 #include <sys/resource.h>
 
-#include "Dialogs.h"
+#include "platform/Dialogs.h"
 
 class TfrmMain;
 

@@ -2,9 +2,9 @@
 
 #include <QtTest>
 
-#include "TestEnv.h"
-#include "Velmora.h"
-#include "uUtils.h"
+#include "tests/TestEnv.h"
+#include "engine/Velmora.h"
+#include "engine/uUtils.h"
 
 namespace {
 // Records the engine's calls into the main window.

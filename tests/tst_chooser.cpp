@@ -11,12 +11,14 @@
 #include <QMenu>
 #include <QPushButton>
 
-#include "Grab.h"
-#include "Main.h"
-#include "TavFile.h"
-#include "TestEnv.h"
-#include "Velmora.h"
-#include "uUtils.h"
+#include "mainwin/Grab.h"
+#include "mainwin/Main.h"
+#include "mainwin/ChooseScreen.h"
+#include "ui_Main.h"
+#include "engine/TavFile.h"
+#include "tests/TestEnv.h"
+#include "engine/Velmora.h"
+#include "engine/uUtils.h"
 
 using TestEnv::FileAnswers;
 using TestEnv::MessageAnswers;
@@ -34,7 +36,7 @@ class TestChooser : public QObject {
     TfrmMain *w = nullptr;
     QTemporaryDir tmp;
 
-    QListWidget *list() const { return w->uiChoose.lvTemplates; }
+    QListWidget *list() const { return w->Choose->ui.lvTemplates; }
     QStringList captions() const
     {
         QStringList out;
@@ -63,8 +65,8 @@ class TestChooser : public QObject {
     {
         const QPoint at = list()->visualItemRect(it).center();
         QTest::mouseClick(list()->viewport(), Qt::RightButton, {}, at);
-        QTRY_VERIFY(w->uiChoose.popFiles->isVisible());
-        w->uiChoose.popFiles->hide();
+        QTRY_VERIFY(w->Choose->ui.popFiles->isVisible());
+        w->Choose->ui.popFiles->hide();
     }
     // Renames through the in-place editor: types Text and presses Enter (or Esc).
     void renameTo(QListWidgetItem *it, const QString &text, bool escape = false)
@@ -77,7 +79,7 @@ class TestChooser : public QObject {
             QTest::keyClicks(editor, text);
             QTest::keyClick(editor, escape ? Qt::Key_Escape : Qt::Key_Return);
         });
-        w->uiChoose.Rename1->trigger();
+        w->Choose->ui.Rename1->trigger();
         QVERIFY(!w->RenameWaiting);
     }
 
@@ -113,7 +115,7 @@ private slots:
         makePage(Save() + "/apple.tkv", {"x"});
         makePage(Save() + "/notes.txt", {"x"});
         QDir(Save()).mkdir("folder.tkv");
-        w->GetTemplates();
+        w->Choose->GetTemplates();
 
         QCOMPARE(captions(), (QStringList{"a", "b", "apple", "Zed"}));
         QCOMPARE(item("a")->data(Qt::UserRole + 1).toInt(), 0);
@@ -136,17 +138,17 @@ private slots:
         QFile::copy(Save() + "/shown.tkv.bmp", Save() + "/bad.tkv.bmp");
         w->FileNew();
         w->ShowRedPill(0);
-        QVERIFY(w->uiChoose.imgFrontTav->isVisible());
+        QVERIFY(w->Choose->ui.imgFrontTav->isVisible());
 
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, {},
                           list()->visualItemRect(item("bad")).center());
-        QVERIFY(!w->uiChoose.imgPreView->isVisible());
+        QVERIFY(!w->Choose->ui.imgPreView->isVisible());
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, {},
                           list()->visualItemRect(item("shown")).center());
-        QVERIFY(w->uiChoose.imgPreView->isVisible());
-        QVERIFY(!w->uiChoose.imgFrontTav->isVisible());
-        QCOMPARE(w->uiChoose.imgPreView->size(), QSize(196, 219));
-        QCOMPARE(w->uiChoose.imgPreView->pixmap().size(), QSize(196, 229));
+        QVERIFY(w->Choose->ui.imgPreView->isVisible());
+        QVERIFY(!w->Choose->ui.imgFrontTav->isVisible());
+        QCOMPARE(w->Choose->ui.imgPreView->size(), QSize(196, 219));
+        QCOMPARE(w->Choose->ui.imgPreView->pixmap().size(), QSize(196, 229));
     }
 
     // A file that went away after the list was made gives an empty untitled page; a
@@ -168,7 +170,7 @@ private slots:
         QFETCH(QString, change);
         const QString file = makePage(saved ? Save() + "/page.tkv" : Templates() + "/page.tkt",
                                       {"first", "second"});
-        w->GetTemplates();
+        w->Choose->GetTemplates();
         QByteArray bytes;
         if (change == "gone") {
             QVERIFY(QFile::remove(file));
@@ -201,7 +203,7 @@ private slots:
     void newIgnoresListSelection()
     {
         makePage(Templates() + "/page.tkt", {"first"});
-        w->GetTemplates();
+        w->Choose->GetTemplates();
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, {},
                           list()->visualItemRect(item("page")).center());
         QVERIFY(list()->currentItem());
@@ -239,14 +241,14 @@ private slots:
     {
         makePage(Save() + "/one.tkv", {"1"});
         makePage(Save() + "/two.tkv", {"2"});
-        w->GetTemplates();
+        w->Choose->GetTemplates();
         list()->setCurrentItem(item("one"));
         rightClick(item("two"));
-        QCOMPARE(w->PopupItem, item("two"));
+        QCOMPARE(w->Choose->PopupItem, item("two"));
         QCOMPARE(list()->selectedItems(), QList<QListWidgetItem *>{item("two")});
 
         MessageAnswers answers({QMessageBox::Yes});
-        w->uiChoose.Delete1->trigger();
+        w->Choose->ui.Delete1->trigger();
         QCOMPARE(answers.texts(),
                  QStringList{LoadStr(5080) + " \"two\"?"});
         QVERIFY(QFile::exists(Save() + "/one.tkv"));
@@ -255,8 +257,8 @@ private slots:
 
         // Over no item: no menu for a page.
         QTest::mouseClick(list()->viewport(), Qt::RightButton, {}, QPoint(150, 200));
-        QVERIFY(!w->uiChoose.popFiles->isVisible());
-        QVERIFY(!w->PopupItem);
+        QVERIFY(!w->Choose->ui.popFiles->isVisible());
+        QVERIFY(!w->Choose->PopupItem);
     }
 
     void deleteRules_data()
@@ -281,10 +283,10 @@ private slots:
             QVERIFY(w->OpenDocument(file));
             w->ShowRedPill(0);
         }
-        w->GetTemplates();
+        w->Choose->GetTemplates();
         rightClick(item("gone"));
         MessageAnswers answers({yes ? QMessageBox::Yes : QMessageBox::No});
-        w->uiChoose.Delete1->trigger();
+        w->Choose->ui.Delete1->trigger();
         QCOMPARE(QFile::exists(file), !yes);
         QCOMPARE(QFile::exists(file + ".bmp"), thumbnail && !yes);
         if (open) {
@@ -320,7 +322,7 @@ private slots:
         TestEnv::writeFile(Save() + "/index.tkv.bmp", "thumb of index");
         makePage(Save() + "/other.tkv", {"o"});
         const QByteArray otherBytes = TestEnv::readFile(Save() + "/other.tkv");
-        w->GetTemplates();
+        w->Choose->GetTemplates();
 
         MessageAnswers answers(std::deque<QMessageBox::StandardButton>(messages, QMessageBox::Ok));
         renameTo(item("index"), typed, escape);
@@ -372,7 +374,7 @@ private slots:
             if (auto *still = list()->findChild<QLineEdit *>())
                 QTest::keyClick(still, Qt::Key_Return);
         });
-        w->uiChoose.Rename1->trigger();
+        w->Choose->ui.Rename1->trigger();
         QVERIFY(!w->RenameWaiting);
         QVERIFY(!Modified);
         QVERIFY(QFile::exists(Save() + "/index.tkv"));
@@ -392,7 +394,7 @@ private slots:
     {
         QFETCH(bool, fails);
         makePage(Save() + "/listed.tkv", {"l"});
-        w->GetTemplates();
+        w->Choose->GetTemplates();
         auto chunk = TWebChunk::ofKind(KindPara);
         chunk->Para->Text = "new";
         ChunkList.push_back(std::move(chunk));

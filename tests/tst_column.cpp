@@ -8,11 +8,13 @@
 #include <QScrollBar>
 #include <QWindow>
 
-#include "Main.h"
-#include "TestEnv.h"
-#include "Velmora.h"
-#include "VelmoraColumn.h"
-#include "WebBlock.h"
+#include "mainwin/Main.h"
+#include "mainwin/ColumnScreen.h"
+#include "ui_Main.h"
+#include "tests/TestEnv.h"
+#include "engine/Velmora.h"
+#include "engine/VelmoraColumn.h"
+#include "mainwin/WebBlock.h"
 
 namespace {
 
@@ -101,7 +103,7 @@ class TestColumn : public QObject {
         QTest::mouseRelease(win(), B, {}, inWindow(panel, P));
     }
 
-    TWebBlock *brick(int Kind) const { return frm->BrickOfKind(Kind); }
+    TWebBlock *brick(int Kind) const { return frm->Column->BrickOfKind(Kind); }
 
     // Brick drags: the brick is pressed at (47, 5), so its Left, Top follow the pointer at
     // that offset; a drop "row" r is a Top inside r's band of 32 pixels.
@@ -130,16 +132,16 @@ class TestColumn : public QObject {
 
     void startTileDrag(int Slot)
     {
-        QVERIFY(Slot < frm->TileWidgets.size());
-        TWebBlock *t = frm->TileWidgets[Slot];
+        QVERIFY(Slot < frm->Column->TileWidgets.size());
+        TWebBlock *t = frm->Column->TileWidgets[Slot];
         press(t, QPoint(47, 5));
         pointer(t->pos() + QPoint(47, 6));
-        QVERIFY(frm->DraggingTile);
+        QVERIFY(frm->Column->DraggingTile);
     }
 
     void waitHomeAndIdle()
     {
-        QTRY_VERIFY(!frm->timAnim->isActive());
+        QTRY_VERIFY(!frm->Column->timAnim->isActive());
         QVERIFY(!DraggingBrick);
         for (int k = 0; k < 6; ++k)
             QCOMPARE(brick(k)->pos(), QPoint(1, brick(k)->property("Tag").toInt()));
@@ -154,10 +156,10 @@ class TestColumn : public QObject {
             frm->LoadChunk(i, false);
         if (Count) {
             SelectChunk(0);
-            frm->HighLightBlock(0);
+            frm->Column->HighLightBlock(0);
         }
         if (First)
-            frm->uiColumn.ScrollBar1->setValue(First);
+            frm->Column->ui.ScrollBar1->setValue(First);
         Modified = false;
         return ids;
     }
@@ -165,8 +167,8 @@ class TestColumn : public QObject {
     int highlightedWidget() const
     {
         int found = -1;
-        for (int i = 0; i < frm->TileWidgets.size(); ++i)
-            if (frm->TileWidgets[i]->Highlighted) {
+        for (int i = 0; i < frm->Column->TileWidgets.size(); ++i)
+            if (frm->Column->TileWidgets[i]->Highlighted) {
                 if (found >= 0)
                     return -2;  // more than one
                 found = i;
@@ -179,23 +181,23 @@ class TestColumn : public QObject {
     {
         QString why;
         QVERIFY2(modelConsistent(&why), qPrintable(why));
-        QCOMPARE(int(frm->TileWidgets.size()), TileList.size());
+        QCOMPARE(int(frm->Column->TileWidgets.size()), TileList.size());
         for (int i = 0; i < TileList.size(); ++i) {
-            TWebBlock *t = frm->TileWidgets[i];
+            TWebBlock *t = frm->Column->TileWidgets[i];
             QCOMPARE(t->ChunkIndex, TileList[i].ChunkIndex);
             QCOMPARE(t->Slot, i);
             QCOMPARE(t->pos(), QPoint(199, 1 + 31 * i));
             QVERIFY(t->isVisible());
             QCOMPARE(t->parentWidget(), panel);
         }
-        QScrollBar *bar = frm->uiColumn.ScrollBar1;
+        QScrollBar *bar = frm->Column->ui.ScrollBar1;
         QCOMPARE(bar->maximum(), std::max(0, int(ChunkList.size()) - 8));
         QCOMPARE(bar->value(), TileList.First());
         QCOMPARE(bar->isVisible(), ChunkList.size() > 8);
         // Only live tiles remain once deferred deletions ran.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(int(panel->findChildren<TWebBlock *>(Qt::FindDirectChildrenOnly).size()),
-                 6 + TileList.size() + (frm->DraggedTile ? 1 : 0));
+                 6 + TileList.size() + (frm->Column->DraggedTile ? 1 : 0));
     }
 
 private slots:
@@ -210,7 +212,7 @@ private slots:
             p->hide();
         frm->ui.pnlBuild->show();
         frm->ui.pnlBuild->raise();
-        panel = frm->uiColumn.pnlToolBox;
+        panel = frm->Column->ui.pnlToolBox;
         QVERIFY(panel->isVisible());
     }
 
@@ -218,7 +220,7 @@ private slots:
     {
         ClearPage();
         Modified = false;
-        QTRY_VERIFY(!frm->timAnim->isActive());
+        QTRY_VERIFY(!frm->Column->timAnim->isActive());
         QCOMPARE(DraggingBrick, false);
     }
 
@@ -490,7 +492,7 @@ private slots:
         const int home = b->property("Tag").toInt();
         // the Build hint blinks until the first block is put into the column
         frm->timInit->start();
-        frm->uiColumn.lblBuildRight->hide();
+        frm->Column->ui.lblBuildRight->hide();
 
         startBrickDrag(kind);
         if (reachOnly) {
@@ -507,11 +509,11 @@ private slots:
 
         if (slides) {
             QCOMPARE(b->pos(), QPoint(-99, home));
-            QVERIFY(frm->timAnim->isActive());
+            QVERIFY(frm->Column->timAnim->isActive());
             QVERIFY(DraggingBrick);
         } else {
             QCOMPARE(b->pos(), QPoint(1, home));
-            QVERIFY(!frm->timAnim->isActive());
+            QVERIFY(!frm->Column->timAnim->isActive());
             QVERIFY(!DraggingBrick);
         }
         QVERIFY(!QGuiApplication::overrideCursor());
@@ -523,7 +525,7 @@ private slots:
             QVERIFY(Modified);
             QCOMPARE(CurrentChunkIndex, index);
             QCOMPARE(frm->CurrentChunk, ChunkList[size_t(index)].get());
-            QVERIFY(frm->uiColumn.lblBuildRight->isVisibleTo(frm->ui.pnlBuild));
+            QVERIFY(frm->Column->ui.lblBuildRight->isVisibleTo(frm->ui.pnlBuild));
             QVERIFY(!frm->timInit->isActive());
         } else {
             QVERIFY(frm->timInit->isActive());
@@ -537,7 +539,7 @@ private slots:
         if (!ChunkList.empty()) {
             QCOMPARE(highlightedWidget(), shownRow);
             QCOMPARE(HighlightedSlot, shownRow);
-            QCOMPARE(frm->TileWidgets[shownRow]->ChunkIndex, CurrentChunkIndex);
+            QCOMPARE(frm->Column->TileWidgets[shownRow]->ChunkIndex, CurrentChunkIndex);
         }
         waitHomeAndIdle();
     }
@@ -583,8 +585,8 @@ private slots:
     {
         TWebBlock *slider = brick(KindPara);
         dropBrick(KindPara, 120, 2);
-        QVERIFY(frm->timAnim->isActive());
-        frm->timAnim->stop();  // hold the slide (10 ticks of 10 ms) while the other brick is used
+        QVERIFY(frm->Column->timAnim->isActive());
+        frm->Column->timAnim->stop();  // hold the slide (10 ticks of 10 ms) while the other brick is used
         QCOMPARE(slider->pos(), QPoint(-99, 1));
         TWebBlock *other = brick(KindLink);
         press(other, QPoint(47, 5));
@@ -594,7 +596,7 @@ private slots:
         release(brickPointer(170, 2));
         QVERIFY(ChunkList.empty());
         QVERIFY(DraggingBrick);
-        frm->timAnim->start();
+        frm->Column->timAnim->start();
         waitHomeAndIdle();
         QVERIFY(!QGuiApplication::overrideCursor());
         // and afterwards a drag works again
@@ -612,19 +614,19 @@ private slots:
         pointer(brickPointerTop(60, 1));
         pointer(brickPointer(199, 7));
         pointer(brickPointer(199, 8));
-        QVERIFY(frm->timDown->isActive());
+        QVERIFY(frm->Column->timDown->isActive());
         QTRY_COMPARE(TileList.First(), 4);
         QTest::qWait(600);
         QCOMPARE(TileList.First(), 4);
         checkWindowColumn();
         // back up to row 0 scrolls up
         pointer(brickPointer(199, 3));
-        QVERIFY(!frm->timDown->isActive());
+        QVERIFY(!frm->Column->timDown->isActive());
         pointer(brickPointer(199, 0));
-        QVERIFY(frm->timUp->isActive());
+        QVERIFY(frm->Column->timUp->isActive());
         QTRY_COMPARE(TileList.First(), 2);
         release(brickPointer(199, 0));
-        QVERIFY(!frm->timUp->isActive() && !frm->timDown->isActive());
+        QVERIFY(!frm->Column->timUp->isActive() && !frm->Column->timDown->isActive());
         // inserted before the block shown in row 0 at the release
         const int first = TileList.First();
         QCOMPARE(CurrentChunkIndex, first);
@@ -640,7 +642,7 @@ private slots:
     {
         loadPage(5);
         QCOMPARE(CurrentChunkIndex, 0);
-        TWebBlock *t = frm->TileWidgets[3];
+        TWebBlock *t = frm->Column->TileWidgets[3];
         QTest::mouseClick(win(), Qt::LeftButton, {}, inWindow(t, QPoint(40, 10)));
         QCOMPARE(CurrentChunkIndex, 3);
         QCOMPARE(highlightedWidget(), 3);
@@ -712,10 +714,10 @@ private slots:
 
         auto ids = loadPage(count, first);
         QCOMPARE(TileList.First(), first);
-        QPointer<TWebBlock> dragged = frm->TileWidgets[slot];
+        QPointer<TWebBlock> dragged = frm->Column->TileWidgets[slot];
         startTileDrag(slot);
-        QVERIFY(frm->TileWidgets[slot] != dragged.data());  // a placeholder took its row
-        QCOMPARE(frm->TileWidgets[slot]->ChunkIndex, first + slot);
+        QVERIFY(frm->Column->TileWidgets[slot] != dragged.data());  // a placeholder took its row
+        QCOMPARE(frm->Column->TileWidgets[slot]->ChunkIndex, first + slot);
         QCOMPARE(CurrentChunkIndex, first + slot);
         QCOMPARE(highlightedWidget(), slot);
         QVERIFY(!Modified);
@@ -735,8 +737,8 @@ private slots:
         const TileStep last = path.last();
         release(tilePointer(last.left, last.row));
 
-        QVERIFY(!frm->DraggingTile);
-        QVERIFY(!frm->timUp->isActive() && !frm->timDown->isActive());
+        QVERIFY(!frm->Column->DraggingTile);
+        QVERIFY(!frm->Column->timUp->isActive() && !frm->Column->timDown->isActive());
         QVERIFY(!QGuiApplication::overrideCursor());
         QCOMPARE(pageOrder(ids), order);
         QCOMPARE(TileList.First(), newFirst);
@@ -745,7 +747,7 @@ private slots:
         QVERIFY(!dragged);  // the dragged tile is gone once its handler returned
         if (shownRow >= 0) {
             QCOMPARE(highlightedWidget(), shownRow);
-            QCOMPARE(CurrentChunkIndex, frm->TileWidgets[shownRow]->ChunkIndex);
+            QCOMPARE(CurrentChunkIndex, frm->Column->TileWidgets[shownRow]->ChunkIndex);
             QCOMPARE(frm->CurrentChunk, ChunkList[size_t(CurrentChunkIndex)].get());
         } else {
             QCOMPARE(CurrentChunkIndex, -1);
@@ -754,15 +756,15 @@ private slots:
                 QVERIFY(blank->isVisibleTo(frm->ui.pnlBuild));
         }
         if (shredded) {
-            QCOMPARE(frm->timShredder->interval(), 125);
-            QTRY_VERIFY(frm->uiColumn.imgShredder->isVisible());
-            QTRY_VERIFY_WITH_TIMEOUT(!frm->timShredder->isActive(), 3000);
-            QVERIFY(!frm->uiColumn.imgShredder->isVisible());
+            QCOMPARE(frm->Column->timShredder->interval(), 125);
+            QTRY_VERIFY(frm->Column->ui.imgShredder->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(!frm->Column->timShredder->isActive(), 3000);
+            QVERIFY(!frm->Column->ui.imgShredder->isVisible());
         }
         // every block can still be reached with the bar
-        frm->uiColumn.ScrollBar1->setValue(0);
+        frm->Column->ui.ScrollBar1->setValue(0);
         QCOMPARE(TileList.First(), 0);
-        frm->uiColumn.ScrollBar1->setValue(frm->uiColumn.ScrollBar1->maximum());
+        frm->Column->ui.ScrollBar1->setValue(frm->Column->ui.ScrollBar1->maximum());
         QCOMPARE(TileList.LastShown(), int(ChunkList.size()) - 1);
         QCOMPARE(Modified, modified);
     }
@@ -772,19 +774,19 @@ private slots:
     {
         loadPage(4);
         dropBrick(KindPara, 120, 2);
-        QVERIFY(frm->timAnim->isActive());
-        frm->timAnim->stop();  // hold the slide while the tile is used
-        TWebBlock *t = frm->TileWidgets[1];
+        QVERIFY(frm->Column->timAnim->isActive());
+        frm->Column->timAnim->stop();  // hold the slide while the tile is used
+        TWebBlock *t = frm->Column->TileWidgets[1];
         press(t, QPoint(47, 5));
         pointer(tilePointer(199, 1) + QPoint(0, 1));
         pointer(tilePointer(199, 3));
-        QVERIFY(!frm->DraggingTile);
+        QVERIFY(!frm->Column->DraggingTile);
         QCOMPARE(t->pos(), QPoint(199, 32));
         release(tilePointer(199, 3));
         QCOMPARE(CurrentChunkIndex, 0);  // nor does the click select
         QCOMPARE(int(ChunkList.size()), 4);
         QVERIFY(!Modified);
-        frm->timAnim->start();
+        frm->Column->timAnim->start();
         waitHomeAndIdle();
         checkWindowColumn();
     }
@@ -801,7 +803,7 @@ private slots:
     {
         QFETCH(bool, dragging);
         loadPage(4);
-        QPointer<TWebBlock> held = frm->TileWidgets[1];
+        QPointer<TWebBlock> held = frm->Column->TileWidgets[1];
         if (dragging) {
             startTileDrag(1);
             pointer(tilePointer(199, 3));
@@ -810,7 +812,7 @@ private slots:
         }
         QVERIFY(QGuiApplication::overrideCursor());
         ClearPage();
-        QVERIFY(!frm->DraggingTile);
+        QVERIFY(!frm->Column->DraggingTile);
         QVERIFY(!QGuiApplication::overrideCursor());
         release(tilePointer(199, 3));
         QVERIFY(!QGuiApplication::overrideCursor());
@@ -828,10 +830,10 @@ private slots:
     void scrollBarArrows()
     {
         loadPage(9);
-        QScrollBar *bar = frm->uiColumn.ScrollBar1;
+        QScrollBar *bar = frm->Column->ui.ScrollBar1;
         QVERIFY(bar->isVisible());
         QCOMPARE(bar->maximum(), 1);
-        frm->HighLightBlock(3);
+        frm->Column->HighLightBlock(3);
         Modified = false;
         const QPoint down(bar->width() / 2, bar->height() - 4);
         const QPoint up(bar->width() / 2, 4);
@@ -852,12 +854,12 @@ private slots:
         QVERIFY(!Modified);
 
         // the highlighted block leaves at the top: the new first block becomes current
-        frm->HighLightBlock(0);
+        frm->Column->HighLightBlock(0);
         QTest::mouseClick(win(), Qt::LeftButton, {}, inWindow(bar, down));
         QCOMPARE(CurrentChunkIndex, 1);
         QCOMPARE(highlightedWidget(), 0);
         // and at the bottom: the new last block
-        frm->HighLightBlock(7);
+        frm->Column->HighLightBlock(7);
         QCOMPARE(CurrentChunkIndex, 8);
         QTest::mouseClick(win(), Qt::LeftButton, {}, inWindow(bar, up));
         QCOMPARE(CurrentChunkIndex, 7);
@@ -869,7 +871,7 @@ private slots:
     void scrollBarJumps()
     {
         loadPage(20);
-        QScrollBar *bar = frm->uiColumn.ScrollBar1;
+        QScrollBar *bar = frm->Column->ui.ScrollBar1;
         QCOMPARE(bar->maximum(), 12);
         bar->setValue(7);
         QCOMPARE(TileList.First(), 7);
@@ -889,19 +891,19 @@ private slots:
     void scrollColumnAtTheEnds()
     {
         loadPage(10);
-        frm->ScrollColumnUp();
+        frm->Column->ScrollColumnUp();
         QCOMPARE(TileList.First(), 0);
-        frm->ScrollColumnDown();
-        frm->ScrollColumnDown();
-        frm->ScrollColumnDown();
+        frm->Column->ScrollColumnDown();
+        frm->Column->ScrollColumnDown();
+        frm->Column->ScrollColumnDown();
         QCOMPARE(TileList.First(), 2);
         checkWindowColumn();
         // the timers: nothing changes at either end
-        frm->timDownTimer();
+        frm->Column->timDownTimer();
         QCOMPARE(TileList.First(), 2);
-        frm->timUpTimer();
-        frm->timUpTimer();
-        frm->timUpTimer();
+        frm->Column->timUpTimer();
+        frm->Column->timUpTimer();
+        frm->Column->timUpTimer();
         QCOMPARE(TileList.First(), 0);
         checkWindowColumn();
         QVERIFY(!Modified);
@@ -914,23 +916,23 @@ private slots:
         loadPage(12);
         QCOMPARE(TileList.size(), 8);
         QCOMPARE(TileList.First(), 0);
-        QCOMPARE(frm->uiColumn.ScrollBar1->maximum(), 4);
-        QVERIFY(frm->uiColumn.ScrollBar1->isVisible());
-        QVERIFY(frm->uiColumn.ScrollBar1->isEnabled());
+        QCOMPARE(frm->Column->ui.ScrollBar1->maximum(), 4);
+        QVERIFY(frm->Column->ui.ScrollBar1->isVisible());
+        QVERIFY(frm->Column->ui.ScrollBar1->isEnabled());
         checkWindowColumn();
         for (int i = 0; i < 8; ++i)
-            QCOMPARE(frm->TileWidgets[i]->PictureKind, i % 6);
+            QCOMPARE(frm->Column->TileWidgets[i]->PictureKind, i % 6);
 
         ClearPage();
         QVERIFY(TileList.empty());
-        QVERIFY(frm->TileWidgets.isEmpty());
-        QVERIFY(!frm->uiColumn.ScrollBar1->isVisible());
-        QCOMPARE(frm->uiColumn.ScrollBar1->maximum(), 0);
+        QVERIFY(frm->Column->TileWidgets.isEmpty());
+        QVERIFY(!frm->Column->ui.ScrollBar1->isVisible());
+        QCOMPARE(frm->Column->ui.ScrollBar1->maximum(), 0);
         checkWindowColumn();
 
         loadPage(3);
         QCOMPARE(TileList.size(), 3);
-        QVERIFY(!frm->uiColumn.ScrollBar1->isVisible());
+        QVERIFY(!frm->Column->ui.ScrollBar1->isVisible());
         checkWindowColumn();
     }
 };

@@ -9,13 +9,15 @@
 #include <QPushButton>
 #include <optional>
 
-#include "HtmlViewer.h"
-#include "Main.h"
-#include "SaveInfo.h"
-#include "TavFile.h"
-#include "TestEnv.h"
-#include "Velmora.h"
-#include "uUtils.h"
+#include "platform/HtmlViewer.h"
+#include "mainwin/Main.h"
+#include "mainwin/PreviewScreen.h"
+#include "ui_Main.h"
+#include "mainwin/SaveInfo.h"
+#include "engine/TavFile.h"
+#include "tests/TestEnv.h"
+#include "engine/Velmora.h"
+#include "engine/uUtils.h"
 
 using TestEnv::FileAnswers;
 using TestEnv::MessageAnswers;
@@ -325,12 +327,12 @@ private slots:
         addBlock(std::move(image));
         QVERIFY(!QFile::exists(Html() + "/graphics/gone.jpg"));
         MessageAnswers answers;  // nothing is reported
-        const int loads = w->ctlHTML->LoadsFinished();
+        const int loads = w->Preview->ctlHTML->LoadsFinished();
         w->ShowRedPill(2);
         QCOMPARE(w->CurrentState, 2);
-        QTRY_VERIFY_WITH_TIMEOUT(w->ctlHTML->LoadsFinished() > loads, 20000);
-        QVERIFY(w->ctlHTML->CurrentHtml().contains("graphics/gone.jpg", Qt::CaseInsensitive)
-                || w->ctlHTML->CurrentHtml().contains("graphics\\gone.jpg", Qt::CaseInsensitive));
+        QTRY_VERIFY_WITH_TIMEOUT(w->Preview->ctlHTML->LoadsFinished() > loads, 20000);
+        QVERIFY(w->Preview->ctlHTML->CurrentHtml().contains("graphics/gone.jpg", Qt::CaseInsensitive)
+                || w->Preview->ctlHTML->CurrentHtml().contains("graphics\\gone.jpg", Qt::CaseInsensitive));
 
         const QString file = Save() + "/pictureless.tkv";
         {
@@ -557,12 +559,12 @@ private slots:
         QVERIFY(page.contains("Second version"));
         QVERIFY(!page.contains("First version"));
         // The Build screen keeps an empty memo, so the Send screen generates afresh.
-        QVERIFY(w->MemoText().isEmpty());
+        QVERIFY(w->Preview->MemoText().isEmpty());
 
         // Accepted hand edits on the Preview screen are what is saved.
         w->ShowRedPill(2);
         QCOMPARE(w->CurrentState, 2);
-        w->SetMemoText(w->MemoText().replace("Second version", "Edited by hand"));
+        w->Preview->SetMemoText(w->Preview->MemoText().replace("Second version", "Edited by hand"));
         HtmlEditedByHand = true;
         Modified = true;
         {

@@ -7,11 +7,11 @@
 #include <functional>
 #include <stdexcept>
 
-#include "TestEnv.h"
-#include "Velmora.h"
-#include "VelmoraHtml.h"
-#include "VelmoraStyles.h"
-#include "uUtils.h"
+#include "tests/TestEnv.h"
+#include "engine/Velmora.h"
+#include "engine/VelmoraHtml.h"
+#include "engine/VelmoraStyles.h"
+#include "engine/uUtils.h"
 
 namespace {
 

@@ -8,10 +8,12 @@
 #include <QtTest>
 #include <functional>
 
-#include "Main.h"
-#include "TestEnv.h"
-#include "Velmora.h"
-#include "uUtils.h"
+#include "mainwin/Main.h"
+#include "mainwin/PanelsScreen.h"
+#include "ui_Main.h"
+#include "tests/TestEnv.h"
+#include "engine/Velmora.h"
+#include "engine/uUtils.h"
 
 namespace {
 
@@ -207,7 +209,7 @@ private slots:
         // Only the kind's panel is visible, every field shows the record, nothing stored.
         for (int k = 0; k < 6; ++k)
             QCOMPARE(find<QWidget>(Panels[k])->isVisible(), k == kind);
-        QVERIFY(!w->uiPanels.pnlBlank->isVisible());
+        QVERIFY(!w->Panels->ui.pnlBlank->isVisible());
         for (const Field &f : FieldsOf(kind))
             QCOMPARE(ControlText(find<QWidget>(f.control)), f.value(block));
         if (kind < 5) {
@@ -218,9 +220,9 @@ private slots:
             QVERIFY(find<QToolButton>(qPrintable(pre + "Return"))->isChecked());
         }
         if (kind == KindHeading)
-            QCOMPARE(w->uiPanels.cmbHeadSize->currentText(), QString("4 (Small)"));
+            QCOMPARE(w->Panels->ui.cmbHeadSize->currentText(), QString("4 (Small)"));
         if (kind == KindLine)
-            QCOMPARE(w->uiPanels.cmbLineThick->currentText(), QString("2 (Thinner)"));
+            QCOMPARE(w->Panels->ui.cmbLineThick->currentText(), QString("2 (Thinner)"));
         QCOMPARE(Snapshot(block), before);
         QVERIFY(!Modified);
 
@@ -239,8 +241,8 @@ private slots:
 
         // The size lists store the chosen entry's whole text.
         if (kind == KindHeading || kind == KindLine) {
-            QComboBox *combo = kind == KindHeading ? w->uiPanels.cmbHeadSize
-                                                   : w->uiPanels.cmbLineThick;
+            QComboBox *combo = kind == KindHeading ? w->Panels->ui.cmbHeadSize
+                                                   : w->Panels->ui.cmbLineThick;
             Modified = false;
             combo->setFocus();
             QTest::keyClick(combo, Qt::Key_Down);
@@ -274,7 +276,7 @@ private slots:
         TWebChunk &block = addBlock(KindLink);
         block.Link->LinkText = QString(40000, QLatin1Char('x'));
         SelectChunk(0);
-        typeAtEnd(w->uiPanels.txtLinkLink, "y");
+        typeAtEnd(w->Panels->ui.txtLinkLink, "y");
         QCOMPARE(block.Link->LinkText, QString(40000, QLatin1Char('x')) + "y");
     }
 
@@ -288,16 +290,16 @@ private slots:
     void showPanelShowsOne()
     {
         QFETCH(int, kind);
-        w->ShowPanel(kind);
+        w->Panels->ShowPanel(kind);
         int visible = 0;
-        for (QFrame *p : {w->uiPanels.pnlPara, w->uiPanels.pnlLink, w->uiPanels.pnlImage,
-                          w->uiPanels.pnlHeading, w->uiPanels.pnlEmail, w->uiPanels.pnlLine,
-                          w->uiPanels.pnlBlank})
+        for (QFrame *p : {w->Panels->ui.pnlPara, w->Panels->ui.pnlLink, w->Panels->ui.pnlImage,
+                          w->Panels->ui.pnlHeading, w->Panels->ui.pnlEmail, w->Panels->ui.pnlLine,
+                          w->Panels->ui.pnlBlank})
             visible += p->isVisible() ? 1 : 0;
         QCOMPARE(visible, 1);
-        QCOMPARE(w->uiPanels.pnlLine->isVisible(), kind == KindLine);
-        QCOMPARE(w->uiPanels.pnlBlank->isVisible(), kind != KindLine);
-        QCOMPARE(w->uiPanels.pnlBlank->geometry(), QRect(338, 20, 281, 273));
+        QCOMPARE(w->Panels->ui.pnlLine->isVisible(), kind == KindLine);
+        QCOMPARE(w->Panels->ui.pnlBlank->isVisible(), kind != KindLine);
+        QCOMPARE(w->Panels->ui.pnlBlank->geometry(), QRect(338, 20, 281, 273));
     }
 
     void alignButtons_data()
@@ -379,7 +381,7 @@ private slots:
         TWebChunk &block = addBlock(KindPara);
         block.Para->Text = "first\r\nsecond";
         SelectChunk(0);
-        QPlainTextEdit *memo = w->uiPanels.txtParagraph;
+        QPlainTextEdit *memo = w->Panels->ui.txtParagraph;
         QCOMPARE(memo->toPlainText(), QString("first\nsecond"));
         QCOMPARE(memo->document()->blockCount(), 2);
 
@@ -413,7 +415,7 @@ private slots:
         const QString spaced = QStringLiteral("a") + QChar(0xA0) + QStringLiteral("b");
         block.Para->Text = spaced;
         SelectChunk(0);
-        QPlainTextEdit *memo = w->uiPanels.txtParagraph;
+        QPlainTextEdit *memo = w->Panels->ui.txtParagraph;
         typeAtEnd(memo, "c");
         QCOMPARE(block.Para->Text, spaced + "c");
         // A soft line break (Shift+Enter) is a line end like any other.
@@ -465,7 +467,7 @@ private slots:
         field = stored;
         SelectChunk(0);
         QComboBox *combo =
-            kind == KindHeading ? w->uiPanels.cmbHeadSize : w->uiPanels.cmbLineThick;
+            kind == KindHeading ? w->Panels->ui.cmbHeadSize : w->Panels->ui.cmbLineThick;
         QCOMPARE(combo->count(), 6);
         QCOMPARE(combo->currentText(), shown);
         QCOMPARE(field, stored);
@@ -475,16 +477,16 @@ private slots:
     void sizeListsInOrder()
     {
         QStringList head, thick;
-        for (int i = 0; i < w->uiPanels.cmbHeadSize->count(); ++i)
-            head << w->uiPanels.cmbHeadSize->itemText(i);
-        for (int i = 0; i < w->uiPanels.cmbLineThick->count(); ++i)
-            thick << w->uiPanels.cmbLineThick->itemText(i);
+        for (int i = 0; i < w->Panels->ui.cmbHeadSize->count(); ++i)
+            head << w->Panels->ui.cmbHeadSize->itemText(i);
+        for (int i = 0; i < w->Panels->ui.cmbLineThick->count(); ++i)
+            thick << w->Panels->ui.cmbLineThick->itemText(i);
         QCOMPARE(head, QStringList({"1 (Largest)", "2 (Larger)", "3 (Large)", "4 (Small)",
                                     "5 (Smaller)", "6 (Smallest)"}));
         QCOMPARE(thick, QStringList({"6 (Thickest)", "5 (Thicker)", "4 (Thick)", "3 (Thin)",
                                      "2 (Thinner)", "1 (Thinnest)"}));
-        QVERIFY(!w->uiPanels.cmbHeadSize->isEditable());
-        QVERIFY(!w->uiPanels.cmbLineThick->isEditable());
+        QVERIFY(!w->Panels->ui.cmbHeadSize->isEditable());
+        QVERIFY(!w->Panels->ui.cmbLineThick->isEditable());
     }
 
     void numberBoxes_data()
@@ -520,14 +522,14 @@ private slots:
         addBlock(KindLink);
         addBlock(KindEmail);
         SelectChunk(0);
-        QTRY_COMPARE(QApplication::focusWidget(), w->uiPanels.txtParagraph);
+        QTRY_COMPARE(QApplication::focusWidget(), w->Panels->ui.txtParagraph);
         SelectChunk(1);
-        QTRY_COMPARE(QApplication::focusWidget(), w->uiPanels.txtLinkURL);
+        QTRY_COMPARE(QApplication::focusWidget(), w->Panels->ui.txtLinkURL);
         NoFocus = true;
         SelectChunk(2);
         NoFocus = false;
-        QVERIFY(w->uiPanels.pnlEmail->isVisible());
-        QVERIFY(QApplication::focusWidget() != w->uiPanels.txtEmail);
+        QVERIFY(w->Panels->ui.pnlEmail->isVisible());
+        QVERIFY(QApplication::focusWidget() != w->Panels->ui.txtEmail);
     }
 
     void tagsForHelp()

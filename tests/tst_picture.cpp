@@ -12,10 +12,12 @@
 #include <QtTest>
 #include <optional>
 
-#include "Main.h"
-#include "TestEnv.h"
-#include "Velmora.h"
-#include "uUtils.h"
+#include "mainwin/Main.h"
+#include "mainwin/PanelsScreen.h"
+#include "ui_Main.h"
+#include "tests/TestEnv.h"
+#include "engine/Velmora.h"
+#include "engine/uUtils.h"
 
 namespace {
 
@@ -186,7 +188,7 @@ class TestPicture : public QObject {
     void pick(const QString &file)
     {
         TestEnv::FileAnswers answers({{file, {}}});
-        QTest::mouseClick(w->uiPanels.spdImgFile, Qt::LeftButton);
+        QTest::mouseClick(w->Panels->ui.spdImgFile, Qt::LeftButton);
         QCOMPARE(answers.requests().size(), 1);
         const Dialogs::FileRequest &r = answers.requests().first();
         QCOMPARE(QDir::cleanPath(r.folder), QDir::cleanPath(graphics()));
@@ -282,7 +284,7 @@ private slots:
         QCOMPARE(FileBytes(graphics() + "/" + copy), FileBytes(file));
 
         QCOMPARE(block.Image->FileName, "graphics\\" + final);
-        QCOMPARE(w->uiPanels.txtImgFileName->text(), "graphics\\" + final);
+        QCOMPARE(w->Panels->ui.txtImgFileName->text(), "graphics\\" + final);
         QCOMPARE(block.Image->Height, QString("30"));
         QCOMPARE(block.Image->Width, QString("40"));
         QCOMPARE(block.Image->AltText, QString("a description"));
@@ -445,7 +447,7 @@ private slots:
         QCOMPARE(added(), QStringList());
         QCOMPARE(block.Image->FileName, QString("graphics\\old.jpg"));
         QCOMPARE(block.Image->Height, QString("5"));
-        QCOMPARE(w->uiPanels.txtImgFileName->text(), QString("graphics\\old.jpg"));
+        QCOMPARE(w->Panels->ui.txtImgFileName->text(), QString("graphics\\old.jpg"));
         QVERIFY(!Modified);
     }
 
@@ -487,8 +489,8 @@ private slots:
         QVERIFY(messages.texts().first().contains(name));
         QVERIFY(messages.texts().first().startsWith(LoadStr(message).section('"', 0, 0)));
         QVERIFY(block.Image->FileName.isEmpty());
-        QVERIFY(w->uiPanels.txtImgFileName->text().isEmpty());
-        QVERIFY(w->uiPanels.txtImgHeight->text().isEmpty());
+        QVERIFY(w->Panels->ui.txtImgFileName->text().isEmpty());
+        QVERIFY(w->Panels->ui.txtImgHeight->text().isEmpty());
         QVERIFY(!Modified);
         // No cut-off picture is left behind.
         for (const QString &f : added())
@@ -511,7 +513,7 @@ private slots:
     {
         TestEnv::FileAnswers answers({{QString(), {}}});
         newImageBlock();
-        QTest::mouseClick(w->uiPanels.spdImgFile, Qt::LeftButton);
+        QTest::mouseClick(w->Panels->ui.spdImgFile, Qt::LeftButton);
         QCOMPARE(answers.requests().size(), 1);
         const QString first = answers.requests().first().filter.section(";;", 0, 0);
         QVERIFY(first.startsWith("All Graphic Files"));

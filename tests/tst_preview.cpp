@@ -17,16 +17,19 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
-#include "Guards.h"
-#include "HtmlViewer.h"
-#include "HtmlWarning.h"
-#include "Main.h"
-#include "TestEnv.h"
-#include "Velmora.h"
-#include "VelmoraHtml.h"
-#include "VelmoraStyles.h"
-#include "uRegistry.h"
-#include "uUtils.h"
+#include "engine/Guards.h"
+#include "platform/HtmlViewer.h"
+#include "mainwin/HtmlWarning.h"
+#include "mainwin/Main.h"
+#include "mainwin/PreviewScreen.h"
+#include "mainwin/SendScreen.h"
+#include "ui_Main.h"
+#include "tests/TestEnv.h"
+#include "engine/Velmora.h"
+#include "engine/VelmoraHtml.h"
+#include "engine/VelmoraStyles.h"
+#include "engine/uRegistry.h"
+#include "engine/uUtils.h"
 
 namespace {
 
@@ -193,18 +196,18 @@ class TestPreview : public QObject {
         s.ALinkColor = ColourValue(alink);
         s.VLinkColor = ColourValue(vlink);
         StyleList.push_back(s);
-        w->ShowStyles();
+        w->Preview->ShowStyles();
         w->SelectStyleByName("Test Style");
-        QCOMPARE(w->uiStyles.lstStyles->currentRow(), 1);
+        QCOMPARE(w->Preview->uiStyles.lstStyles->currentRow(), 1);
     }
 
     // Goes to the Preview screen through the toolbar and waits for the viewer.
     void enterPreview()
     {
-        const int loads = w->ctlHTML->LoadsFinished();
+        const int loads = w->Preview->ctlHTML->LoadsFinished();
         w->ShowRedPill(2);
         QCOMPARE(w->CurrentState, 2);
-        QTRY_VERIFY_WITH_TIMEOUT(w->ctlHTML->LoadsFinished() > loads, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(w->Preview->ctlHTML->LoadsFinished() > loads, 20000);
     }
 
     void leaveToBuild()
@@ -214,7 +217,7 @@ class TestPreview : public QObject {
         QCOMPARE(w->CurrentState, 1);
     }
 
-    QPlainTextEdit *memo() const { return w->uiView.memHTML; }
+    QPlainTextEdit *memo() const { return w->Preview->ui.memHTML; }
 
 private slots:
     void initTestCase()
@@ -234,7 +237,7 @@ private slots:
     {
         WriteSetting("General", "ShowHTMLWarning", "Yes");
         w->DocumentFileName.clear();
-        w->uiSend.chkLogo->setChecked(false);
+        w->Send->ui.chkLogo->setChecked(false);
         buildPage();
         Modified = false;
         if (w->CurrentState != 1)
@@ -311,21 +314,21 @@ private slots:
         enterPreview();
 
         // The memo holds the Style's body tag; the viewer got paragraphs for the DIVs.
-        const QString html = w->MemoText();
+        const QString html = w->Preview->MemoText();
         QVERIFY2(html.contains("<BODY BACKGROUND=\"backgrnd/stripe.png\" BGCOLOR=\"#C0E0FF\" "
                                "TEXT=\"#008000\" LINK=\"#FF00FF\" ALINK=\"#FF0000\" "
                                "VLINK=\"#800080\">"),
                  qPrintable(html));
         QVERIFY(html.contains("<DIV ALIGN=Right>"));
         QVERIFY(html.contains("</DIV><BR>"));
-        const QString shown = w->ctlHTML->CurrentHtml();
+        const QString shown = w->Preview->ctlHTML->CurrentHtml();
         QVERIFY(!shown.contains("DIV", Qt::CaseInsensitive));
         QVERIFY(shown.contains("<P ALIGN=Right>"));
         QVERIFY(shown.contains("<P ALIGN=Center>"));
         // The preview file holds the memo text.
         QCOMPARE(ReadAnsi(htmlDirNative() + "/~tmpprvw.html"), html);
 
-        const QImage img = w->ctlHTML->RenderToImage(QSize(609, 460));
+        const QImage img = w->Preview->ctlHTML->RenderToImage(QSize(609, 460));
         QVERIFY(!img.isNull());
 
         const QRect pic = ColourBox(img, picture, 10);
@@ -362,15 +365,15 @@ private slots:
     {
         enterPreview();
         WarningAnswers answers(true);
-        w->uiView.pagePreview->setCurrentWidget(w->uiView.tabHTML);
+        w->Preview->ui.pagePreview->setCurrentWidget(w->Preview->ui.tabHTML);
         memo()->setPlainText("<HTML><BODY><div align=Center>a</DIV><BR>\r\n<DIV>b</div>"
                              "</BODY></HTML>");
-        const int loads = w->ctlHTML->LoadsFinished();
-        w->uiView.pagePreview->setCurrentWidget(w->uiView.tabWebView);
-        QTRY_VERIFY_WITH_TIMEOUT(w->ctlHTML->LoadsFinished() > loads, 20000);
-        QCOMPARE(w->ctlHTML->CurrentHtml(),
+        const int loads = w->Preview->ctlHTML->LoadsFinished();
+        w->Preview->ui.pagePreview->setCurrentWidget(w->Preview->ui.tabWebView);
+        QTRY_VERIFY_WITH_TIMEOUT(w->Preview->ctlHTML->LoadsFinished() > loads, 20000);
+        QCOMPARE(w->Preview->ctlHTML->CurrentHtml(),
                  QString("<HTML><BODY><P align=Center>a</P>\r\n<P>b</P></BODY></HTML>"));
-        QVERIFY(w->MemoText().contains("<div align=Center>a</DIV><BR>"));
+        QVERIFY(w->Preview->MemoText().contains("<div align=Center>a</DIV><BR>"));
     }
 
     void noBreakSpacesKept()
@@ -379,14 +382,14 @@ private slots:
         ChunkList[1]->Para->Text = spaced;
         selectTestStyle();
         enterPreview();
-        QVERIFY(w->MemoText().contains(spaced));
-        QVERIFY(w->ctlHTML->CurrentHtml().contains(spaced));
+        QVERIFY(w->Preview->MemoText().contains(spaced));
+        QVERIFY(w->Preview->ctlHTML->CurrentHtml().contains(spaced));
         // A Style click and the title box rewrite the memo; the page file comes from it.
-        w->uiStyles.lstStyles->setCurrentRow(0);
-        QVERIFY(w->MemoText().contains("<BODY>"));
-        QTest::keyClicks(w->uiView.txtTitle, "!");
-        QVERIFY(w->MemoText().contains("Colours!</TITLE>"));
-        QVERIFY(w->MemoText().contains(spaced));
+        w->Preview->uiStyles.lstStyles->setCurrentRow(0);
+        QVERIFY(w->Preview->MemoText().contains("<BODY>"));
+        QTest::keyClicks(w->Preview->ui.txtTitle, "!");
+        QVERIFY(w->Preview->MemoText().contains("Colours!</TITLE>"));
+        QVERIFY(w->Preview->MemoText().contains(spaced));
         const QString pageFile = NativePath(TfrmMain::PageFileName(tmp.path() + "/Spaces.tkv"));
         QString error;
         QVERIFY2(w->SaveFromHTML(pageFile, &error), qPrintable(error));
@@ -398,27 +401,27 @@ private slots:
     void titleBoxEditsTheMemo()
     {
         enterPreview();
-        QVERIFY(w->MemoText().contains("<TITLE>Colours</TITLE>"));
-        QCOMPARE(w->uiView.txtTitle->text(), QString("Colours"));
+        QVERIFY(w->Preview->MemoText().contains("<TITLE>Colours</TITLE>"));
+        QCOMPARE(w->Preview->ui.txtTitle->text(), QString("Colours"));
         Modified = false;
-        w->uiView.txtTitle->setFocus();
-        w->uiView.txtTitle->selectAll();
-        QTest::keyClicks(w->uiView.txtTitle, "News");
+        w->Preview->ui.txtTitle->setFocus();
+        w->Preview->ui.txtTitle->selectAll();
+        QTest::keyClicks(w->Preview->ui.txtTitle, "News");
         QCOMPARE(PageTitle, QString("News"));
-        QVERIFY(w->MemoText().contains("<TITLE>News</TITLE>"));
-        QCOMPARE(w->MemoText().count("<TITLE>"), 1);
+        QVERIFY(w->Preview->MemoText().contains("<TITLE>News</TITLE>"));
+        QCOMPARE(w->Preview->MemoText().count("<TITLE>"), 1);
         QVERIFY(Modified);
         QVERIFY(!HtmlEditedByHand);
 
         // While a document is loaded, or the program fills the box: nothing changes.
         Modified = false;
-        const QString before = w->MemoText();
+        const QString before = w->Preview->MemoText();
         {
             FlagGuard loading(LoadingBlock);
-            QTest::keyClicks(w->uiView.txtTitle, "X");
+            QTest::keyClicks(w->Preview->ui.txtTitle, "X");
         }
         w->SetTitleBox("Other");
-        QCOMPARE(w->MemoText(), before);
+        QCOMPARE(w->Preview->MemoText(), before);
         QVERIFY(!Modified);
         QCOMPARE(PageTitle, QString("News"));
     }
@@ -430,28 +433,28 @@ private slots:
         QVERIFY(!pageFile.isEmpty());
         QFile::remove(pageFile);
         enterPreview();
-        const QString start = w->MemoText();
+        const QString start = w->Preview->MemoText();
         QVERIFY(!start.contains(LogoLine()));
-        QCheckBox *box = w->uiSend.chkLogo;
+        QCheckBox *box = w->Send->ui.chkLogo;
         w->ui.pnlSend->show();
         w->ui.pnlSend->raise();
 
         // Set by the program (New, Open): the memo and the page file stay as they are.
         box->setChecked(true);
         box->setChecked(false);
-        QCOMPARE(w->MemoText(), start);
+        QCOMPARE(w->Preview->MemoText(), start);
         QVERIFY(!QFile::exists(pageFile));
 
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
         QVERIFY(box->isChecked());
-        const QString withLogo = w->MemoText();
+        const QString withLogo = w->Preview->MemoText();
         QVERIFY(withLogo.contains("<CENTER>" + LogoLine() + "</CENTER>\r\n</BODY>\r\n</HTML>\r\n"));
         QCOMPARE(ReadAnsi(pageFile), withLogo);
 
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
         QVERIFY(!box->isChecked());
-        QVERIFY(!w->MemoText().contains(LogoLine()));
-        QCOMPARE(ReadAnsi(pageFile), w->MemoText());
+        QVERIFY(!w->Preview->MemoText().contains(LogoLine()));
+        QCOMPARE(ReadAnsi(pageFile), w->Preview->MemoText());
         w->ui.pnlSend->hide();
     }
 
@@ -478,8 +481,8 @@ private slots:
         else
             WriteSetting("General", "ShowHTMLWarning", setting);
         enterPreview();
-        w->uiView.pagePreview->setCurrentWidget(w->uiView.tabHTML);
-        const QString before = w->MemoText();
+        w->Preview->ui.pagePreview->setCurrentWidget(w->Preview->ui.tabHTML);
+        const QString before = w->Preview->MemoText();
         Modified = false;
 
         WarningAnswers answers(answer);
@@ -489,24 +492,24 @@ private slots:
         QCOMPARE(answers.asked, asked);
         QCOMPARE(HtmlEditedByHand, kept);
         QVERIFY(!Modified);
-        QVERIFY(!MemoUpdating && !w->HtmlWarnUndoing && !w->InShowRover);
+        QVERIFY(!MemoUpdating && !w->Preview->HtmlWarnUndoing && !w->Preview->InShowRover);
         if (!kept) {
-            QCOMPARE(w->MemoText(), before);
+            QCOMPARE(w->Preview->MemoText(), before);
             return;
         }
         QTest::keyClicks(memo(), "yz");
         QCOMPARE(answers.asked, asked);
-        QVERIFY2(w->MemoText().endsWith("xyz"), qPrintable(w->MemoText().right(40)));
+        QVERIFY2(w->Preview->MemoText().endsWith("xyz"), qPrintable(w->Preview->MemoText().right(40)));
 
         // Neither a Style click, the tab nor a re-render forgets the hand edit, and the
         // warning is not asked again for it.
-        w->uiStyles.lstStyles->setCurrentRow(0);
-        w->lstStylesClick();
-        w->uiView.pagePreview->setCurrentWidget(w->uiView.tabWebView);
-        w->ShowRover();
+        w->Preview->uiStyles.lstStyles->setCurrentRow(0);
+        w->Preview->lstStylesClick();
+        w->Preview->ui.pagePreview->setCurrentWidget(w->Preview->ui.tabWebView);
+        w->Preview->ShowRover();
         QVERIFY(HtmlEditedByHand);
-        QVERIFY(w->MemoText().endsWith("xyz"));
-        w->uiView.pagePreview->setCurrentWidget(w->uiView.tabHTML);
+        QVERIFY(w->Preview->MemoText().endsWith("xyz"));
+        w->Preview->ui.pagePreview->setCurrentWidget(w->Preview->ui.tabHTML);
         memo()->moveCursor(QTextCursor::End);
         QTest::keyClicks(memo(), "!");
         QCOMPARE(answers.asked, asked);
@@ -528,7 +531,7 @@ private slots:
         }
         // The next hand edit of a freshly built page asks again.
         enterPreview();
-        w->uiView.pagePreview->setCurrentWidget(w->uiView.tabHTML);
+        w->Preview->ui.pagePreview->setCurrentWidget(w->Preview->ui.tabHTML);
         memo()->moveCursor(QTextCursor::End);
         QTest::keyClicks(memo(), "q");
         QCOMPARE(answers.asked, asked * 2);
@@ -544,7 +547,7 @@ private slots:
     {
         QFETCH(bool, escape);
         enterPreview();
-        w->uiView.pagePreview->setCurrentWidget(w->uiView.tabHTML);
+        w->Preview->ui.pagePreview->setCurrentWidget(w->Preview->ui.tabHTML);
         WarningAnswers answers(false);
         answers.dontShowAgain = true;
         answers.escape = escape;
@@ -562,58 +565,58 @@ private slots:
     {
         WriteSetting("General", "ShowHTMLWarning", "No");
         enterPreview();
-        QWidget *button = w->uiView.imgView;
-        QCOMPARE(button->parentWidget(), w->uiStyles.lstStyles->parentWidget());
+        QWidget *button = w->Preview->ui.imgView;
+        QCOMPARE(button->parentWidget(), w->Preview->uiStyles.lstStyles->parentWidget());
 
         // HTML tab active: nothing changes.
-        w->uiView.pagePreview->setCurrentWidget(w->uiView.tabHTML);
+        w->Preview->ui.pagePreview->setCurrentWidget(w->Preview->ui.tabHTML);
         memo()->setFocus();
         memo()->moveCursor(QTextCursor::End);
         QTest::keyClicks(memo(), "hand");
         QVERIFY(HtmlEditedByHand);
         QTest::mouseClick(button, Qt::LeftButton);
-        QCOMPARE(w->ctlHTML->parentWidget(), w->uiView.tabWebView);
+        QCOMPARE(w->Preview->ctlHTML->parentWidget(), w->Preview->ui.tabWebView);
 
-        w->uiView.pagePreview->setCurrentWidget(w->uiView.tabWebView);
+        w->Preview->ui.pagePreview->setCurrentWidget(w->Preview->ui.tabWebView);
         QTest::mouseClick(button, Qt::LeftButton);
-        QVERIFY(w->IsFullPanelView());
+        QVERIFY(w->Preview->IsFullPanelView());
         QVERIFY(!w->ui.menFile->menuAction()->isEnabled());
         QCOMPARE(w->ui.bevLine->x(), w->ui.pnlLower->x());
-        QTRY_VERIFY_WITH_TIMEOUT(w->ctlHTML->height() > 181, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(w->Preview->ctlHTML->height() > 181, 10000);
         QVERIFY(HtmlEditedByHand);
-        QVERIFY(w->MemoText().endsWith("hand"));
+        QVERIFY(w->Preview->MemoText().endsWith("hand"));
 
         QTest::mouseClick(button, Qt::LeftButton);
-        QVERIFY(!w->IsFullPanelView());
-        QCOMPARE(w->ctlHTML->geometry(), QRect(0, 0, 609, 181));
+        QVERIFY(!w->Preview->IsFullPanelView());
+        QCOMPARE(w->Preview->ctlHTML->geometry(), QRect(0, 0, 609, 181));
         QVERIFY(w->ui.menFile->menuAction()->isEnabled());
         QCOMPARE(w->ui.bevLine->x(), w->ui.pnlLower->x() + 2);
-        QCOMPARE(w->uiStyles.lstStyles->parentWidget()->parentWidget(), w->ui.pnlView);
-        QCOMPARE(w->uiStyles.lstStyles->parentWidget()->y(), 251);
+        QCOMPARE(w->Preview->uiStyles.lstStyles->parentWidget()->parentWidget(), w->ui.pnlView);
+        QCOMPARE(w->Preview->uiStyles.lstStyles->parentWidget()->y(), 251);
         QVERIFY(!w->isMaximized());
         QVERIFY(HtmlEditedByHand);
 
         // On another screen the toggle does nothing.
         leaveToBuild();
         QTest::mouseClick(button, Qt::LeftButton);
-        QVERIFY(!w->IsFullPanelView());
+        QVERIFY(!w->Preview->IsFullPanelView());
     }
 
     // --- External preview and files that cannot be written --------------------------------
     void externalPreviewFromBuildLeavesTheMemo()
     {
         // An old page in the memo (say, from an earlier Preview) stays untouched.
-        w->SetMemoText("<HTML><BODY>old</BODY></HTML>");
+        w->Preview->SetMemoText("<HTML><BODY>old</BODY></HTML>");
         UrlCatcher urls;
-        w->ExternalPreview1Click();
+        w->Preview->ExternalPreview1Click();
         QCOMPARE(urls.opened.size(), 1);
         const QString file = urls.opened.first().toLocalFile();
         QCOMPARE(QFileInfo(file).fileName(), QString("~tmpprvw.html"));
         const QString written = ReadAnsi(file);
         QVERIFY(written.contains("<BODY>\r\n"));
         QVERIFY(written.contains("WWWWWW"));
-        QCOMPARE(w->MemoText(), QString("<HTML><BODY>old</BODY></HTML>"));
-        w->SetMemoText(QString());
+        QCOMPARE(w->Preview->MemoText(), QString("<HTML><BODY>old</BODY></HTML>"));
+        w->Preview->SetMemoText(QString());
     }
 
     void externalPreviewOfNamedPageWritesThePageFile()
@@ -621,11 +624,11 @@ private slots:
         w->DocumentFileName = tmp.path() + "/Shown.tkv";
         enterPreview();
         UrlCatcher urls;
-        w->ExternalPreview1Click();
+        w->Preview->ExternalPreview1Click();
         QCOMPARE(urls.opened.size(), 1);
         QCOMPARE(urls.opened.first().toLocalFile(),
                  QFileInfo(NativePath(TfrmMain::PageFileName(w->DocumentFileName))).absoluteFilePath());
-        QCOMPARE(ReadAnsi(urls.opened.first().toLocalFile()), w->MemoText());
+        QCOMPARE(ReadAnsi(urls.opened.first().toLocalFile()), w->Preview->MemoText());
     }
 
     void unwritableFilesAreReported()
@@ -645,29 +648,29 @@ private slots:
             enterPreview();
             QCOMPARE(messages.texts().size(), 1);
             QVERIFY(messages.texts().first().contains("~tmpprvw.html"));
-            QVERIFY(w->ctlHTML->CurrentHtml().contains("WWWWWW"));
+            QVERIFY(w->Preview->ctlHTML->CurrentHtml().contains("WWWWWW"));
         }
-        QVERIFY(!MemoUpdating && !w->InShowRover && !LoadingBlock);
+        QVERIFY(!MemoUpdating && !w->Preview->InShowRover && !LoadingBlock);
         {
             TestEnv::MessageAnswers messages({QMessageBox::Ok});
             UrlCatcher urls;
-            w->ExternalPreview1Click();
+            w->Preview->ExternalPreview1Click();
             QCOMPARE(messages.texts().size(), 1);
             QVERIFY(urls.opened.isEmpty());
         }
         {
             TestEnv::MessageAnswers messages({QMessageBox::Ok});
             w->ui.pnlSend->show();
-            QTest::mouseClick(w->uiSend.chkLogo, Qt::LeftButton, {},
-                              QPoint(6, w->uiSend.chkLogo->height() / 2));
+            QTest::mouseClick(w->Send->ui.chkLogo, Qt::LeftButton, {},
+                              QPoint(6, w->Send->ui.chkLogo->height() / 2));
             w->ui.pnlSend->hide();
             QCOMPARE(messages.texts().size(), 1);
-            QVERIFY(w->MemoText().contains(LogoLine()));
+            QVERIFY(w->Preview->MemoText().contains(LogoLine()));
         }
         QVERIFY(!MemoUpdating);
         QDir(preview).removeRecursively();
         QDir(pageFile).removeRecursively();
-        w->uiSend.chkLogo->setChecked(false);
+        w->Send->ui.chkLogo->setChecked(false);
     }
 
     void deletePreviewFile()
@@ -676,9 +679,9 @@ private slots:
         QFile f(preview);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.close();
-        w->DeletePreviewFile();
+        w->Preview->DeletePreviewFile();
         QVERIFY(!QFile::exists(preview));
-        w->DeletePreviewFile();  // no file: nothing happens
+        w->Preview->DeletePreviewFile();  // no file: nothing happens
     }
 };
 

@@ -4,16 +4,20 @@
 //
 // With TV_SCREENSHOTS set to a folder, screenshots() saves a picture of every screen there.
 
+#include <QComboBox>
 #include <QDir>
 #include <QListWidget>
 #include <QMenu>
 #include <QSvgRenderer>
 #include <QtTest>
 
-#include "Main.h"
-#include "TestEnv.h"
-#include "Velmora.h"
-#include "uUtils.h"
+#include "mainwin/Main.h"
+#include "mainwin/ColumnScreen.h"
+#include "mainwin/PreviewScreen.h"
+#include "ui_Main.h"
+#include "tests/TestEnv.h"
+#include "engine/Velmora.h"
+#include "engine/uUtils.h"
 
 namespace {
 
@@ -203,15 +207,15 @@ private slots:
         QFETCH(int, answer);
         QFETCH(int, expected);
         w->ShowRedPill(2);
-        w->SetMemoText(w->MemoText() + "\r\n<P>typed by hand</P>");
+        w->Preview->SetMemoText(w->Preview->MemoText() + "\r\n<P>typed by hand</P>");
         HtmlEditedByHand = true;
-        const QString memo = w->MemoText();
+        const QString memo = w->Preview->MemoText();
         TestEnv::MessageAnswers answers({QMessageBox::StandardButton(answer)});
         clickToolbar(200);
         QCOMPARE(answers.texts(), QStringList{LoadStr(102)});
         verifyScreen(expected);
         if (expected == 2) {  // refused: the hand edits stay as they were
-            QCOMPARE(w->MemoText(), memo);
+            QCOMPARE(w->Preview->MemoText(), memo);
             QVERIFY(HtmlEditedByHand);
         }
         HtmlEditedByHand = false;
@@ -585,7 +589,7 @@ private slots:
         }
         if (!ChunkList.empty()) {
             SelectChunk(0);
-            w->HighLightBlock(0);
+            w->Column->HighLightBlock(0);
         }
         grab("build");
         w->ShowRedPill(2);

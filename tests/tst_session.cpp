@@ -14,13 +14,18 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "Main.h"
-#include "TavFile.h"
-#include "TestEnv.h"
-#include "Velmora.h"
-#include "VelmoraColumn.h"
-#include "VelmoraStyles.h"
-#include "uUtils.h"
+#include "mainwin/Main.h"
+#include "mainwin/ChooseScreen.h"
+#include "mainwin/ColumnScreen.h"
+#include "mainwin/PanelsScreen.h"
+#include "mainwin/PreviewScreen.h"
+#include "ui_Main.h"
+#include "engine/TavFile.h"
+#include "tests/TestEnv.h"
+#include "engine/Velmora.h"
+#include "engine/VelmoraColumn.h"
+#include "engine/VelmoraStyles.h"
+#include "engine/uUtils.h"
 
 using TestEnv::FileAnswers;
 using TestEnv::MessageAnswers;
@@ -77,9 +82,9 @@ class TestSession : public QObject {
     // The same, on to the Preview screen, until the viewer shows the page.
     void toolbarToPreview()
     {
-        const int loads = w->ctlHTML->LoadsFinished();
+        const int loads = w->Preview->ctlHTML->LoadsFinished();
         toolbar(300, 2);
-        QTRY_VERIFY_WITH_TIMEOUT(w->ctlHTML->LoadsFinished() > loads, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(w->Preview->ctlHTML->LoadsFinished() > loads, 20000);
     }
 
     // Types Text into a one-line box in place of what it holds.
@@ -108,8 +113,8 @@ class TestSession : public QObject {
     // A brick dragged from the palette and dropped with its left edge at 199 in column Row.
     void dropBrick(int Kind, int Row)
     {
-        QWidget *panel = w->uiColumn.pnlToolBox;
-        TWebBlock *b = w->BrickOfKind(Kind);
+        QWidget *panel = w->Column->ui.pnlToolBox;
+        TWebBlock *b = w->Column->BrickOfKind(Kind);
         const int home = b->property("Tag").toInt();
         const auto pointer = [&](QPoint P) { QTest::mouseMove(win(), at(panel, P)); };
         QTest::mousePress(win(), Qt::LeftButton, {}, at(b, QPoint(47, 5)));
@@ -119,29 +124,29 @@ class TestSession : public QObject {
         const QPoint drop(199 + 47, 32 * Row + 4 + 5);
         pointer(drop);
         QTest::mouseRelease(win(), Qt::LeftButton, {}, at(panel, drop));
-        QTRY_VERIFY(!w->timAnim->isActive());
+        QTRY_VERIFY(!w->Column->timAnim->isActive());
         QCOMPARE(b->pos(), QPoint(1, home));
     }
 
     QListWidgetItem *listItem(const QString &Caption) const
     {
-        const auto found = w->uiChoose.lvTemplates->findItems(Caption, Qt::MatchExactly);
+        const auto found = w->Choose->ui.lvTemplates->findItems(Caption, Qt::MatchExactly);
         return found.isEmpty() ? nullptr : found.first();
     }
     // Double-click on a page of the Choose list (after the click that selects it).
     void openFromList(const QString &Caption)
     {
-        QListWidget *list = w->uiChoose.lvTemplates;
+        QListWidget *list = w->Choose->ui.lvTemplates;
         QListWidgetItem *item = listItem(Caption);
         QVERIFY2(item, qPrintable(Caption));
         const QPoint p = list->visualItemRect(item).center();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, p);
-        QVERIFY(w->uiChoose.imgPreView->isVisible());  // its thumbnail
+        QVERIFY(w->Choose->ui.imgPreView->isVisible());  // its thumbnail
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, p);
         QCOMPARE(w->CurrentState, 1);
     }
 
-    QImage renderViewer() const { return w->ctlHTML->RenderToImage(QSize(609, 460)); }
+    QImage renderViewer() const { return w->Preview->ctlHTML->RenderToImage(QSize(609, 460)); }
     // The page's left margin, where nothing but the body's background shows.
     static QRect margin() { return QRect(0, 0, 6, 450); }
 
@@ -201,11 +206,11 @@ private slots:
         QVERIFY(!Modified);
 
         // --- Build: the heading gets new words.
-        click(w->TileWidgets[0], QPoint(40, 10));
+        click(w->Column->TileWidgets[0], QPoint(40, 10));
         QCOMPARE(CurrentChunkIndex, 0);
-        QVERIFY(w->uiPanels.pnlHeading->isVisible());
-        QCOMPARE(w->uiPanels.txtHeading->text(), QString("All About Me"));
-        STEP(retype(w->uiPanels.txtHeading, "All About Kim"));
+        QVERIFY(w->Panels->ui.pnlHeading->isVisible());
+        QCOMPARE(w->Panels->ui.txtHeading->text(), QString("All About Me"));
+        STEP(retype(w->Panels->ui.txtHeading, "All About Kim"));
         QCOMPARE(ChunkList[0]->Heading->Text, QString("All About Kim"));
         QVERIFY(Modified);
 
@@ -214,11 +219,11 @@ private slots:
         QCOMPARE(ChunkList.size(), shipped.Chunks.size() + 1);
         QCOMPARE(CurrentChunkIndex, 1);
         QCOMPARE(ChunkList[1]->Kind, KindPara);
-        QVERIFY(w->uiPanels.pnlPara->isVisible());
-        click(w->uiPanels.txtParagraph);
-        QTest::keyClicks(w->uiPanels.txtParagraph, "I keep bees.");
-        QTest::keyClick(w->uiPanels.txtParagraph, Qt::Key_Return);
-        QTest::keyClicks(w->uiPanels.txtParagraph, "Come and see them.");
+        QVERIFY(w->Panels->ui.pnlPara->isVisible());
+        click(w->Panels->ui.txtParagraph);
+        QTest::keyClicks(w->Panels->ui.txtParagraph, "I keep bees.");
+        QTest::keyClick(w->Panels->ui.txtParagraph, Qt::Key_Return);
+        QTest::keyClicks(w->Panels->ui.txtParagraph, "Come and see them.");
         QCOMPARE(ChunkList[1]->Para->Text, QString("I keep bees.\r\nCome and see them."));
 
         // An image block below it, with a picture of the user's own.
@@ -229,20 +234,20 @@ private slots:
         STEP(dropBrick(KindImage, 2));
         QCOMPARE(CurrentChunkIndex, 2);
         QCOMPARE(ChunkList[2]->Kind, KindImage);
-        QVERIFY(w->uiPanels.pnlImage->isVisible());
+        QVERIFY(w->Panels->ui.pnlImage->isVisible());
         {
             MessageAnswers noMessage;
             FileAnswers files({{source, {}}});
-            click(w->uiPanels.spdImgFile);
+            click(w->Panels->ui.spdImgFile);
             QCOMPARE(files.requests().size(), 1);
             QCOMPARE(files.requests()[0].mode, Dialogs::FileRequest::Open);
             QVERIFY(noMessage.texts().isEmpty());
         }
-        QCOMPARE(w->uiPanels.txtImgFileName->text(), QString("graphics\\bees.jpg"));
-        QCOMPARE(w->uiPanels.txtImgHeight->text(), QString("32"));
-        QCOMPARE(w->uiPanels.txtImgWidth->text(), QString("48"));
+        QCOMPARE(w->Panels->ui.txtImgFileName->text(), QString("graphics\\bees.jpg"));
+        QCOMPARE(w->Panels->ui.txtImgHeight->text(), QString("32"));
+        QCOMPARE(w->Panels->ui.txtImgWidth->text(), QString("48"));
         QVERIFY(QFile::exists(Html() + "/graphics/bees.jpg"));
-        STEP(retype(w->uiPanels.txtImgDesc, "My bees"));
+        STEP(retype(w->Panels->ui.txtImgDesc, "My bees"));
         QCOMPARE(ChunkList[2]->Image->FileName, QString("graphics\\bees.jpg"));
         QCOMPARE(ChunkList[2]->Image->AltText, QString("My bees"));
 
@@ -250,25 +255,25 @@ private slots:
         STEP(toolbarToPreview());
         QVERIFY(w->ui.pnlView->isVisible());
         QVERIFY(TestEnv::colourShare(renderViewer(), margin(), Qt::white, 12) > 0.95);
-        QListWidget *styles = w->uiStyles.lstStyles;
+        QListWidget *styles = w->Preview->uiStyles.lstStyles;
         QVERIFY(styles->count() > 1);
         QCOMPARE(styles->item(1)->text(), QString("Sunshine"));
         {
-            const int loads = w->ctlHTML->LoadsFinished();
+            const int loads = w->Preview->ctlHTML->LoadsFinished();
             QTest::mouseClick(styles->viewport(), Qt::LeftButton, {},
                               styles->visualItemRect(styles->item(1)).center());
-            QTRY_VERIFY_WITH_TIMEOUT(w->ctlHTML->LoadsFinished() > loads, 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(w->Preview->ctlHTML->LoadsFinished() > loads, 20000);
         }
         const QString body = "<BODY BGCOLOR=\"#FFE040\" TEXT=\"#202020\" LINK=\"#0000C0\" "
                              "ALINK=\"#C00000\" VLINK=\"#600060\">";
-        QVERIFY2(w->MemoText().contains(body), qPrintable(w->MemoText().left(600)));
+        QVERIFY2(w->Preview->MemoText().contains(body), qPrintable(w->Preview->MemoText().left(600)));
         const QImage styled = renderViewer();
         const double styledMargin = TestEnv::colourShare(styled, margin(), SunBg, 12);
         QVERIFY2(styledMargin > 0.95, qPrintable(QString::number(styledMargin)));
         QVERIFY(TestEnv::colourShare(styled, styled.rect(), SunText, 40) > 0);  // the text colour
-        STEP(retype(w->uiView.txtTitle, "Kim and her bees"));
+        STEP(retype(w->Preview->ui.txtTitle, "Kim and her bees"));
         QCOMPARE(PageTitle, QString("Kim and her bees"));
-        QVERIFY(w->MemoText().contains("<TITLE>Kim and her bees</TITLE>"));
+        QVERIFY(w->Preview->MemoText().contains("<TITLE>Kim and her bees</TITLE>"));
 
         // --- File > Save As into the save folder.
         const QString file = Save() + "/kim.tkv";
@@ -316,7 +321,7 @@ private slots:
         QVERIFY(page.contains("I keep bees.<BR>\r\nCome and see them."));
         QVERIFY(page.contains(
             "<IMG SRC=\"graphics/bees.jpg\" HEIGHT=32 WIDTH=48 ALT=\"My bees\">"));
-        QCOMPARE(QString::fromLatin1(page), w->MemoText());
+        QCOMPARE(QString::fromLatin1(page), w->Preview->MemoText());
 
         // --- File > New: an empty untitled page, no question (nothing changed since).
         {
@@ -339,18 +344,18 @@ private slots:
         QCOMPARE(PageTitle, QString("Kim and her bees"));
         QCOMPARE(w->SelectedStyleName(), QString("Sunshine"));
         QCOMPARE(EncodeDocument(w->SelectedStyleName(), PageTitle, ChunkList), saved);
-        QCOMPARE(w->TileWidgets.size(), std::min(int(ChunkList.size()), 8));
-        QCOMPARE(w->TileWidgets[1]->PictureKind, int(KindPara));
-        QCOMPARE(w->TileWidgets[2]->PictureKind, int(KindImage));
-        click(w->TileWidgets[2], QPoint(40, 10));
-        QCOMPARE(w->uiPanels.txtImgDesc->text(), QString("My bees"));
+        QCOMPARE(w->Column->TileWidgets.size(), std::min(int(ChunkList.size()), 8));
+        QCOMPARE(w->Column->TileWidgets[1]->PictureKind, int(KindPara));
+        QCOMPARE(w->Column->TileWidgets[2]->PictureKind, int(KindImage));
+        click(w->Column->TileWidgets[2], QPoint(40, 10));
+        QCOMPARE(w->Panels->ui.txtImgDesc->text(), QString("My bees"));
         QVERIFY(!Modified);
 
         // The Preview shows it as it was saved.
         STEP(toolbarToPreview());
-        QCOMPARE(w->uiView.txtTitle->text(), QString("Kim and her bees"));
+        QCOMPARE(w->Preview->ui.txtTitle->text(), QString("Kim and her bees"));
         QCOMPARE(styles->currentItem()->text(), QString("Sunshine"));
-        QVERIFY(w->MemoText().contains(body));
+        QVERIFY(w->Preview->MemoText().contains(body));
         QVERIFY(TestEnv::colourShare(renderViewer(), margin(), SunBg, 12) > 0.95);
         QVERIFY(!Modified);
     }
@@ -360,7 +365,7 @@ private slots:
     {
         STEP(toolbar(200, 1));
         STEP(dropBrick(KindHeading, 0));
-        STEP(retype(w->uiPanels.txtHeading, "Draft"));
+        STEP(retype(w->Panels->ui.txtHeading, "Draft"));
         STEP(toolbarToPreview());
         const QString preview = Html() + "/~tmpprvw.html";
         QVERIFY(QFile::exists(preview));

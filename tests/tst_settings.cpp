@@ -7,9 +7,9 @@
 #include <QSaveFile>
 #include <QSettings>
 
-#include "TestEnv.h"
-#include "uRegistry.h"
-#include "uUtils.h"
+#include "tests/TestEnv.h"
+#include "engine/uRegistry.h"
+#include "engine/uUtils.h"
 
 namespace {
 QString storeFile() { return OpenSettingsStore()->fileName(); }

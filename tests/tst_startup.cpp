@@ -9,16 +9,20 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 
-#include "Main.h"
-#include "ProEditor.h"
-#include "Splash.h"
-#include "Seed.h"
-#include "TavFile.h"
-#include "TestEnv.h"
-#include "Velmora.h"
-#include "VelmoraStyles.h"
-#include "uRegistry.h"
-#include "uUtils.h"
+#include "mainwin/Main.h"
+#include "mainwin/ChooseScreen.h"
+#include "mainwin/ColumnScreen.h"
+#include "mainwin/PreviewScreen.h"
+#include "ui_Main.h"
+#include "platform/ProEditor.h"
+#include "mainwin/Splash.h"
+#include "engine/Seed.h"
+#include "engine/TavFile.h"
+#include "tests/TestEnv.h"
+#include "engine/Velmora.h"
+#include "engine/VelmoraStyles.h"
+#include "engine/uRegistry.h"
+#include "engine/uUtils.h"
 
 namespace {
 struct ShowCounter : QObject {
@@ -157,8 +161,8 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(answers.texts().size(), warned ? 1 : 0);
-        QCOMPARE(w.uiStyles.lstStyles->count(), 1 + styles);
-        QCOMPARE(w.uiStyles.lstStyles->item(0)->text(), LoadStr(31));
+        QCOMPARE(w.Preview->uiStyles.lstStyles->count(), 1 + styles);
+        QCOMPARE(w.Preview->uiStyles.lstStyles->item(0)->text(), LoadStr(31));
         QCOMPARE(w.CurrentState, 0);
         QCOMPARE(TestEnv::readFile(file), bytes);
         QVERIFY(w.close());
@@ -233,7 +237,7 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(w.CurrentState, 0);
-        QVERIFY(!w.uiChoose.lvTemplates->findItems("other", Qt::MatchExactly).isEmpty());
+        QVERIFY(!w.Choose->ui.lvTemplates->findItems("other", Qt::MatchExactly).isEmpty());
         QVERIFY(answers.texts().isEmpty());
 
         ChunkList.push_back(TWebChunk::ofKind(KindPara));
@@ -395,7 +399,7 @@ private slots:
         if (read <= 0)
             return;
         QCOMPARE(CurrentChunkIndex, 0);
-        QVERIFY(w.TileWidgets.at(0)->Highlighted);
+        QVERIFY(w.Column->TileWidgets.at(0)->Highlighted);
         auto *text = w.findChild<QPlainTextEdit *>("txtParagraph");
         QVERIFY(text && text->isVisibleTo(&w));
         QCOMPARE(text->toPlainText(), QString("block 0"));

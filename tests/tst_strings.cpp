@@ -2,8 +2,8 @@
 
 #include <QtTest>
 
-#include "TestEnv.h"
-#include "uUtils.h"
+#include "tests/TestEnv.h"
+#include "engine/uUtils.h"
 
 class TestStrings : public QObject {
     Q_OBJECT

@@ -8,12 +8,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "Main.h"
-#include "TestEnv.h"
-#include "Velmora.h"
-#include "VelmoraHtml.h"
-#include "VelmoraStyles.h"
-#include "uUtils.h"
+#include "mainwin/Main.h"
+#include "mainwin/PreviewScreen.h"
+#include "tests/TestEnv.h"
+#include "engine/Velmora.h"
+#include "engine/VelmoraHtml.h"
+#include "engine/VelmoraStyles.h"
+#include "engine/uUtils.h"
 
 namespace {
 
@@ -389,15 +390,15 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         QCOMPARE(StyleList, ShippedStyles());
         main.ShowRedPill(2);
-        main.SetMemoText(memo);
-        QCOMPARE(main.MemoText(), memo);
+        main.Preview->SetMemoText(memo);
+        QCOMPARE(main.Preview->MemoText(), memo);
         main.SelectStyleByName(style.isEmpty() ? main.NoneStyleName : style);
         QCOMPARE(main.SelectedStyleName(), style.isEmpty() ? main.NoneStyleName : style);
-        main.AddBodyDef();
-        QString tag = main.BuildBodyWithStyle(ShippedStyles()[0]);
+        main.Preview->AddBodyDef();
+        QString tag = main.Preview->BuildBodyWithStyle(ShippedStyles()[0]);
         QVERIFY(tag.endsWith("\r\n"));
         tag.chop(2);
-        QCOMPARE(main.MemoText(), QString(expected).replace("{tag}", tag));
+        QCOMPARE(main.Preview->MemoText(), QString(expected).replace("{tag}", tag));
         Modified = false;
         ChunkList.clear();
     }
@@ -410,7 +411,7 @@ private slots:
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         ReloadStyles();
-        main.ShowStyles();
+        main.Preview->ShowStyles();
         QListWidget *list = main.findChild<QListWidget *>("lstStyles");
         QVERIFY(list);
         QCOMPARE(list->count(), 4);
@@ -429,7 +430,7 @@ private slots:
         PageTitle = "My Page";
         main.ShowRedPill(2);
         QTRY_VERIFY(list->isVisible());
-        main.SetMemoFromBlocks(BuildPageHTML(false, false, nullptr, false));
+        main.Preview->SetMemoFromBlocks(BuildPageHTML(false, false, nullptr, false));
         const auto bodyLine = [memo] {
             const QStringList lines = memo->toPlainText().split('\n');
             QStringList body = lines.filter("<BODY");
@@ -474,7 +475,7 @@ private slots:
         // Edit Styles after the chosen Style was renamed in the file: entry 0, "<BODY>",
         // Modified unchanged.
         main.SelectStyleByName("Sand");
-        main.AddBodyDef();
+        main.Preview->AddBodyDef();
         QVERIFY(bodyLine().startsWith("<BODY BGCOLOR"));
         QVERIFY(WriteStylesFile({NewStyle("Sea"), NewStyle("Dune")}));
         Modified = false;
@@ -487,7 +488,7 @@ private slots:
         main.SelectStyleByName("sea");
         QTest::mouseClick(main.findChild<QPushButton *>("btnEditStyle"), Qt::LeftButton);
         QCOMPARE(list->currentRow(), 1);
-        QCOMPARE(main.SelectedStyle()->Name, QString("Sea"));
+        QCOMPARE(main.Preview->SelectedStyle()->Name, QString("Sea"));
         Modified = false;
         ChunkList.clear();
     }

@@ -2,10 +2,10 @@
 
 #include <QtTest>
 
-#include "TavFile.h"
-#include "TestEnv.h"
-#include "Velmora.h"
-#include "uUtils.h"
+#include "engine/TavFile.h"
+#include "tests/TestEnv.h"
+#include "engine/Velmora.h"
+#include "engine/uUtils.h"
 
 namespace {
 

@@ -11,12 +11,13 @@
 #include <QFile>
 #include <QImage>
 
-#include "Grab.h"
-#include "Main.h"
-#include "TavFile.h"
-#include "TestEnv.h"
-#include "Velmora.h"
-#include "uUtils.h"
+#include "mainwin/Grab.h"
+#include "mainwin/Main.h"
+#include "mainwin/ChooseScreen.h"
+#include "engine/TavFile.h"
+#include "tests/TestEnv.h"
+#include "engine/Velmora.h"
+#include "engine/uUtils.h"
 
 namespace {
 
@@ -263,7 +264,7 @@ private slots:
     void templatesOpenAsUntitledPages()
     {
         w->ShowRedPill(0);
-        QListWidget *list = w->uiChoose.lvTemplates;
+        QListWidget *list = w->Choose->ui.lvTemplates;
         QCOMPARE(list->count(), int(ShippedPages().size()));
         for (int i = 0; i < list->count(); ++i) {
             w->DoTemplate(list->item(i)->data(Qt::UserRole).toString(), false);

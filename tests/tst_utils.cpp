@@ -9,8 +9,8 @@
 
 #include <sys/stat.h>
 
-#include "TestEnv.h"
-#include "uUtils.h"
+#include "tests/TestEnv.h"
+#include "engine/uUtils.h"
 
 namespace {
 const QString CR = QStringLiteral("\r");

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "TavFile.h"
+#include "engine/TavFile.h"
 
 namespace {
 

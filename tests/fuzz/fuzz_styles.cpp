@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "VelmoraStyles.h"
+#include "engine/VelmoraStyles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

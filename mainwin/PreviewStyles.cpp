@@ -1,6 +1,7 @@
 // Style selection: the styles bar of the Preview screen and the body tag of a Style.
 
-#include "Main.h"
+#include "mainwin/PreviewScreen.h"
+#include "mainwin/Main.h"
 
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -8,31 +9,31 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 
-#include "Dialogs.h"
-#include "Guards.h"
-#include "Velmora.h"
-#include "VelmoraStyles.h"
-#include "uUtils.h"
+#include "platform/Dialogs.h"
+#include "engine/Guards.h"
+#include "engine/Velmora.h"
+#include "engine/VelmoraStyles.h"
+#include "engine/uUtils.h"
 
-void TfrmMain::SetupStyles()
+void TPreviewScreen::SetupStyles()
 {
-    if (NoneStyleName.isEmpty())
-        NoneStyleName = LoadStr(31);
+    if (Main->NoneStyleName.isEmpty())
+        Main->NoneStyleName = LoadStr(31);
     connect(uiStyles.lstStyles, &QListWidget::currentRowChanged, this, [this](int Row) {
         if (Row >= 0)
             lstStylesClick();
     });
-    connect(uiStyles.btnEditStyle, &QPushButton::clicked, this, &TfrmMain::btnEditStyleClick);
+    connect(uiStyles.btnEditStyle, &QPushButton::clicked, this, &TPreviewScreen::btnEditStyleClick);
 }
 
-void TfrmMain::ShowStyles()
+void TPreviewScreen::ShowStyles()
 {
     QListWidget *list = uiStyles.lstStyles;
     const QSignalBlocker quiet(list);
     list->clear();
     QStringList names;
     names.reserve(qsizetype(StyleList.size()) + 1);
-    names << NoneStyleName;
+    names << Main->NoneStyleName;
     for (const TStyleChunk &style : StyleList)
         names << style.Name;
     list->addItems(names);
@@ -40,12 +41,12 @@ void TfrmMain::ShowStyles()
     list->clearSelection();
 }
 
-QString TfrmMain::BuildBodyWithStyle(const TStyleChunk &Style)
+QString TPreviewScreen::BuildBodyWithStyle(const TStyleChunk &Style)
 {
     return BodyTagForStyle(Style);
 }
 
-const TStyleChunk *TfrmMain::SelectedStyle() const
+const TStyleChunk *TPreviewScreen::SelectedStyle() const
 {
     const int row = uiStyles.lstStyles->currentRow();
     if (row < 1 || row - 1 >= int(StyleList.size()))
@@ -53,7 +54,7 @@ const TStyleChunk *TfrmMain::SelectedStyle() const
     return &StyleList[size_t(row - 1)];
 }
 
-QString TfrmMain::WithSelectedBodyTag(const QString &Html)
+QString TPreviewScreen::WithSelectedBodyTag(const QString &Html)
 {
     const TStyleChunk *style = SelectedStyle();
     QString tag = style ? BuildBodyWithStyle(*style) : QStringLiteral("<BODY>");
@@ -61,11 +62,11 @@ QString TfrmMain::WithSelectedBodyTag(const QString &Html)
     return ReplaceBetween(Html, QStringLiteral("<BODY"), QStringLiteral(">"), tag);
 }
 
-void TfrmMain::AddBodyDef()
+void TPreviewScreen::AddBodyDef()
 {
     if (uiStyles.lstStyles->currentRow() < 0)
         return;
-    if (auto *memo = findChild<QPlainTextEdit *>(QStringLiteral("memHTML"))) {
+    if (QPlainTextEdit *memo = ui.memHTML) {
         const QString text = MemoText();
         const QString changed = WithSelectedBodyTag(text);
         if (changed != text) {
@@ -79,7 +80,7 @@ void TfrmMain::AddBodyDef()
         ShowRover();
 }
 
-void TfrmMain::SelectStyleByName(const QString &Name)
+void TPreviewScreen::SelectStyleByName(const QString &Name)
 {
     QListWidget *list = uiStyles.lstStyles;
     for (int i = 0; i < list->count(); ++i) {
@@ -91,16 +92,16 @@ void TfrmMain::SelectStyleByName(const QString &Name)
     }
 }
 
-QString TfrmMain::SelectedStyleName()
+QString TPreviewScreen::SelectedStyleName()
 {
     QListWidget *list = uiStyles.lstStyles;
     const int row = list->currentRow();
     if (row >= 0 && row < list->count())
         return list->item(row)->text();
-    return list->count() > 0 ? list->item(0)->text() : NoneStyleName;
+    return list->count() > 0 ? list->item(0)->text() : Main->NoneStyleName;
 }
 
-void TfrmMain::lstStylesClick()
+void TPreviewScreen::lstStylesClick()
 {
     if (LoadingBlock)
         return;
@@ -118,7 +119,7 @@ void TfrmMain::lstStylesClick()
     Modified = true;
 }
 
-void TfrmMain::btnEditStyleClick()
+void TPreviewScreen::btnEditStyleClick()
 {
     QListWidget *list = uiStyles.lstStyles;
     if (list->currentRow() < 0 && list->count() > 0) {
@@ -131,7 +132,7 @@ void TfrmMain::btnEditStyleClick()
     const QString problem = ReloadStyles();
     ShowStyles();
     if (!problem.isEmpty())
-        Dialogs::MessageDlg(problem, Dialogs::MsgKind::Warning, QMessageBox::Ok, this);
+        Dialogs::MessageDlg(problem, Dialogs::MsgKind::Warning, QMessageBox::Ok, Main);
 
     int row = 0;
     for (int i = 0; i < list->count(); ++i) {
@@ -145,4 +146,13 @@ void TfrmMain::btnEditStyleClick()
         list->setCurrentRow(row);
     }
     AddBodyDef();
+}
+
+void TPreviewScreen::SelectNoStyle()
+{
+    QListWidget *list = uiStyles.lstStyles;
+    if (list->count() > 0) {
+        const QSignalBlocker quiet(list);
+        list->setCurrentRow(0);
+    }
 }

@@ -8,10 +8,13 @@
 #include <QSignalBlocker>
 #include <QTextBlock>
 
-#include "Main.h"
-#include "Velmora.h"
-#include "VelmoraColumn.h"
-#include "uUtils.h"
+#include "mainwin/ColumnScreen.h"
+#include "mainwin/Main.h"
+#include "mainwin/ScreenTimer.h"
+#include "ui_Main.h"
+#include "engine/Velmora.h"
+#include "engine/VelmoraColumn.h"
+#include "engine/uUtils.h"
 
 namespace {
 
@@ -73,12 +76,18 @@ QPixmap kindPicture(const TWebBlock *Brick, int Kind)
 
 }  // namespace
 
-void TfrmMain::SetupColumn()
+TColumnScreen::TColumnScreen(TfrmMain *Main) : QObject(Main), Main(Main)
 {
-    timAnim = MakeTimer("timAnim", 10, false, &TfrmMain::timAnimTimer);
-    timUp = MakeTimer("timUp", 250, false, &TfrmMain::timUpTimer);
-    timDown = MakeTimer("timDown", 250, false, &TfrmMain::timDownTimer);
-    timShredder = MakeTimer("timShredder", 100, false, &TfrmMain::timShredderTimer);
+    ui.setupUi(Main->ui.pnlBuild);
+    SetupColumn();
+}
+
+void TColumnScreen::SetupColumn()
+{
+    timAnim = MakeScreenTimer(this, "timAnim", 10, false, &TColumnScreen::timAnimTimer);
+    timUp = MakeScreenTimer(this, "timUp", 250, false, &TColumnScreen::timUpTimer);
+    timDown = MakeScreenTimer(this, "timDown", 250, false, &TColumnScreen::timDownTimer);
+    timShredder = MakeScreenTimer(this, "timShredder", 100, false, &TColumnScreen::timShredderTimer);
 
     for (int kind = KindPara; kind <= KindLine; ++kind) {
         TWebBlock *brick = BrickOfKind(kind);
@@ -92,25 +101,25 @@ void TfrmMain::SetupColumn()
                 [this](TWebBlock *b, Qt::MouseButton button, Qt::MouseButtons,
                        Qt::KeyboardModifiers, int x, int y) { BrickMouseUp(b, button, x, y); });
     }
-    connect(uiColumn.ScrollBar1, &QScrollBar::valueChanged, this, &TfrmMain::ScrollBar1Change);
+    connect(ui.ScrollBar1, &QScrollBar::valueChanged, this, &TColumnScreen::ScrollBar1Change);
 }
 
-TWebBlock *TfrmMain::BrickOfKind(int Kind) const
+TWebBlock *TColumnScreen::BrickOfKind(int Kind) const
 {
     switch (Kind) {
-    case KindPara: return uiColumn.imgBrPara;
-    case KindLink: return uiColumn.imgBrLink;
-    case KindImage: return uiColumn.imgBrImage;
-    case KindHeading: return uiColumn.imgBrHeading;
-    case KindEmail: return uiColumn.imgBrEmail;
-    case KindLine: return uiColumn.imgBrLine;
+    case KindPara: return ui.imgBrPara;
+    case KindLink: return ui.imgBrLink;
+    case KindImage: return ui.imgBrImage;
+    case KindHeading: return ui.imgBrHeading;
+    case KindEmail: return ui.imgBrEmail;
+    case KindLine: return ui.imgBrLine;
     default: return nullptr;
     }
 }
 
 // --- Bricks -------------------------------------------------------------------------------------
 
-void TfrmMain::BrickMouseDown(TWebBlock *Brick, Qt::MouseButton Button, int X, int Y)
+void TColumnScreen::BrickMouseDown(TWebBlock *Brick, Qt::MouseButton Button, int X, int Y)
 {
     if (Button != Qt::LeftButton)
         return;
@@ -123,7 +132,7 @@ void TfrmMain::BrickMouseDown(TWebBlock *Brick, Qt::MouseButton Button, int X, i
     PlaySoundRes(QStringLiteral("wavClick1"));
 }
 
-void TfrmMain::BrickMouseMove(TWebBlock *Brick, Qt::MouseButtons Buttons,
+void TColumnScreen::BrickMouseMove(TWebBlock *Brick, Qt::MouseButtons Buttons,
                               Qt::KeyboardModifiers Shift, int X, int Y)
 {
     if (Animating || timAnim->isActive() || !onlyLeft(Buttons, Shift))
@@ -133,8 +142,8 @@ void TfrmMain::BrickMouseMove(TWebBlock *Brick, Qt::MouseButtons Buttons,
         if (Brick != PressedBrick || Brick->x() != BrickHomeLeft)
             return;
         Brick->raise();
-        uiColumn.imgShredderBack->raise();
-        uiColumn.imgShredder->raise();
+        ui.imgShredderBack->raise();
+        ui.imgShredder->raise();
         DraggingBrick = true;
         ReachedColumn = false;
         DraggedBrick = Brick;
@@ -152,7 +161,7 @@ void TfrmMain::BrickMouseMove(TWebBlock *Brick, Qt::MouseButtons Buttons,
     Brick->move(step.Left, step.Top);
 }
 
-void TfrmMain::BrickMouseUp(TWebBlock *Brick, Qt::MouseButton Button, int /*X*/, int /*Y*/)
+void TColumnScreen::BrickMouseUp(TWebBlock *Brick, Qt::MouseButton Button, int /*X*/, int /*Y*/)
 {
     if (Button != Qt::LeftButton)
         return;  // right, unless DraggingBrick: What's This at X, Y (help); middle: nothing
@@ -181,7 +190,7 @@ void TfrmMain::BrickMouseUp(TWebBlock *Brick, Qt::MouseButton Button, int /*X*/,
     setScreenCursor(false);
 }
 
-void TfrmMain::AnimateBrickHome(TWebBlock *Brick)
+void TColumnScreen::AnimateBrickHome(TWebBlock *Brick)
 {
     HomingBrick = Brick;
     Brick->move(BrickHomeLeft - HomeSlideDistance, Brick->property("Tag").toInt());
@@ -190,7 +199,7 @@ void TfrmMain::AnimateBrickHome(TWebBlock *Brick)
     timDown->stop();
 }
 
-void TfrmMain::timAnimTimer()
+void TColumnScreen::timAnimTimer()
 {
     Animating = true;
     if (HomingBrick)
@@ -208,7 +217,7 @@ void TfrmMain::timAnimTimer()
     }
 }
 
-void TfrmMain::InsertBlock(TWebBlock *Brick)
+void TColumnScreen::InsertBlock(TWebBlock *Brick)
 {
     timUp->stop();
     timDown->stop();
@@ -223,11 +232,11 @@ void TfrmMain::InsertBlock(TWebBlock *Brick)
     AnimateBrickHome(Brick);
 }
 
-void TfrmMain::StopBuildHint()
+void TColumnScreen::StopBuildHint()
 {
-    if (timInit)
-        timInit->stop();
-    uiColumn.lblBuildRight->show();
+    if (Main->timInit)
+        Main->timInit->stop();
+    ui.lblBuildRight->show();
 }
 
 // --- Tiles --------------------------------------------------------------------------------------
@@ -242,11 +251,11 @@ void discardTile(TWebBlock *Tile)
 }
 }  // namespace
 
-TWebBlock *TfrmMain::NewTile()
+TWebBlock *TColumnScreen::NewTile()
 {
-    auto *tile = new TWebBlock(uiColumn.pnlToolBox);
+    auto *tile = new TWebBlock(ui.pnlToolBox);
     tile->setProperty("Tag", 11);
-    connect(tile, &TWebBlock::Click, this, &TfrmMain::TileClick);
+    connect(tile, &TWebBlock::Click, this, &TColumnScreen::TileClick);
     connect(tile, &TWebBlock::MouseDown, this,
             [this](TWebBlock *t, Qt::MouseButton button, Qt::MouseButtons,
                    Qt::KeyboardModifiers, int x, int y) { TileMouseDown(t, button, x, y); });
@@ -259,7 +268,7 @@ TWebBlock *TfrmMain::NewTile()
     return tile;
 }
 
-void TfrmMain::RelayoutTiles()
+void TColumnScreen::RelayoutTiles()
 {
     const int count = TileList.size();
     while (TileWidgets.size() > count)
@@ -284,11 +293,11 @@ void TfrmMain::RelayoutTiles()
         DraggedBrick->raise();
     if (DraggedTile)
         DraggedTile->raise();
-    uiColumn.imgShredderBack->raise();
-    uiColumn.imgShredder->raise();
+    ui.imgShredderBack->raise();
+    ui.imgShredder->raise();
 }
 
-void TfrmMain::ShowKindPicture(TWebBlock *Tile)
+void TColumnScreen::ShowKindPicture(TWebBlock *Tile)
 {
     const int kind = kindOfBlock(Tile->ChunkIndex);
     Tile->Highlighted = false;
@@ -298,7 +307,7 @@ void TfrmMain::ShowKindPicture(TWebBlock *Tile)
     Tile->PictureKind = kind;
 }
 
-void TfrmMain::HighLightBlock(int Slot)
+void TColumnScreen::HighLightBlock(int Slot)
 {
     for (TWebBlock *tile : std::as_const(TileWidgets))
         if (tile->Highlighted || tile->PictureKind != kindOfBlock(tile->ChunkIndex))
@@ -327,7 +336,7 @@ void TfrmMain::HighLightBlock(int Slot)
     Modified = wasModified;
 }
 
-void TfrmMain::TileClick(TWebBlock *Tile)
+void TColumnScreen::TileClick(TWebBlock *Tile)
 {
     setScreenCursor(true);  // the release that follows sets it back
     if (DraggingBrick || DraggingTile)
@@ -338,7 +347,7 @@ void TfrmMain::TileClick(TWebBlock *Tile)
     HighLightBlock(slot);
 }
 
-void TfrmMain::TileMouseDown(TWebBlock *Tile, Qt::MouseButton Button, int X, int Y)
+void TColumnScreen::TileMouseDown(TWebBlock *Tile, Qt::MouseButton Button, int X, int Y)
 {
     if (Button != Qt::LeftButton)
         return;
@@ -348,7 +357,7 @@ void TfrmMain::TileMouseDown(TWebBlock *Tile, Qt::MouseButton Button, int X, int
         setScreenCursor(true);
 }
 
-void TfrmMain::TileMouseMove(TWebBlock *Tile, Qt::MouseButtons Buttons,
+void TColumnScreen::TileMouseMove(TWebBlock *Tile, Qt::MouseButtons Buttons,
                              Qt::KeyboardModifiers Shift, int X, int Y)
 {
     if (DraggingBrick || !onlyLeft(Buttons, Shift))
@@ -373,8 +382,8 @@ void TfrmMain::TileMouseMove(TWebBlock *Tile, Qt::MouseButtons Buttons,
         GrabOffsetX = PressPoint.x();
         GrabOffsetY = PressPoint.y();
         Tile->raise();
-        uiColumn.imgShredderBack->raise();
-        uiColumn.imgShredder->raise();
+        ui.imgShredderBack->raise();
+        ui.imgShredder->raise();
         HighLightBlock(slot);
         setScreenCursor(true);
         DraggingTile = true;
@@ -389,7 +398,7 @@ void TfrmMain::TileMouseMove(TWebBlock *Tile, Qt::MouseButtons Buttons,
     Tile->move(step.Left, step.Top);
 }
 
-void TfrmMain::TileMouseUp(TWebBlock *Tile, Qt::MouseButton Button, int /*X*/, int /*Y*/)
+void TColumnScreen::TileMouseUp(TWebBlock *Tile, Qt::MouseButton Button, int /*X*/, int /*Y*/)
 {
     if (Button == Qt::RightButton)
         return;  // unless DraggingTile: What's This at X, Y (help)
@@ -404,7 +413,7 @@ void TfrmMain::TileMouseUp(TWebBlock *Tile, Qt::MouseButton Button, int /*X*/, i
     setScreenCursor(false);
 }
 
-void TfrmMain::ArrayDrop(TWebBlock *Tile)
+void TColumnScreen::ArrayDrop(TWebBlock *Tile)
 {
     timUp->stop();
     timDown->stop();
@@ -424,13 +433,13 @@ void TfrmMain::ArrayDrop(TWebBlock *Tile)
     discardTile(Tile);
 }
 
-void TfrmMain::ShredWebBlock(TWebBlock *)
+void TColumnScreen::ShredWebBlock(TWebBlock *)
 {
     if (DraggedChunk < 0 || DraggedChunk >= int(ChunkList.size()))
         return;
     const int slot = TileList.ShredBlock(DraggedChunk);
     CurrentChunkIndex = -1;
-    CurrentChunk = nullptr;  // the block it pointed to may be gone
+    Main->CurrentChunk = nullptr;  // the block it pointed to may be gone
     Modified = true;
     RelayoutTiles();
     AnimateShredder();
@@ -439,84 +448,84 @@ void TfrmMain::ShredWebBlock(TWebBlock *)
     if (slot >= 0)
         HighLightBlock(slot);
     else
-        ShowBlankPanel();
+        Main->ShowBlankPanel();
 }
 
-void TfrmMain::AnimateShredder()
+void TColumnScreen::AnimateShredder()
 {
     timShredder->setInterval(125);
     ShredderFrame = 0;
     timShredder->start();
 }
 
-void TfrmMain::timShredderTimer()
+void TColumnScreen::timShredderTimer()
 {
     if (ShredderFrame >= 8) {
-        uiColumn.imgShredderBack->raise();
-        uiColumn.imgShredder->hide();
+        ui.imgShredderBack->raise();
+        ui.imgShredder->hide();
         ShredderFrame = 0;
         timShredder->stop();
     } else {
         QString name =
-            uiColumn.memBuzzsaw->document()->findBlockByNumber(ShredderFrame).text().trimmed();
+            ui.memBuzzsaw->document()->findBlockByNumber(ShredderFrame).text().trimmed();
         if (name.isEmpty())
             name = QStringLiteral("Page_Buzz%1").arg(ShredderFrame + 1);
         if (ShredderFrame == 0)
-            uiColumn.imgShredder->raise();
-        uiColumn.imgShredder->show();
-        uiColumn.imgShredder->setPixmap(ResourcePixmap(name));
+            ui.imgShredder->raise();
+        ui.imgShredder->show();
+        ui.imgShredder->setPixmap(ResourcePixmap(name));
         ++ShredderFrame;
     }
-    uiColumn.imgShredder->update();
+    ui.imgShredder->update();
 }
 
 // --- Scrolling ----------------------------------------------------------------------------------
 
-void TfrmMain::ScrollBar1Change(int Position)
+void TColumnScreen::ScrollBar1Change(int Position)
 {
-    const TWindowLock lock = LockWindow();
+    const TfrmMain::TWindowLock lock = Main->LockWindow();
     const int slot = TileList.ScrollTo(Position);
     if (slot >= 0) {
         RelayoutTiles();
         HighLightBlock(slot);
     }
     // The bar never shows another place than the column.
-    if (uiColumn.ScrollBar1->value() != TileList.BarPosition()) {
-        const QSignalBlocker blocker(uiColumn.ScrollBar1);
-        uiColumn.ScrollBar1->setValue(TileList.BarPosition());
+    if (ui.ScrollBar1->value() != TileList.BarPosition()) {
+        const QSignalBlocker blocker(ui.ScrollBar1);
+        ui.ScrollBar1->setValue(TileList.BarPosition());
     }
     ScrollPos = TileList.BarPosition();
 }
 
-void TfrmMain::ScrollColumnDown()
+void TColumnScreen::ScrollColumnDown()
 {
     if (TileList.empty() || TileList.LastShown() >= int(ChunkList.size()) - 1)
         return;
     UpdateColumnScrollBar();
-    uiColumn.ScrollBar1->setValue(TileList.First() + 1);
+    ui.ScrollBar1->setValue(TileList.First() + 1);
 }
 
-void TfrmMain::ScrollColumnUp()
+void TColumnScreen::ScrollColumnUp()
 {
     if (TileList.empty() || TileList.First() == 0)
         return;
     UpdateColumnScrollBar();
-    uiColumn.ScrollBar1->setValue(TileList.First() - 1);
+    ui.ScrollBar1->setValue(TileList.First() - 1);
 }
 
-void TfrmMain::timUpTimer()
+void TColumnScreen::timUpTimer()
 {
-    uiColumn.ScrollBar1->setValue(uiColumn.ScrollBar1->value() - 1);
+    ui.ScrollBar1->setValue(ui.ScrollBar1->value() - 1);
 }
 
-void TfrmMain::timDownTimer()
+void TColumnScreen::timDownTimer()
 {
-    uiColumn.ScrollBar1->setValue(uiColumn.ScrollBar1->value() + 1);
+    ui.ScrollBar1->setValue(ui.ScrollBar1->value() + 1);
 }
 
-void TfrmMain::UpdateColumnScrollBar()
+void TColumnScreen::UpdateColumnScrollBar()
 {
-    QScrollBar *bar = uiColumn.ScrollBar1;
+    QScrollBar *bar = ui.ScrollBar1;
     const QSignalBlocker blocker(bar);
     bar->setMaximum(TileList.BarMax());
     bar->setValue(TileList.BarPosition());
@@ -526,7 +535,7 @@ void TfrmMain::UpdateColumnScrollBar()
 
 // --- The page as a whole --------------------------------------------------------------------------
 
-void TfrmMain::DestroyTiles()
+void TColumnScreen::DestroyTiles()
 {
     for (TWebBlock *tile : std::as_const(TileWidgets))
         discardTile(tile);
@@ -547,9 +556,9 @@ void TfrmMain::DestroyTiles()
     TileList.Clear();
 }
 
-void TfrmMain::ResetColumnScrollBar()
+void TColumnScreen::ResetColumnScrollBar()
 {
-    QScrollBar *bar = uiColumn.ScrollBar1;
+    QScrollBar *bar = ui.ScrollBar1;
     const QSignalBlocker blocker(bar);
     bar->setMaximum(0);
     bar->setValue(0);
@@ -557,7 +566,7 @@ void TfrmMain::ResetColumnScrollBar()
     ScrollPos = 0;
 }
 
-void TfrmMain::LoadChunk(int Index, bool Allocate)
+void TColumnScreen::LoadChunk(int Index, bool Allocate)
 {
     if (Index < 0 || Index >= int(ChunkList.size()))
         return;
@@ -575,7 +584,7 @@ void TfrmMain::LoadChunk(int Index, bool Allocate)
     AddBlockImage(Index, BrickOfKind(chunk.Kind));
 }
 
-void TfrmMain::AddBlockImage(int Index, TWebBlock *)
+void TColumnScreen::AddBlockImage(int Index, TWebBlock *)
 {
     const int before = TileList.size();
     TileList.LoadedBlock(Index);
@@ -584,5 +593,5 @@ void TfrmMain::AddBlockImage(int Index, TWebBlock *)
         StopBuildHint();
     }
     UpdateColumnScrollBar();
-    uiColumn.ScrollBar1->setEnabled(true);
+    ui.ScrollBar1->setEnabled(true);
 }

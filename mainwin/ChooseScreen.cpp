@@ -12,14 +12,16 @@
 #include <QAbstractButton>
 #include <QSignalBlocker>
 
-#include "Dialogs.h"
-#include "Guards.h"
-#include "EventHook.h"
-#include "Main.h"
-#include "TavFile.h"
-#include "Velmora.h"
-#include "dlgOpen.h"
-#include "uUtils.h"
+#include "platform/Dialogs.h"
+#include "engine/Guards.h"
+#include "mainwin/EventHook.h"
+#include "mainwin/ChooseScreen.h"
+#include "mainwin/Main.h"
+#include "ui_Main.h"
+#include "engine/TavFile.h"
+#include "engine/Velmora.h"
+#include "mainwin/dlgOpen.h"
+#include "engine/uUtils.h"
 
 namespace {
 
@@ -40,9 +42,15 @@ bool SamePath(const QString &A, const QString &B)
 
 }  // namespace
 
-void TfrmMain::SetupChooser()
+TChooseScreen::TChooseScreen(TfrmMain *Main) : QObject(Main), Main(Main)
 {
-    QListWidget *list = uiChoose.lvTemplates;
+    ui.setupUi(Main->ui.pnlChoose);
+    SetupChooser();
+}
+
+void TChooseScreen::SetupChooser()
+{
+    QListWidget *list = ui.lvTemplates;
     // The list's right-button releases go to the chooser.
     new TEventHook(list->viewport(), [this](QEvent *Event) {
         if (Event->type() != QEvent::MouseButtonRelease)
@@ -55,21 +63,17 @@ void TfrmMain::SetupChooser()
     });
     connect(list, &QListWidget::itemClicked, this, [this] { lvTemplatesClick(); });
     connect(list, &QListWidget::itemDoubleClicked, this, [this] { lvTemplatesDblClick(); });
-    connect(uiChoose.Delete1, &QAction::triggered, this, &TfrmMain::Delete1Click);
-    connect(uiChoose.Rename1, &QAction::triggered, this, &TfrmMain::Rename1Click);
-    connect(uiChoose.WhatsThis1, &QAction::triggered, this, &TfrmMain::WhatsThis1Click);
-    connect(ui.menFileMake, &QAction::triggered, this, &TfrmMain::menFileMakeClick);
-    connect(ui.mnuFileNew, &QAction::triggered, this, &TfrmMain::mnuFileNewClick);
-    connect(ui.menFileOpen, &QAction::triggered, this, &TfrmMain::menFileOpenClick);
-    connect(ui.menFileSave, &QAction::triggered, this, &TfrmMain::menFileSaveClick);
-    connect(ui.menFileSaveAs, &QAction::triggered, this, &TfrmMain::menFileSaveAsClick);
+    connect(ui.Delete1, &QAction::triggered, this, &TChooseScreen::Delete1Click);
+    connect(ui.Rename1, &QAction::triggered, this, &TChooseScreen::Rename1Click);
+    connect(ui.WhatsThis1, &QAction::triggered, Main, &TfrmMain::WhatsThis1Click);
+    connect(Main->ui.menFileMake, &QAction::triggered, this, &TChooseScreen::menFileMakeClick);
 }
 
 // --- The list -------------------------------------------------------------------------------
 
-void TfrmMain::GetTemplates()
+void TChooseScreen::GetTemplates()
 {
-    QListWidget *list = uiChoose.lvTemplates;
+    QListWidget *list = ui.lvTemplates;
     list->clear();
     PopupItem = nullptr;
 
@@ -104,20 +108,20 @@ void TfrmMain::GetTemplates()
     list->clearSelection();
 }
 
-void TfrmMain::lvTemplatesClick()
+void TChooseScreen::lvTemplatesClick()
 {
-    const QList<QListWidgetItem *> selected = uiChoose.lvTemplates->selectedItems();
+    const QList<QListWidgetItem *> selected = ui.lvTemplates->selectedItems();
     if (!selected.isEmpty())
         ShowPreview(selected.first()->data(PathRole).toString());
 }
 
-void TfrmMain::ShowPreview(const QString &FileName)
+void TChooseScreen::ShowPreview(const QString &FileName)
 {
     if (QFileInfo(NativePath(FileName)).isFile())
         LoadDocumentThumbnail(FileName);
 }
 
-void TfrmMain::LoadDocumentThumbnail(const QString &FileName)
+void TChooseScreen::LoadDocumentThumbnail(const QString &FileName)
 {
     if (!DocumentHeaderAccepted(FileName))
         return;
@@ -127,96 +131,63 @@ void TfrmMain::LoadDocumentThumbnail(const QString &FileName)
     QImage thumb;
     if (!thumb.load(thumbFile, "bmp"))
         return;
-    uiChoose.imgPreView->setPixmap(QPixmap::fromImage(thumb));
-    uiChoose.imgFrontTav->hide();
-    uiChoose.imgPreView->show();
-    uiChoose.lblChoosePreview->show();
+    ui.imgPreView->setPixmap(QPixmap::fromImage(thumb));
+    ui.imgFrontTav->hide();
+    ui.imgPreView->show();
+    ui.lblChoosePreview->show();
 }
 
-void TfrmMain::lvTemplatesDblClick()
+void TChooseScreen::lvTemplatesDblClick()
 {
-    const QList<QListWidgetItem *> selected = uiChoose.lvTemplates->selectedItems();
+    const QList<QListWidgetItem *> selected = ui.lvTemplates->selectedItems();
     if (selected.isEmpty())
         return;
     const QString file = selected.first()->data(PathRole).toString();
     const bool saved = selected.first()->data(ImageIndexRole).toInt() == 1;
-    DoTemplate(file, saved);
+    Main->DoTemplate(file, saved);
 }
 
-void TfrmMain::lvTemplatesMouseUp(Qt::MouseButton Button, const QPoint &Pos)
+void TChooseScreen::lvTemplatesMouseUp(Qt::MouseButton Button, const QPoint &Pos)
 {
     if (Button != Qt::RightButton)
         return;
-    QListWidget *list = uiChoose.lvTemplates;
+    QListWidget *list = ui.lvTemplates;
     // The menu acts on the page under the pointer, which becomes the selected one.
     QListWidgetItem *item = list->itemAt(Pos);
     if (!item) {
         PopupItem = nullptr;
         const QPoint at = list->viewport()->mapTo(list, Pos);
-        ShowWhatsThis(list, at.x(), at.y());
+        Main->ShowWhatsThis(list, at.x(), at.y());
         return;
     }
     list->setCurrentItem(item);
     item->setSelected(true);
     PopupItem = item;
-    uiChoose.popFiles->popup(list->viewport()->mapToGlobal(Pos));
-}
-
-// --- Opening ----------------------------------------------------------------------------------
-
-void TfrmMain::DoTemplate(const QString &FileName, bool Saved)
-{
-    FlagGuard noFocus(NoFocus);
-    FlagGuard loading(LoadingBlock);
-    if (!SaveBeforeReplace())
-        return;
-
-    SelectNoStyle();
-    if (Saved)
-        OpenDocument(FileName);
-    else
-        LoadTemplate(FileName);
-    // Hand edits of the memo belonged to the page that is gone.
-    HtmlEditedByHand = false;
-    if (!ChunkList.empty()) {
-        SelectChunk(0);
-        HighLightBlock(0);
-    }
-    NoFocus = false;
-    if (!OpeningFromList)
-        ShowRedPill(1);
-}
-
-bool TfrmMain::LoadTemplate(const QString &FileName)
-{
-    ClearToUntitled();
-    if (!QFileInfo(NativePath(FileName)).isFile())
-        return false;
-    return ReadDocument(FileName);
+    ui.popFiles->popup(list->viewport()->mapToGlobal(Pos));
 }
 
 // --- Delete and Rename --------------------------------------------------------------------------
 
-void TfrmMain::Delete1Click()
+void TChooseScreen::Delete1Click()
 {
     QListWidgetItem *item = PopupItem;
     if (!item)
         return;
     const QString path = item->data(PathRole).toString();
-    const QString question = DeleteConfirmText + QStringLiteral(" \"")
+    const QString question = Main->DeleteConfirmText + QStringLiteral(" \"")
                              + StripExtension(NameOnly(path)) + QStringLiteral("\"?");
     if (Dialogs::MessageDlg(question, Dialogs::MsgKind::Warning,
-                            QMessageBox::Yes | QMessageBox::No, this)
+                            QMessageBox::Yes | QMessageBox::No, Main)
         != QMessageBox::Yes)
         return;
 
     const QString native = NativePath(path);
-    const bool wasOpen = SamePath(path, DocumentFileName);
+    const bool wasOpen = SamePath(path, Main->DocumentFileName);
     QFile page(native);
     if (page.exists() && !page.remove()) {
         // The page stays, and so does its thumbnail.
         Dialogs::MessageDlg(FileProblemText(StrDeleteFailed, native, page.errorString()),
-                            Dialogs::MsgKind::Error, QMessageBox::Ok, this);
+                            Dialogs::MsgKind::Error, QMessageBox::Ok, Main);
         GetTemplates();
         return;
     }
@@ -224,16 +195,16 @@ void TfrmMain::Delete1Click()
         QFile::remove(native + QStringLiteral(".bmp"));
     if (wasOpen && !QFileInfo::exists(native)) {
         // The open page has no file any more: it must be saved under a name again.
-        DocumentFileName.clear();
-        SetCaption();
+        Main->DocumentFileName.clear();
+        Main->SetCaption();
         Modified = true;
     }
     GetTemplates();
 }
 
-void TfrmMain::Rename1Click()
+void TChooseScreen::Rename1Click()
 {
-    QListWidget *list = uiChoose.lvTemplates;
+    QListWidget *list = ui.lvTemplates;
     QPointer<QListWidget> guard(list);
     QListWidgetItem *item = PopupItem;
     if (!item)
@@ -248,7 +219,7 @@ void TfrmMain::Rename1Click()
     // when the list is emptied or refilled meanwhile (a save from the menu bar does that),
     // which takes the item away and renames nothing.
     {
-        FlagGuard waiting(RenameWaiting);
+        FlagGuard waiting(Main->RenameWaiting);
         item->setFlags(item->flags() | Qt::ItemIsEditable);
         QEventLoop wait;
         bool itemGone = false;
@@ -286,7 +257,7 @@ void TfrmMain::Rename1Click()
     static const QString forbidden = QStringLiteral("\\/:*?\"<>|");
     for (const QChar c : newName) {
         if (forbidden.contains(c)) {
-            Dialogs::MessageDlg(LoadStr(5082), Dialogs::MsgKind::Warning, QMessageBox::Ok, this);
+            Dialogs::MessageDlg(LoadStr(5082), Dialogs::MsgKind::Warning, QMessageBox::Ok, Main);
             newName = oldName;
             break;
         }
@@ -303,7 +274,7 @@ void TfrmMain::Rename1Click()
     // On this system a rename would silently replace a page of that name.
     if (QFileInfo::exists(newNative) && !SamePath(oldPath, newPath)) {
         Dialogs::MessageDlg(LoadStr(StrNameTaken), Dialogs::MsgKind::Warning, QMessageBox::Ok,
-                            this);
+                            Main);
         item->setText(oldName);
         return;
     }
@@ -312,7 +283,7 @@ void TfrmMain::Rename1Click()
         moved = page.rename(newNative);
         if (!moved) {
             Dialogs::MessageDlg(FileProblemText(StrRenameFailed, oldNative, page.errorString()),
-                                Dialogs::MsgKind::Error, QMessageBox::Ok, this);
+                                Dialogs::MsgKind::Error, QMessageBox::Ok, Main);
             item->setText(oldName);
             return;
         }
@@ -322,16 +293,16 @@ void TfrmMain::Rename1Click()
         QFile::remove(newNative + QStringLiteral(".bmp"));
         QFile::rename(oldNative + QStringLiteral(".bmp"), newNative + QStringLiteral(".bmp"));
     }
-    if (moved && SamePath(oldPath, DocumentFileName)) {
-        DocumentFileName = newPath;
-        SetCaption();
+    if (moved && SamePath(oldPath, Main->DocumentFileName)) {
+        Main->DocumentFileName = newPath;
+        Main->SetCaption();
     }
     GetTemplates();
 }
 
 // --- Make Template ------------------------------------------------------------------------------
 
-void TfrmMain::menFileMakeClick()
+void TChooseScreen::menFileMakeClick()
 {
     Dialogs::FileRequest dlgSave;
     dlgSave.mode = Dialogs::FileRequest::Save;
@@ -339,8 +310,8 @@ void TfrmMain::menFileMakeClick()
     dlgSave.filter = TfrmOpenDlg::TemplatesFilter();
     dlgSave.selectedFilter = dlgSave.filter;
     dlgSave.defaultSuffix = QStringLiteral("tkt");
-    const QString file = Dialogs::FileDialog(dlgSave, this);
+    const QString file = Dialogs::FileDialog(dlgSave, Main);
     if (!file.isEmpty())
-        SaveBuilder(file);
+        Main->SaveBuilder(file);
     GetTemplates();
 }

@@ -12,11 +12,12 @@
 #include <QImageWriter>
 #include <QPainter>
 
-#include "Dialogs.h"
-#include "Main.h"
-#include "SafeWrite.h"
-#include "quordlgs.h"
-#include "uUtils.h"
+#include "platform/Dialogs.h"
+#include "mainwin/PanelsScreen.h"
+#include "mainwin/Main.h"
+#include "engine/SafeWrite.h"
+#include "mainwin/quordlgs.h"
+#include "engine/uUtils.h"
 
 namespace {
 
@@ -186,11 +187,11 @@ PickResult TakePicture(const QString &Source)
 
 }  // namespace
 
-void TfrmMain::spdImgFileClick()
+void TPanelsScreen::spdImgFileClick()
 {
     QString source;
     {
-        TfrmImagedlg host(this);
+        TfrmImagedlg host(Main);
         host.exec();
         if (!host.Chosen)
             return;
@@ -209,13 +210,13 @@ void TfrmMain::spdImgFileClick()
         }
     }
     if (!result.error.isEmpty()) {
-        Dialogs::MessageDlg(result.error, Dialogs::MsgKind::Error, QMessageBox::Ok, this);
+        Dialogs::MessageDlg(result.error, Dialogs::MsgKind::Error, QMessageBox::Ok, Main);
         return;
     }
 
     // Each text change runs its change handler, which stores it; an unchanged text
     // stores nothing.
-    uiPanels.txtImgFileName->setText(result.storedName);
-    uiPanels.txtImgHeight->setText(QString::number(result.height));
-    uiPanels.txtImgWidth->setText(QString::number(result.width));
+    ui.txtImgFileName->setText(result.storedName);
+    ui.txtImgHeight->setText(QString::number(result.height));
+    ui.txtImgWidth->setText(QString::number(result.width));
 }

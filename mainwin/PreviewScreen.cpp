@@ -1,12 +1,14 @@
 // The Preview screen: the page rendered in ctlHTML and its HTML text in memHTML, the view
-// size toggle, the title box, the logo box of the Send screen, the hand-edit warning and
-// File > External Preview.
+// size toggle, the title box, the hand-edit warning and File > External Preview.
 
-#include "EventHook.h"
-#include "Main.h"
+#include "mainwin/EventHook.h"
+#include "mainwin/PreviewScreen.h"
+#include "mainwin/Main.h"
+#include "ui_Main.h"
 
 #include <QDesktopServices>
 #include <QFile>
+#include <QFrame>
 #include <QLayout>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -15,15 +17,15 @@
 #include <QTextDocument>
 #include <QUrl>
 
-#include "Dialogs.h"
-#include "Guards.h"
-#include "HtmlViewer.h"
-#include "HtmlWarning.h"
-#include "TextCodec.h"
-#include "Velmora.h"
-#include "uUtils.h"
-#include "SafeWrite.h"
-#include "VelmoraHtml.h"
+#include "platform/Dialogs.h"
+#include "engine/Guards.h"
+#include "platform/HtmlViewer.h"
+#include "mainwin/HtmlWarning.h"
+#include "engine/TextCodec.h"
+#include "engine/Velmora.h"
+#include "engine/uUtils.h"
+#include "engine/SafeWrite.h"
+#include "engine/VelmoraHtml.h"
 
 namespace {
 
@@ -46,24 +48,24 @@ QString PreviewFile() { return JoinPath(HtmlDir, PreviewFileBase); }
 
 // ----- Memo --------------------------------------------------------------------------------
 
-QString TfrmMain::MemoText() const
+QString TPreviewScreen::MemoText() const
 {
     // The memo keeps paragraphs; the page text separates its lines by CR LF. The raw text
     // keeps no-break spaces, which the plain-text form turns into blanks.
-    QString text = uiView.memHTML->document()->toRawText();
+    QString text = ui.memHTML->document()->toRawText();
     text.replace(QChar::ParagraphSeparator, CRLF);
     text.replace(QChar::LineSeparator, CRLF);
     return text;
 }
 
-void TfrmMain::SetMemoText(const QString &Text)
+void TPreviewScreen::SetMemoText(const QString &Text)
 {
     FlagGuard updating(MemoUpdating);
     if (MemoText() != Text)
-        uiView.memHTML->setPlainText(Text);
+        ui.memHTML->setPlainText(Text);
 }
 
-void TfrmMain::SetMemoFromBlocks(const QString &Html)
+void TPreviewScreen::SetMemoFromBlocks(const QString &Html)
 {
     SetMemoText(Html);
     HtmlEditedByHand = false;
@@ -71,24 +73,32 @@ void TfrmMain::SetMemoFromBlocks(const QString &Html)
 
 // ----- Set-up ------------------------------------------------------------------------------
 
-void TfrmMain::SetupPreview()
+TPreviewScreen::TPreviewScreen(TfrmMain *Main) : QObject(Main), Main(Main)
 {
-    ctlHTML = uiView.ctlHTML;
+    auto *bar = new QFrame(Main->ui.pnlView);
+    bar->move(8, 251);
+    uiStyles.setupUi(bar);
+    SetupStyles();
+    ui.setupUi(Main->ui.pnlView);
+    SetupPreview();
+}
+
+void TPreviewScreen::SetupPreview()
+{
+    ctlHTML = ui.ctlHTML;
     ctlHTML->SetDefaultFont(QStringLiteral("Arial"));
     ctlHTML->SetDefaultFixedFont(QStringLiteral("Courier New"));
     ctlHTML->SetDefaultBackground(Qt::white);
     ctlHTML->SetBorder(true);
     ctlHTML->SetScrollBars(true);
 
-    connect(uiView.pagePreview, &QTabWidget::currentChanged, this,
+    connect(ui.pagePreview, &QTabWidget::currentChanged, this,
             [this](int) { pagePreviewChange(); });
-    connect(uiView.memHTML, &QPlainTextEdit::textChanged, this, &TfrmMain::memHTMLChange);
-    connect(uiView.txtTitle, &QLineEdit::textChanged, this, [this] { txtTitleChange(); });
-    // Only the user's clicks: the program checking the box (New, Open) writes nothing.
-    connect(uiSend.chkLogo, &QCheckBox::clicked, this, [this] { chkLogoClick(); });
-    connect(ui.ExternalPreview1, &QAction::triggered, this, [this] { ExternalPreview1Click(); });
+    connect(ui.memHTML, &QPlainTextEdit::textChanged, this, &TPreviewScreen::memHTMLChange);
+    connect(ui.txtTitle, &QLineEdit::textChanged, this, [this] { txtTitleChange(); });
+    connect(Main->ui.ExternalPreview1, &QAction::triggered, this, [this] { ExternalPreview1Click(); });
 
-    new TEventHook(uiView.imgView, [this](QEvent *Event) {
+    new TEventHook(ui.imgView, [this](QEvent *Event) {
         if (Event->type() == QEvent::MouseButtonPress) {
             imgViewMouseDown(static_cast<QMouseEvent *>(Event)->button());
             return true;
@@ -96,7 +106,7 @@ void TfrmMain::SetupPreview()
         if (Event->type() == QEvent::MouseButtonRelease) {
             auto *me = static_cast<QMouseEvent *>(Event);
             if (me->button() == Qt::LeftButton
-                && uiView.imgView->rect().contains(me->position().toPoint()))
+                && ui.imgView->rect().contains(me->position().toPoint()))
                 imgViewClick();
             imgViewMouseUp(me->button());
             return true;
@@ -104,35 +114,35 @@ void TfrmMain::SetupPreview()
         return false;
     });
     // While the viewer fills the window, it follows the window's size.
-    new TEventHook(ui.pnlMain, [this](QEvent *Event) {
+    new TEventHook(Main->ui.pnlMain, [this](QEvent *Event) {
         if (Event->type() == QEvent::Resize && IsFullPanelView())
             LayoutFullPanel();
         return false;
     });
-    m_panBackLowerNormal = ui.panBackLower->geometry();
+    m_panBackLowerNormal = Main->ui.panBackLower->geometry();
     AttachViewButton();
 }
 
-QFrame *TfrmMain::StylesBar() const
+QFrame *TPreviewScreen::StylesBar() const
 {
     return qobject_cast<QFrame *>(uiStyles.lstStyles->parentWidget());
 }
 
-void TfrmMain::AttachViewButton()
+void TPreviewScreen::AttachViewButton()
 {
     // The size button sits on the styles bar at 13,12.
     QFrame *bar = StylesBar();
-    if (!bar || uiView.imgView->parentWidget() == bar)
+    if (!bar || ui.imgView->parentWidget() == bar)
         return;
-    uiView.imgView->setParent(bar);
-    uiView.imgView->setGeometry(13, 12, 54, 20);
-    uiView.imgView->show();
-    uiView.imgView->raise();
+    ui.imgView->setParent(bar);
+    ui.imgView->setGeometry(13, 12, 54, 20);
+    ui.imgView->show();
+    ui.imgView->raise();
 }
 
-void TfrmMain::DrawViewButton(const QString &Picture)
+void TPreviewScreen::DrawViewButton(const QString &Picture)
 {
-    QPixmap pm(uiView.imgView->size());
+    QPixmap pm(ui.imgView->size());
     pm.fill(Qt::transparent);
     try {
         QPainter p(&pm);
@@ -140,23 +150,23 @@ void TfrmMain::DrawViewButton(const QString &Picture)
     } catch (const std::exception &e) {
         qWarning("%s", e.what());
     }
-    uiView.imgView->setPixmap(pm);
-    uiView.imgView->update();
+    ui.imgView->setPixmap(pm);
+    ui.imgView->update();
 }
 
 // ----- Files -------------------------------------------------------------------------------
 
-bool TfrmMain::WritePreviewText(const QString &FileName, const QString &Text)
+bool TPreviewScreen::WritePreviewText(const QString &FileName, const QString &Text)
 {
     QString error;
     if (WriteFileAtomic(FileName, EncodeAnsi(Text), &error))
         return true;
     Dialogs::MessageDlg(LoadStr(WriteErrorText).arg(NativePath(FileName), error), Dialogs::MsgKind::Error,
-                        QMessageBox::Ok, this);
+                        QMessageBox::Ok, Main);
     return false;
 }
 
-void TfrmMain::DeletePreviewFile()
+void TPreviewScreen::DeletePreviewFile()
 {
     const QString file = NativePath(PreviewFile());
     if (QFile::exists(file) && !QFile::remove(file))
@@ -165,12 +175,12 @@ void TfrmMain::DeletePreviewFile()
 
 // ----- Rendering ---------------------------------------------------------------------------
 
-void TfrmMain::ShowLinesInViewer(const QStringList &Lines)
+void TPreviewScreen::ShowLinesInViewer(const QStringList &Lines)
 {
     ctlHTML->LoadStrings(Lines, NativePath(HtmlDir));
 }
 
-void TfrmMain::ShowRover()
+void TPreviewScreen::ShowRover()
 {
     FlagGuard rover(InShowRover);
     if (QListWidget *styles = uiStyles.lstStyles;
@@ -183,126 +193,126 @@ void TfrmMain::ShowRover()
     // The preview file is what the browser and the style wizard open; the viewer itself
     // shows the text. A failed write is reported, and the preview is still shown.
     WritePreviewText(PreviewFile(), text);
-    PreviewLines.clear();
-    PreviewLines << ViewerText(text);
-    ShowLinesInViewer(PreviewLines);
+    Main->PreviewLines.clear();
+    Main->PreviewLines << ViewerText(text);
+    ShowLinesInViewer(Main->PreviewLines);
     // Re-rendering keeps HtmlEditedByHand: the memo still holds the hand edits.
 }
 
-void TfrmMain::SetHTMLView()
+void TPreviewScreen::SetHTMLView()
 {
     {
-        const QSignalBlocker quiet(uiView.pagePreview);
-        uiView.pagePreview->setCurrentWidget(uiView.tabWebView);
+        const QSignalBlocker quiet(ui.pagePreview);
+        ui.pagePreview->setCurrentWidget(ui.tabWebView);
     }
-    if (ctlHTML->parentWidget() != uiView.tabWebView)
-        ctlHTML->setParent(uiView.tabWebView);
+    if (ctlHTML->parentWidget() != ui.tabWebView)
+        ctlHTML->setParent(ui.tabWebView);
     ctlHTML->setGeometry(0, 0, 609, 181);
     ctlHTML->show();
     ctlHTML->raise();
 }
 
-bool TfrmMain::IsFullPanelView() const { return ctlHTML->parentWidget() == ui.pnlMain; }
+bool TPreviewScreen::IsFullPanelView() const { return ctlHTML->parentWidget() == Main->ui.pnlMain; }
 
-void TfrmMain::pagePreviewChange()
+void TPreviewScreen::pagePreviewChange()
 {
-    if (uiView.pagePreview->currentWidget() != uiView.tabWebView)
+    if (ui.pagePreview->currentWidget() != ui.tabWebView)
         return;
-    PreviewLines.clear();
-    PreviewLines << ViewerText(MemoText());
-    ShowLinesInViewer(PreviewLines);
+    Main->PreviewLines.clear();
+    Main->PreviewLines << ViewerText(MemoText());
+    ShowLinesInViewer(Main->PreviewLines);
 }
 
 // ----- View size ---------------------------------------------------------------------------
 
-void TfrmMain::LayoutFullPanel()
+void TPreviewScreen::LayoutFullPanel()
 {
     QFrame *bar = StylesBar();
-    QWidget *main = ui.pnlMain;
+    QWidget *main = Main->ui.pnlMain;
     const int barHeight = bar ? bar->height() : 41;
-    ui.panBackLower->setGeometry(0, main->height() - ui.panBackLower->height(), main->width(),
-                                 ui.panBackLower->height());
+    Main->ui.panBackLower->setGeometry(0, main->height() - Main->ui.panBackLower->height(), main->width(),
+                                 Main->ui.panBackLower->height());
     ctlHTML->setGeometry(2, 2, main->width() - 4,
-                         main->height() - ui.panBackLower->height() - 2 - barHeight);
+                         main->height() - Main->ui.panBackLower->height() - 2 - barHeight);
     ctlHTML->raise();
-    const int lowerLeft = (ui.panBackLower->width() - ui.pnlLower->width()) / 2;
-    ui.pnlLower->move(lowerLeft, ui.pnlLower->y());
-    ui.bevLine->move(lowerLeft, ui.bevLine->y());
+    const int lowerLeft = (Main->ui.panBackLower->width() - Main->ui.pnlLower->width()) / 2;
+    Main->ui.pnlLower->move(lowerLeft, Main->ui.pnlLower->y());
+    Main->ui.bevLine->move(lowerLeft, Main->ui.bevLine->y());
     if (bar) {
         bar->move(lowerLeft, ctlHTML->height() + ctlHTML->y() + 2);
         bar->raise();
     }
 }
 
-void TfrmMain::imgViewClick()
+void TPreviewScreen::imgViewClick()
 {
-    if (uiView.pagePreview->currentWidget() != uiView.tabWebView || CurrentState != 2)
+    if (ui.pagePreview->currentWidget() != ui.tabWebView || Main->CurrentState != 2)
         return;
     QFrame *bar = StylesBar();
     if (!IsFullPanelView()) {
         // The window may grow while the viewer fills it.
-        ui.pnlMain->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        setWindowState(windowState() | Qt::WindowMaximized);
-        ui.menFile->menuAction()->setEnabled(false);
-        ctlHTML->setParent(ui.pnlMain);
+        Main->ui.pnlMain->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        Main->layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+        Main->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        Main->setWindowState(Main->windowState() | Qt::WindowMaximized);
+        Main->ui.menFile->menuAction()->setEnabled(false);
+        ctlHTML->setParent(Main->ui.pnlMain);
         if (bar) {
-            bar->setParent(ui.pnlMain);
+            bar->setParent(Main->ui.pnlMain);
             bar->show();
         }
         ctlHTML->show();
         LayoutFullPanel();
         DrawViewButton(QStringLiteral("Min_Up"));
     } else {
-        setWindowState(windowState() & ~Qt::WindowMaximized);
-        ui.pnlMain->setMaximumSize(ui.pnlMain->minimumSize());
-        layout()->setSizeConstraint(QLayout::SetFixedSize);
-        ui.menFile->menuAction()->setEnabled(true);
-        ui.panBackLower->setGeometry(m_panBackLowerNormal);
-        ctlHTML->setParent(uiView.tabWebView);
+        Main->setWindowState(Main->windowState() & ~Qt::WindowMaximized);
+        Main->ui.pnlMain->setMaximumSize(Main->ui.pnlMain->minimumSize());
+        Main->layout()->setSizeConstraint(QLayout::SetFixedSize);
+        Main->ui.menFile->menuAction()->setEnabled(true);
+        Main->ui.panBackLower->setGeometry(m_panBackLowerNormal);
+        ctlHTML->setParent(ui.tabWebView);
         ctlHTML->setGeometry(0, 0, 609, 181);
         ctlHTML->show();
         ctlHTML->raise();
         if (bar) {
-            bar->setParent(ui.pnlView);
+            bar->setParent(Main->ui.pnlView);
             bar->move(bar->x(), 251);
             bar->show();
         }
-        const int lowerLeft = (ui.panBackLower->width() - ui.pnlLower->width()) / 2;
-        ui.pnlLower->move(lowerLeft, ui.pnlLower->y());
+        const int lowerLeft = (Main->ui.panBackLower->width() - Main->ui.pnlLower->width()) / 2;
+        Main->ui.pnlLower->move(lowerLeft, Main->ui.pnlLower->y());
         if (bar)
             bar->move(lowerLeft, 251);
-        ui.bevLine->move(lowerLeft + 2, ui.bevLine->y());
+        Main->ui.bevLine->move(lowerLeft + 2, Main->ui.bevLine->y());
         DrawViewButton(QStringLiteral("Max_Up"));
     }
-    uiView.imgView->update();
+    ui.imgView->update();
     ShowRover();
 }
 
-void TfrmMain::imgViewMouseDown(Qt::MouseButton Button)
+void TPreviewScreen::imgViewMouseDown(Qt::MouseButton Button)
 {
-    if (Button != Qt::LeftButton || uiView.pagePreview->currentWidget() != uiView.tabWebView
-        || CurrentState != 2)
+    if (Button != Qt::LeftButton || ui.pagePreview->currentWidget() != ui.tabWebView
+        || Main->CurrentState != 2)
         return;
     DrawViewButton(IsFullPanelView() ? QStringLiteral("Min_Dn") : QStringLiteral("Max_Dn"));
 }
 
-void TfrmMain::imgViewMouseUp(Qt::MouseButton Button)
+void TPreviewScreen::imgViewMouseUp(Qt::MouseButton Button)
 {
-    if (Button != Qt::LeftButton || uiView.pagePreview->currentWidget() != uiView.tabWebView
-        || CurrentState != 2)
+    if (Button != Qt::LeftButton || ui.pagePreview->currentWidget() != ui.tabWebView
+        || Main->CurrentState != 2)
         return;
     DrawViewButton(IsFullPanelView() ? QStringLiteral("Min_Up") : QStringLiteral("Max_Up"));
 }
 
 // ----- Editing -----------------------------------------------------------------------------
 
-void TfrmMain::memHTMLChange()
+void TPreviewScreen::memHTMLChange()
 {
     if (MemoUpdating) {
         // The program emptied the memo: no hand edits are left in it.
-        if (uiView.memHTML->document()->isEmpty())
+        if (ui.memHTML->document()->isEmpty())
             HtmlEditedByHand = false;
         return;
     }
@@ -314,73 +324,51 @@ void TfrmMain::memHTMLChange()
         HtmlEditedByHand = true;
         return;
     }
-    TfrmHTMLWarn form(this);
+    TfrmHTMLWarn form(Main);
     Dialogs::ExecModal(&form);
     if (form.Accepted) {
         HtmlEditedByHand = true;
     } else {
         FlagGuard undoing(HtmlWarnUndoing);
-        uiView.memHTML->undo();
+        ui.memHTML->undo();
     }
 }
 
-void TfrmMain::SetTitleBox(const QString &Text)
+void TPreviewScreen::SetTitleBox(const QString &Text)
 {
-    FlagGuard updating(TitleUpdating);
-    uiView.txtTitle->setText(Text);
+    FlagGuard updating(Main->TitleUpdating);
+    ui.txtTitle->setText(Text);
 }
 
-void TfrmMain::txtTitleChange()
+void TPreviewScreen::txtTitleChange()
 {
-    if (LoadingBlock || TitleUpdating)
+    if (LoadingBlock || Main->TitleUpdating)
         return;
-    PageTitle = uiView.txtTitle->text();
+    PageTitle = ui.txtTitle->text();
     SetMemoText(ReplaceBetween(MemoText(), QStringLiteral("<TITLE>"), QStringLiteral("</TITLE>"),
                                QStringLiteral("<TITLE>") + PageTitle
                                    + QStringLiteral("</TITLE>")));
     Modified = true;
 }
 
-void TfrmMain::chkLogoClick()
-{
-    const QString logo = LogoLine();
-    QString text = MemoText();
-    if (uiSend.chkLogo->isChecked()) {
-        text = ReplaceBetween(text, QStringLiteral("</BODY>"), QStringLiteral("</HTML>"),
-                              QStringLiteral("<CENTER>") + logo + QStringLiteral("</CENTER>")
-                                  + CRLF + QStringLiteral("</BODY>") + CRLF
-                                  + QStringLiteral("</HTML>") + CRLF);
-    } else {
-        text = ReplaceBetween(text, QStringLiteral("<CENTER>") + logo,
-                              QStringLiteral("</CENTER>"), QString());
-    }
-    SetMemoText(text);
-    // An untitled page has no page file (the Send screen, where the box is, needs a name).
-    const QString pageFile = PageFileName(DocumentFileName);
-    if (!pageFile.isEmpty())
-        WritePreviewText(pageFile, MemoText());
-    RefreshUploadList();
-}
-
-void TfrmMain::ExternalPreview1Click()
+void TPreviewScreen::ExternalPreview1Click()
 {
     QString file = PreviewFile();
     QString text;
-    if (CurrentState < 2) {
+    if (Main->CurrentState < 2) {
         // From the Build screen the page is generated into a text of its own: the memo,
         // from which the page file is written and uploaded, stays as it is.
-        text = GeneratePageHTML();
+        text = Main->GeneratePageHTML();
     } else {
         text = MemoText();
-        if (!DocumentFileName.isEmpty())
-            file = PageFileName(DocumentFileName);
+        if (!Main->DocumentFileName.isEmpty())
+            file = TfrmMain::PageFileName(Main->DocumentFileName);
     }
     if (!WritePreviewText(file, text))
         return;
     // The file is handed to the desktop's opener as an address, never through a shell.
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(NativePath(file))))
-        Dialogs::MessageDlg(PreviewErrorText.isEmpty() ? LoadStr(5079) : PreviewErrorText,
-                            Dialogs::MsgKind::Information, QMessageBox::Ok, this);
+        Dialogs::MessageDlg(Main->PreviewErrorText.isEmpty() ? LoadStr(5079) : Main->PreviewErrorText,
+                            Dialogs::MsgKind::Information, QMessageBox::Ok, Main);
 }
 
-void TfrmMain::RefreshUploadList() { UpdateFileList(); }

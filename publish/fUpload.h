@@ -1,0 +1,94 @@
+#pragma once
+// "Uploading Files to Web Server": sends the page and the files of ResourceList to one web
+// server by FTP, then closes and leaves the outcome in Succeeded.
+//
+//     TfrmUpload form(this);
+//     form.Server = *server;                       // a copy of the chosen server
+//     form.DocumentFileName = DocumentFileName;    // the open document's full path
+//     Dialogs::ExecModal(&form);
+//     if (form.Succeeded) ...
+//
+// Layout on the server: the server's Directory (created unless FlatDir) holds the page,
+// named like the document with ".html" and without blanks, and its files under their names
+// as the page writes them, in lower case ("graphics/sun.jpg", "backgrnd/tile.gif"). With
+// FlatDir every file goes into the Directory itself and the page is sent as a copy
+// ("<page>.nodir.html" in the HTML folder) whose references to them lost their folders.
+
+#include <QDialog>
+#include <QPixmap>
+#include <QStringList>
+#include <QTimer>
+#include <vector>
+
+#include "engine/Result.h"
+#include "platform/FtpClient.h"
+#include "publish/WWWServer.h"
+#include "ui_fUpload.h"
+
+struct ResourceDetail;
+
+// One file of the page as it is to be sent.
+struct TUploadFile {
+    QString LocalFile;   // native path of the file to read
+    QString RemoteFile;  // name on the server, relative to the server folder, "/" between
+    QString Name;        // the reference as the page writes it ("/" between folders)
+};
+
+class TfrmUpload : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TfrmUpload(QWidget *parent = nullptr);
+    ~TfrmUpload() override;
+
+    Ui::TfrmUpload ui;
+    TFtpClient ftp;
+
+    // Set by the caller before the form is shown.
+    tWWWServerType Server;
+    QString DocumentFileName;
+
+    // The outcome, read by the caller after the form has closed.
+    bool Succeeded = false;
+    bool Cancelled = false;
+
+    void FormCreate();
+    void DoUpload();
+    bool ConnectToServer(const tWWWServerType &Server);
+    bool UploadPageFiles();
+    void SetTransferMode(const QString &Extension);
+    void ShowStatus(const QString &Text);
+    void butCancelClick();
+    void ftpDisconnect();
+    void timInitTimer();
+
+    // Where the file a record names is read from and where it goes on the server; a failure
+    // when the reference leaves the HTML folder or cannot be used as a name on the server.
+    static TValueResult<TUploadFile> PlanResource(const ResourceDetail &Record,
+                                                  const QString &HtmlFolder, bool FlatDir);
+    // The page's text with every reference to a planned file (as the page writes it) pointing
+    // at the file's name on a flat server.
+    static QString FlattenPage(const QString &Page, const std::vector<TUploadFile> &Files);
+    // Text transfer for these extensions (without the "."), binary for all else.
+    static bool IsTextExtension(const QString &Extension);
+
+public slots:
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void closeForm();
+    void nextFrame();
+    QString failureDetail(bool Short = false) const;
+    void showMessage(const QString &Text);
+
+    QTimer timInit;
+    QTimer timAnim;
+    std::vector<QPixmap> m_frames;
+    int m_frame = 0;
+    bool m_closed = false;
+    bool m_running = false;
+    QStringList m_texts;  // strings 212, 203, 204, ..., 211
+};

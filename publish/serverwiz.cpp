@@ -1,0 +1,281 @@
+#include "publish/serverwiz.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QScreen>
+#include <exception>
+
+#include "engine/uUtils.h"
+#include "platform/Dialogs.h"
+
+using Ctl = TServerWizardController;
+
+std::function<void(int)> TfrmServerWizard::HelpHandler;
+std::function<void(QWidget *, const QPoint &)> TfrmServerWizard::WhatsThisHandler;
+
+namespace {
+
+Ctl::Prompts PromptsFor(QWidget *Form)
+{
+    using Dialogs::MessageDlg;
+    using Dialogs::MsgKind;
+    Ctl::Prompts p;
+    p.Warn = [Form](const QString &Text) {
+        MessageDlg(Text, MsgKind::Warning, QMessageBox::Ok, Form);
+    };
+    p.Error = [Form](const QString &Text) {
+        MessageDlg(Text, MsgKind::Error, QMessageBox::Ok, Form);
+    };
+    p.AskSave = [Form]() {
+        switch (MessageDlg(LoadStr(618), MsgKind::Plain,
+                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, Form,
+                           LoadStr(619))) {
+        case QMessageBox::Yes: return Ctl::SaveAnswer::Yes;
+        case QMessageBox::No: return Ctl::SaveAnswer::No;
+        default: return Ctl::SaveAnswer::Cancel;
+        }
+    };
+    return p;
+}
+
+// The first control of a page that Tab would reach.
+void FocusFirstOf(QWidget *Page)
+{
+    for (QWidget *w = Page->nextInFocusChain(); w && w != Page; w = w->nextInFocusChain())
+        if (Page->isAncestorOf(w) && w->isVisibleTo(Page) && w->isEnabled()
+            && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+}
+
+void SetText(QLineEdit *Edit, const QString &Text)
+{
+    if (Edit->text() != Text)
+        Edit->setText(Text);
+}
+
+}  // namespace
+
+TfrmServerWizard::TfrmServerWizard(QWidget *parent)
+    : TfrmServerWizard(ServerList, ISPList, [] { return SaveServerList(); }, parent)
+{
+}
+
+TfrmServerWizard::TfrmServerWizard(TServerList &Target, const TISPList &Presets,
+                                   TServerWizardController::StoreFn Store, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+{
+    ui.setupUi(this);
+    m_ctl = std::make_unique<Ctl>(Target, Presets, std::move(Store), PromptsFor(this));
+    FormCreate();
+}
+
+TfrmServerWizard::~TfrmServerWizard() = default;
+
+void TfrmServerWizard::FormCreate()
+{
+    QFont font = this->font();
+    font.setFamily(LoadStr(32));
+    setFont(font);
+    setWindowTitle(LoadStr(699));
+    setFixedSize(417, 287);
+
+    const struct {
+        QWidget *control;
+        int id;
+    } texts[] = {
+        {ui.lbl1, 600}, {ui.lbl2, 601}, {ui.lbl3, 602},
+        {ui.RadioButton1, 603}, {ui.RadioButton2, 604}, {ui.RadioButton3, 605},
+        {ui.Label1, 627}, {ui.Label2, 628}, {ui.lblISP, 610},
+        {ui.lblName, 607}, {ui.lblServer, 606}, {ui.butAdvanced, 2},
+        {ui.lblModDesc, 614}, {ui.lblDelDesc, 615}, {ui.lblDelete, 616}, {ui.lblModify, 617},
+        {ui.butDelete, 9}, {ui.butHelp, 8}, {ui.BackButt, 1}, {ui.NextButt, 0},
+        {ui.FinishButt, 3}, {ui.CancelButt, 7},
+    };
+    for (const auto &t : texts)
+        t.control->setProperty("text", LoadStr(t.id));
+    ui.grpAdvanced->setTitle(LoadStr(611));
+
+    const QPixmap picture = ResourcePixmap(QStringLiteral("ServerWiz"));
+    for (QLabel *img : {ui.imgPage1, ui.imgPage2, ui.imgPage3, ui.imgPage4, ui.imgPage5})
+        img->setPixmap(picture);
+
+    ui.FinishButt->lower();  // Next covers Finish where both are shown
+
+    connect(ui.NextButt, &QPushButton::clicked, this, &TfrmServerWizard::NextButtClick);
+    connect(ui.BackButt, &QPushButton::clicked, this, &TfrmServerWizard::BackButtClick);
+    connect(ui.FinishButt, &QPushButton::clicked, this, &TfrmServerWizard::FinishButtClick);
+    connect(ui.CancelButt, &QPushButton::clicked, this, &TfrmServerWizard::CancelButtClick);
+    connect(ui.butHelp, &QPushButton::clicked, this, &TfrmServerWizard::butHelpClick);
+    connect(ui.butAdvanced, &QPushButton::clicked, this, &TfrmServerWizard::butAdvancedClick);
+
+    const std::pair<QRadioButton *, Ctl::Action> radios[] = {
+        {ui.RadioButton1, Ctl::Action::Add},
+        {ui.RadioButton2, Ctl::Action::Modify},
+        {ui.RadioButton3, Ctl::Action::Delete},
+    };
+    for (const auto &[radio, action] : radios)
+        connect(radio, &QRadioButton::toggled, this, [this, action](bool on) {
+            if (on && !m_syncing)
+                Run([this, action] { m_ctl->ChooseAction(action); });
+        });
+
+    const std::pair<QLineEdit *, Ctl::Field> edits[] = {
+        {ui.txtName, Ctl::fName},       {ui.txtAddress, Ctl::fAddress},
+        {ui.txtLogin, Ctl::fLogin},     {ui.txtPassword, Ctl::fPassword},
+        {ui.txtDirectory, Ctl::fDirectory}, {ui.txtURL, Ctl::fURL},
+    };
+    for (const auto &[edit, field] : edits)
+        connect(edit, &QLineEdit::textEdited, this, [this, field](const QString &text) {
+            Run([this, field, text] { m_ctl->EditField(field, text); });
+        });
+    connect(ui.chkDir, &QCheckBox::clicked, this,
+            [this](bool on) { Run([this, on] { m_ctl->ClickFlatDir(on); }); });
+    connect(ui.cmbServerType, &QComboBox::activated, this,
+            [this](int index) { Run([this, index] { m_ctl->ChooseISP(index); }); });
+
+    connect(ui.lstServers, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (!m_syncing)
+            Run([this, row] { m_ctl->ChooseServer(row); });
+    });
+    connect(ui.lstServers, &QListWidget::itemDoubleClicked, this,
+            [this] { Run([this] { m_ctl->OpenServer(); }); });
+    connect(ui.spbUp, &QToolButton::clicked, this, [this] { Run([this] { m_ctl->MoveUp(); }); });
+    connect(ui.spbDown, &QToolButton::clicked, this,
+            [this] { Run([this] { m_ctl->MoveDown(); }); });
+    connect(ui.butDelete, &QPushButton::clicked, this,
+            [this] { Run([this] { m_ctl->DeleteServer(); }); });
+
+    for (QWidget *w : {static_cast<QWidget *>(ui.tabISP), static_cast<QWidget *>(ui.lblISP),
+                       static_cast<QWidget *>(ui.Label1), static_cast<QWidget *>(ui.Label2)})
+        w->installEventFilter(this);
+
+    Sync();
+    ui.RadioButton1->setFocus();
+
+    if (const QScreen *screen = parentWidget() ? parentWidget()->screen()
+                                               : QGuiApplication::primaryScreen()) {
+        QRect frame(QPoint(), size());
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+void TfrmServerWizard::Run(const std::function<void()> &Event)
+{
+    try {
+        Event();
+    } catch (const std::exception &e) {
+        qWarning("Server Wizard: %s", e.what());
+    } catch (...) {
+        qWarning("Server Wizard: unknown error");
+    }
+    Sync();
+}
+
+void TfrmServerWizard::NextButtClick() { Run([this] { m_ctl->Next(); }); }
+void TfrmServerWizard::BackButtClick() { Run([this] { m_ctl->Back(); }); }
+void TfrmServerWizard::butAdvancedClick() { Run([this] { m_ctl->Advanced(); }); }
+
+void TfrmServerWizard::FinishButtClick()
+{
+    bool close = false;
+    Run([this, &close] { close = m_ctl->Finish() == Ctl::Outcome::Close; });
+    if (close)
+        accept();
+}
+
+void TfrmServerWizard::CancelButtClick() { reject(); }
+
+void TfrmServerWizard::butHelpClick()
+{
+    if (HelpHandler)
+        HelpHandler(HelpContext);
+}
+
+bool TfrmServerWizard::eventFilter(QObject *Watched, QEvent *Event)
+{
+    if (Event->type() == QEvent::MouseButtonRelease) {
+        auto *mouse = static_cast<QMouseEvent *>(Event);
+        if (mouse->button() == Qt::RightButton) {
+            if (WhatsThisHandler)
+                WhatsThisHandler(static_cast<QWidget *>(Watched),
+                                 mouse->globalPosition().toPoint());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(Watched, Event);
+}
+
+void TfrmServerWizard::Sync()
+{
+    const Ctl &c = *m_ctl;
+    m_syncing = true;
+    QWidget *pages[] = {ui.tab1, ui.tabISP, ui.tab2, ui.tab3, ui.tab4};
+    QWidget *page = pages[int(c.CurrentPage())];
+    const bool pageChanged = ui.PageControl1->currentWidget() != page;
+    ui.PageControl1->setCurrentWidget(page);
+
+    QRadioButton *radios[] = {ui.RadioButton1, ui.RadioButton2, ui.RadioButton3};
+    radios[int(c.CurrentAction())]->setChecked(true);
+
+    SetText(ui.txtName, c.Text(Ctl::fName));
+    SetText(ui.txtAddress, c.Text(Ctl::fAddress));
+    SetText(ui.txtLogin, c.Text(Ctl::fLogin));
+    SetText(ui.txtPassword, c.Text(Ctl::fPassword));
+    SetText(ui.txtDirectory, c.Text(Ctl::fDirectory));
+    SetText(ui.txtURL, c.Text(Ctl::fURL));
+    ui.chkDir->setChecked(c.FlatDirChecked());
+
+    QStringList items;
+    for (int i = 0; i < ui.cmbServerType->count(); ++i)
+        items << ui.cmbServerType->itemText(i);
+    if (items != c.ISPNames()) {
+        ui.cmbServerType->clear();
+        ui.cmbServerType->addItems(c.ISPNames());
+    }
+    ui.cmbServerType->setCurrentIndex(c.ISPIndex());
+
+    QStringList entries;
+    for (int i = 0; i < ui.lstServers->count(); ++i)
+        entries << ui.lstServers->item(i)->text();
+    if (entries != c.ListEntries()) {
+        ui.lstServers->clear();
+        ui.lstServers->addItems(c.ListEntries());
+    }
+    ui.lstServers->setCurrentRow(c.ListRow());
+
+    ui.txtAddress->setReadOnly(c.AddressReadOnly());
+    for (QWidget *w : {static_cast<QWidget *>(ui.lblLogin), static_cast<QWidget *>(ui.txtLogin),
+                       static_cast<QWidget *>(ui.lblPassword),
+                       static_cast<QWidget *>(ui.txtPassword)})
+        w->setEnabled(c.LoginEnabled());
+    ui.grpAdvanced->setEnabled(c.AdvancedGroupEnabled());
+    for (QWidget *w : {static_cast<QWidget *>(ui.lblDir), static_cast<QWidget *>(ui.txtDirectory),
+                       static_cast<QWidget *>(ui.lblURL), static_cast<QWidget *>(ui.txtURL)})
+        w->setEnabled(c.AdvancedFieldsEnabled());
+    ui.lblLogin->setText(LoadStr(c.LoginLabel()));
+    ui.lblPassword->setText(LoadStr(c.PasswordLabel()));
+    ui.lblDir->setText(LoadStr(c.DirLabel()));
+    ui.lblURL->setText(LoadStr(c.URLLabel()));
+
+    ui.BackButt->setEnabled(c.BackEnabled());
+    ui.NextButt->setVisible(c.NextVisible());
+    ui.FinishButt->setVisible(c.FinishVisible());
+    ui.butDelete->setVisible(c.DeleteVisible());
+    ui.lblModify->setVisible(c.ModifyLabelVisible());
+    ui.lblModDesc->setVisible(c.ModifyDescVisible());
+    ui.lblDelete->setVisible(c.DeleteLabelVisible());
+    ui.lblDelDesc->setVisible(c.DeleteDescVisible());
+    // Enter presses the button in front.
+    ui.NextButt->setDefault(c.NextVisible());
+    ui.FinishButt->setDefault(!c.NextVisible() && c.FinishVisible());
+    m_syncing = false;
+
+    if (const_cast<Ctl &>(c).TakeNameFocus())
+        ui.txtName->setFocus();
+    else if (pageChanged && !page->isAncestorOf(QApplication::focusWidget()))
+        FocusFirstOf(page);
+}

@@ -1,0 +1,71 @@
+#pragma once
+// A real FTP server on 127.0.0.1 for the tests (tests/ftpserver.py, run with Debian's
+// /usr/bin/python3): a fresh root folder, one user, and ways to misbehave.
+//
+//     FtpTestServer server;
+//     QVERIFY2(server.start(), qPrintable(server.problem()));
+//     record.Address = server.address();   // "127.0.0.1:<port>"
+//     ... upload ...
+//     QCOMPARE(server.file("public_html/page.html"), expected);
+//     QCOMPARE(server.logins().size(), 1);
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+struct FtpTestServerOptions {
+    QString user = QStringLiteral("webuser");
+    QString password = QStringLiteral("pass word 1");
+    bool tls = false;          // offers AUTH TLS with a throw-away certificate (caFile())
+    QStringList refuse;        // file names whose upload is refused
+    QString dieDuring;         // file name during whose upload the server dies
+    int slowBytesPerSecond = 0;  // receives no faster than this (plain server only)
+    bool silent = false;       // accepts connections and never greets
+};
+
+class FtpTestServer {
+public:
+    using Options = FtpTestServerOptions;
+
+    FtpTestServer();
+    ~FtpTestServer();
+
+    // Starts the server (stopping one already running); false when it did not come up.
+    bool start(const Options &Opts = Options());
+    void stop();
+    // Why start() failed.
+    QString problem() const { return m_problem; }
+
+    quint16 port() const { return m_port; }
+    QString address() const;
+    QString user() const { return m_options.user; }
+    QString password() const { return m_options.password; }
+    // The certificate the TLS server shows (PEM), to be trusted by the client.
+    QString caFile() const { return m_caFile; }
+    // The user's folder on the server (native path).
+    QString root() const;
+    // The bytes of a file below root() ("" when it is missing); whether it exists.
+    QByteArray file(const QString &Relative) const;
+    bool exists(const QString &Relative) const;
+    // Every file below root(), relative, sorted.
+    QStringList files() const;
+    // Successful log-ins so far, each "<user> tls" or "<user> plain".
+    QStringList logins();
+    // The server process is still running.
+    bool running() const;
+
+private:
+    void readOutput();
+
+    Options m_options;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<QProcess> m_proc;
+    quint16 m_port = 0;
+    QString m_caFile;
+    QString m_problem;
+    QStringList m_logins;
+    QByteArray m_pending;
+};

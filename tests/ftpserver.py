@@ -1,0 +1,150 @@
+#!/usr/bin/python3
+"""FTP server for the tests: one user, a root folder, and ways to misbehave.
+
+Listens on 127.0.0.1 at a free port. Lines on stdout (flushed at once):
+    CERT <path>            the throw-away certificate (with --tls), before PORT
+    PORT <n>               listening; the tests may connect
+    LOGIN <user> <tls|plain>  a successful log-in, and whether the control connection was secure
+    STORED <path>          a file arrived completely
+Run it with Debian's /usr/bin/python3 (it has pyftpdlib and OpenSSL).
+"""
+
+import argparse
+import os
+import socket
+import sys
+import time
+
+
+def say(*words):
+    print(*words, flush=True)
+
+
+def make_certificate(folder):
+    from OpenSSL import crypto
+
+    key = crypto.PKey()
+    key.generate_key(crypto.TYPE_RSA, 2048)
+    cert = crypto.X509()
+    cert.set_version(2)
+    cert.get_subject().CN = "127.0.0.1"
+    cert.set_serial_number(int(time.time() * 1000))
+    cert.gmtime_adj_notBefore(-60)
+    cert.gmtime_adj_notAfter(24 * 3600)
+    cert.set_issuer(cert.get_subject())
+    cert.set_pubkey(key)
+    cert.add_extensions([
+        crypto.X509Extension(b"subjectAltName", False, b"IP:127.0.0.1, DNS:localhost"),
+        crypto.X509Extension(b"basicConstraints", True, b"CA:TRUE"),
+    ])
+    cert.sign(key, "sha256")
+    path = os.path.join(folder, "server.pem")
+    with open(path, "wb") as f:
+        f.write(crypto.dump_privatekey(crypto.FILETYPE_PEM, key))
+        f.write(crypto.dump_certificate(crypto.FILETYPE_PEM, cert))
+    return path
+
+
+def run_silent():
+    """Accepts connections and never says a word."""
+    srv = socket.socket()
+    srv.bind(("127.0.0.1", 0))
+    srv.listen(8)
+    say("PORT", srv.getsockname()[1])
+    held = []
+    while True:
+        conn, _ = srv.accept()
+        held.append(conn)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--root", required=True, help="the user's home folder")
+    ap.add_argument("--user", default="webuser")
+    ap.add_argument("--password", default="secret")
+    ap.add_argument("--tls", action="store_true", help="offer AUTH TLS")
+    ap.add_argument("--certdir", help="where the throw-away certificate goes (with --tls)")
+    ap.add_argument("--refuse", action="append", default=[],
+                    help="file name whose upload is refused (may be repeated)")
+    ap.add_argument("--die-during",
+                    help="file name during whose upload the server dies (plain server only)")
+    ap.add_argument("--slow", type=int, default=0, help="receive at most this many bytes/s")
+    ap.add_argument("--silent", action="store_true", help="never send the greeting")
+    args = ap.parse_args()
+
+    if args.silent:
+        run_silent()
+        return
+
+    from pyftpdlib.authorizers import DummyAuthorizer
+    from pyftpdlib.handlers import FTPHandler, DTPHandler, ThrottledDTPHandler
+    from pyftpdlib.servers import FTPServer
+    import logging
+
+    logging.basicConfig(stream=sys.stderr, level=logging.DEBUG if os.environ.get("FTPSERVER_DEBUG") else logging.WARNING)
+
+    authorizer = DummyAuthorizer()
+    authorizer.add_user(args.user, args.password, args.root, perm="elradfmwMT")
+
+    if args.tls:
+        from pyftpdlib.handlers import TLS_FTPHandler, TLS_DTPHandler
+        cert = make_certificate(args.certdir or args.root)
+        say("CERT", cert)
+        base_handler, base_dtp = TLS_FTPHandler, TLS_DTPHandler
+    else:
+        base_handler = FTPHandler
+        base_dtp = ThrottledDTPHandler if (args.slow or args.die_during) else DTPHandler
+
+    class Dtp(base_dtp):
+        if not args.tls and (args.slow or args.die_during):
+            # Dying "mid-file" needs a file that takes a while to arrive.
+            read_limit = args.slow or 1000000
+
+        if args.tls:
+            def readable(self):
+                # The client's TLS handshake on the data connection may come before the
+                # transfer command; the plain handler would take that for a hang-up.
+                if not self.receive and not self._initialized:
+                    return self._ssl_accepting or self._ssl_want_read
+                return super().readable()
+
+    class Handler(base_handler):
+        dtp_handler = Dtp
+
+        def on_login(self, username):
+            secure = getattr(self, "_ssl_established", False)
+            say("LOGIN", username, "tls" if secure else "plain")
+
+        def on_file_received(self, file):
+            say("STORED", os.path.relpath(file, args.root))
+
+        def ftp_STOR(self, file, mode="w"):
+            if os.path.basename(file) in args.refuse:
+                self.respond("553 Refused by the test server.")
+                return
+            if args.die_during and os.path.basename(file) == args.die_during:
+                self.ioloop.call_later(0.3, os._exit, 3)
+            return super().ftp_STOR(file, mode)
+
+    if args.tls:
+        from OpenSSL import SSL
+        # A session id context lets the data connections resume the control connection's
+        # TLS session, as careful clients ask.
+        context = SSL.Context(SSL.TLS_SERVER_METHOD)
+        context.use_certificate_chain_file(cert)
+        context.use_privatekey_file(cert)
+        context.set_options(SSL.OP_NO_SSLv2 | SSL.OP_NO_SSLv3 | SSL.OP_NO_COMPRESSION)
+        context.set_session_id(b"tv-test-server")
+        Handler.certfile = cert
+        Handler.ssl_context = context
+    Handler.authorizer = authorizer
+    Handler.passive_ports = None
+    Handler.banner = "test server ready."
+
+    server = FTPServer(("127.0.0.1", 0), Handler)
+    say("PORT", server.socket.getsockname()[1])
+    server.serve_forever()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,900 @@
+// The Server Wizard: its page flow and list editing driven by scripts of user events, and the
+// real dialog driven by keys and clicks, checked against the server list and the settings
+// store.
+
+#include <QtTest>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+
+#include "FtpTestServer.h"
+#include "TestEnv.h"
+#include "engine/StringIds.h"
+#include "engine/uRegistry.h"
+#include "engine/uUtils.h"
+#include "publish/ServerWizardController.h"
+#include "publish/WWWServer.h"
+#include "publish/fUpload.h"
+#include "publish/serverwiz.h"
+
+using Ctl = TServerWizardController;
+
+namespace {
+
+// A server as one line: Name,Address,Directory,UserName,Password,URL,ISP,FlatDir,ExtendedA,
+// ExtendedB; servers of a list are joined by "|".
+QString ServerText(const tWWWServerType &s)
+{
+    return QStringList{s.Name, s.Address, s.Directory, s.UserName, s.Password, s.URL, s.ISP,
+                       QString::number(s.FlatDir), s.ExtendedA, s.ExtendedB}
+        .join(u',');
+}
+
+QString ListText(const TServerList &List)
+{
+    QStringList lines;
+    for (const auto &s : List)
+        lines << ServerText(*s);
+    return lines.join(u'|');
+}
+
+TServerList ParseList(const QString &Text)
+{
+    TServerList list;
+    for (const QString &line : Text.split(u'|', Qt::SkipEmptyParts)) {
+        QStringList f = line.split(u',');
+        while (f.size() < 10)
+            f << QString();
+        auto s = std::make_unique<tWWWServerType>();
+        s->Name = f[0];
+        s->Address = f[1];
+        s->Directory = f[2];
+        s->UserName = f[3];
+        s->Password = f[4];
+        s->URL = f[5];
+        s->ISP = f[6];
+        s->FlatDir = quint8(f[7].toInt());
+        s->ExtendedA = f[8];
+        s->ExtendedB = f[9];
+        list.push_back(std::move(s));
+    }
+    return list;
+}
+
+const QHash<QString, Ctl::Field> FieldNames = {
+    {"name", Ctl::fName},   {"address", Ctl::fAddress}, {"login", Ctl::fLogin},
+    {"password", Ctl::fPassword}, {"dir", Ctl::fDirectory}, {"url", Ctl::fURL},
+};
+const QStringList PageNames = {"action", "isp", "details", "advanced", "list"};
+
+// Runs one script of wizard events on a controller over its own list and records what the
+// wizard asked and stored.
+class ScriptRun {
+public:
+    explicit ScriptRun(const QString &Servers) : target(ParseList(Servers))
+    {
+        Ctl::Prompts p;
+        p.Warn = [this](const QString &t) { messages << t; };
+        p.Error = [this](const QString &t) { messages << t; };
+        p.AskSave = [this] {
+            ++asked;
+            if (answers.isEmpty())
+                return Ctl::SaveAnswer::Cancel;
+            return answers.takeFirst();
+        };
+        ctl = std::make_unique<Ctl>(
+            target, ISPList,
+            [this]() -> TResult {
+                if (failStore)
+                    return TResult::Failure("disk full");
+                ++stored;
+                storedText = ListText(target);
+                return TResult::Success();
+            },
+            p);
+    }
+
+    // False (with the reason in failure) at the first step that goes wrong.
+    bool Run(const QString &Script)
+    {
+        for (QString step : Script.split(u';', Qt::SkipEmptyParts)) {
+            step = step.trimmed();
+            const QString cmd = step.section(u' ', 0, 0);
+            QString arg = step.section(u' ', 1);
+            arg.replace("\\t", "\t");
+            if (!Step(cmd, arg)) {
+                if (failure.isEmpty())
+                    failure = "bad step";
+                failure = "step \"" + step + "\": " + failure;
+                return false;
+            }
+        }
+        return true;
+    }
+
+    TServerList target;
+    std::unique_ptr<Ctl> ctl;
+    QList<Ctl::SaveAnswer> answers;
+    QStringList messages;
+    QString outcome;
+    QString storedText;
+    QString failure;
+    int asked = 0;
+    int stored = 0;
+    bool failStore = false;
+
+private:
+    bool Expect(const QString &What, const QString &Actual, const QString &Wanted)
+    {
+        if (Actual == Wanted)
+            return true;
+        failure = What + " is \"" + Actual + "\", expected \"" + Wanted + "\"";
+        return false;
+    }
+
+    bool Step(const QString &Cmd, const QString &Arg)
+    {
+        Ctl &c = *ctl;
+        if (Cmd == "action") {
+            c.ChooseAction(Arg == "add" ? Ctl::Action::Add
+                           : Arg == "modify" ? Ctl::Action::Modify : Ctl::Action::Delete);
+        } else if (Cmd == "next") {
+            c.Next();
+        } else if (Cmd == "back") {
+            c.Back();
+        } else if (Cmd == "advanced") {
+            c.Advanced();
+        } else if (Cmd == "finish") {
+            outcome = c.Finish() == Ctl::Outcome::Close ? "close" : "stay";
+        } else if (Cmd == "answer") {
+            answers << (Arg == "yes" ? Ctl::SaveAnswer::Yes
+                        : Arg == "no" ? Ctl::SaveAnswer::No : Ctl::SaveAnswer::Cancel);
+        } else if (Cmd == "storefail") {
+            failStore = Arg != "off";
+        } else if (Cmd == "isp") {
+            const int i = c.ISPNames().indexOf(Arg);
+            if (i < 0)
+                return false;
+            c.ChooseISP(i);
+        } else if (Cmd == "type") {
+            const QString field = Arg.section(u'=', 0, 0);
+            if (!FieldNames.contains(field))
+                return false;
+            c.EditField(FieldNames[field], Arg.section(u'=', 1));
+        } else if (Cmd == "flat") {
+            c.ClickFlatDir(Arg == "1");
+        } else if (Cmd == "pick") {
+            c.ChooseServer(Arg.toInt());
+        } else if (Cmd == "open") {
+            c.OpenServer();
+        } else if (Cmd == "up") {
+            c.MoveUp();
+        } else if (Cmd == "down") {
+            c.MoveDown();
+        } else if (Cmd == "delete") {
+            c.DeleteServer();
+        } else if (Cmd == "expect") {
+            return Check(Arg);
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    // "what=value"
+    bool Check(const QString &Arg)
+    {
+        const Ctl &c = *ctl;
+        const QString what = Arg.section(u'=', 0, 0);
+        const QString want = Arg.section(u'=', 1);
+        auto flag = [](bool b) { return QString(b ? "1" : "0"); };
+        if (what == "page")
+            return Expect(what, PageNames[int(c.CurrentPage())], want);
+        if (FieldNames.contains(what))
+            return Expect(what, c.Text(FieldNames[what]), want);
+        if (what == "flat")
+            return Expect(what, flag(c.FlatDirChecked()), want);
+        if (what == "isp")
+            return Expect(what, c.ISPNames().value(c.ISPIndex()), want);
+        if (what == "list")
+            return Expect(what, c.ListEntries().join(u'|'), want);
+        if (what == "row")
+            return Expect(what, QString::number(c.ListRow()), want);
+        if (what == "working")
+            return Expect(what, ListText(c.WizardServers()), want);
+        if (what == "edited")
+            return Expect(what, ServerText(c.EditedServer()), want);
+        if (what == "changed")
+            return Expect(what, flag(c.ServersChanged()), want);
+        if (what == "readonly")
+            return Expect(what, flag(c.AddressReadOnly()), want);
+        if (what == "loginenabled")
+            return Expect(what, flag(c.LoginEnabled()), want);
+        if (what == "advancedenabled")
+            return Expect(what, flag(c.AdvancedGroupEnabled() && c.AdvancedFieldsEnabled()),
+                          want);
+        if (what == "labels")
+            return Expect(what,
+                          QStringList{QString::number(c.LoginLabel()),
+                                      QString::number(c.PasswordLabel()),
+                                      QString::number(c.DirLabel()),
+                                      QString::number(c.URLLabel())}
+                              .join(u','),
+                          want);
+        if (what == "buttons") {
+            // Back enabled, Next shown, Finish shown, Delete shown.
+            return Expect(what,
+                          flag(c.BackEnabled()) + flag(c.NextVisible()) + flag(c.FinishVisible())
+                              + flag(c.DeleteVisible()),
+                          want);
+        }
+        if (what == "outcome")
+            return Expect(what, outcome, want);
+        if (what == "messages")
+            return Expect(what, QString::number(messages.size()), want);
+        failure = "unknown check " + what;
+        return false;
+    }
+};
+
+// Messages as string numbers: the number of the table text each message begins with.
+QString MessageIds(const QStringList &Messages)
+{
+    static const int ids[] = {620,
+                              621,
+                              622,
+                              StrId::WizDuplicateName,
+                              StrId::WizBadNameChars,
+                              StrId::WizSaveFailed,
+                              StrId::WizChooseToModify};
+    QStringList out;
+    for (const QString &m : Messages) {
+        QString found = "?";
+        for (int id : ids)
+            if (m.startsWith(LoadStr(id).section("%1", 0, 0))) {
+                found = QString::number(id);
+                break;
+            }
+        out << found;
+    }
+    return out.join(u',');
+}
+
+const QString FixtureServers = QStringLiteral(TV_TESTS_DIR "/fixtures/servers");
+
+// The program folder's presets are the fixtures.
+void UseFixturePresets()
+{
+    const QString folder = NativePath(JoinPath(AppDir, "servers"));
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    for (const QString &f : QDir(FixtureServers).entryList({"*.inf"}, QDir::Files))
+        QFile::copy(FixtureServers + "/" + f, folder + "/" + f);
+    LoadISPList();
+}
+
+const QString Home = "Home,ftp.home.example,public_html,hugo,secret,http://ftp.home.example/~hugo/,,0,,";
+const QString Open =
+    "Open,ftp.openhost.example,www,bob,pw,http://bob.openhost.example/~bob/,OpenHost,0,,";
+const QString Geo = "Geo,ftp.geocities.example,members,mem,gpw,"
+                    "http://www.geocities.example/SoHo/2564/?m=mem,GeoCities,1,SoHo,2564";
+
+// A desktop keyring on this suite's private session bus, unlocked, in the temporary HOME.
+bool StartKeyring()
+{
+    QProcess daemon;
+    daemon.start("gnome-keyring-daemon", {"--unlock", "--components=secrets"});
+    if (!daemon.waitForStarted())
+        return false;
+    daemon.write("test-password");
+    daemon.closeWriteChannel();
+    return daemon.waitForFinished(20000) && daemon.exitCode() == 0;
+}
+
+// The settings file as text, read from the disk (a settings object would write out what it
+// holds before).
+QString StoreText()
+{
+    static const QString file = OpenSettingsStore()->fileName();
+    return QString::fromUtf8(TestEnv::readFile(file));
+}
+
+// Stores a list as the program's server list.
+void StoreServers(const QString &Servers)
+{
+    ServerList = ParseList(Servers);
+    QVERIFY(SaveServerList().Ok());
+}
+
+// Shows the wizard on the program's lists as the Send screen opens it (without blocking).
+std::unique_ptr<TfrmServerWizard> ShownWizard()
+{
+    auto w = std::make_unique<TfrmServerWizard>();
+    w->show();
+    if (!QTest::qWaitForWindowExposed(w.get()))
+        return nullptr;
+    return w;
+}
+
+void ClickListRow(QListWidget *List, int Row)
+{
+    const QRect r = List->visualItemRect(List->item(Row));
+    QTest::mouseClick(List->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+}  // namespace
+
+class TestServerWizard : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        TestEnv::resetUserData();
+        UseFixturePresets();
+        QCOMPARE(ISPList.size(), size_t(4));
+        m_keyring = StartKeyring();
+        if (!m_keyring)
+            qWarning("no desktop keyring: passwords are not checked against the settings file");
+    }
+
+    void init()
+    {
+        TestEnv::resetUserData();
+        UseFixturePresets();
+        ServerList.clear();
+        TestEnv::restoreDialogHooks();
+    }
+
+    void scripts_data();
+    void scripts();
+    void openingCopiesTheList();
+
+    void formLayoutAndKeys();
+    void tabOrder_data();
+    void tabOrder();
+    void addWithTheKeyboard();
+    void modifyWithClicks();
+    void reorderAndDeleteWithClicks();
+    void cancelAndEscapeKeepEverything();
+    void failedStoreKeepsTheEdits();
+    void helpAndWhatsThis();
+    void addedServerTakesAnUpload();
+    void screenshots();
+
+private:
+    bool m_keyring = false;
+};
+
+void TestServerWizard::scripts_data()
+{
+    QTest::addColumn<QString>("servers");   // the list the wizard opens on
+    QTest::addColumn<QString>("script");    // events and checks, separated by ";"
+    QTest::addColumn<QString>("result");    // the list afterwards ("=": unchanged)
+    QTest::addColumn<int>("asked");         // save questions
+    QTest::addColumn<int>("stored");        // stores of the list
+    QTest::addColumn<QString>("messages");  // string numbers of the messages shown
+
+    const QString both = Home + "|" + Open;
+
+    QTest::newRow("pages of the add road")
+        << "" << "expect buttons=0100; expect page=action; next; expect page=isp;"
+                 "expect buttons=1111; back; expect page=action; expect buttons=0100;"
+                 "next; next; expect page=details; expect buttons=1011; advanced;"
+                 "expect page=details"
+        << "=" << 0 << 0 << "620";
+    QTest::newRow("cancel after changes leaves the list")
+        << both << "action modify; next; pick 1; next; next; type login=zz; type name=New"
+        << "=" << 0 << 0 << "";
+    QTest::newRow("finish after only choosing entries asks nothing")
+        << both << "action delete; next; expect buttons=1011; pick 0; pick 1; finish;"
+                   "expect changed=0"
+        << "=" << 0 << 0 << "";
+
+    QTest::newRow("common server without the advanced page")
+        << Home << "next; next; type name=Work; type address=ftp.work.example; type login=u;"
+                   "type password=p; answer yes; finish"
+        << Home + "|Work,ftp.work.example,public_html,u,p,http://ftp.work.example/~u/,,0,,"
+        << 1 << 1 << "";
+    QTest::newRow("common server on the advanced page")
+        << "" << "next; next; type name=Work; type address=ftp.work.example; type login=u;"
+                 "advanced; expect page=advanced; expect url=http://ftp.work.example/~u/;"
+                 "expect dir=public_html; type url=http://www.work.example/; type dir=htdocs;"
+                 "flat 1; answer yes; finish"
+        << "Work,ftp.work.example,htdocs,u,,http://www.work.example/,,1,," << 1 << 1 << "";
+    QTest::newRow("folder of a new server after a delete is public_html")
+        << Home << "action delete; next; pick 0; delete; expect dir=public_html;"
+                   "expect list=; back; action add; next; next; type name=N; type address=a;"
+                   "type login=u; answer yes; finish"
+        << "N,a,public_html,u,,http://a/~u/,,0,," << 1 << 1 << "";
+
+    QTest::newRow("preset: name, address locked, folder and site from the preset")
+        << "" << "next; isp OpenHost; next; expect name=OpenHost; expect readonly=1;"
+                 "expect address=ftp.openhost.example; expect loginenabled=1; type login=bob;"
+                 "type password=pw; answer yes; finish"
+        << "OpenHost,ftp.openhost.example,www,bob,pw,http://bob.openhost.example/~bob/,"
+           "OpenHost,0,,"
+        << 1 << 1 << "";
+    QTest::newRow("preset without login: no login asked, folder rule kept")
+        << "" << "next; isp AnonHost; next; expect loginenabled=0; advanced;"
+                 "expect page=advanced; expect advancedenabled=0; expect dir=incoming;"
+                 "expect flat=1; expect url=http://anonhost.example/pages/; answer yes; finish"
+        << "AnonHost,ftp.anonhost.example,incoming,,,http://anonhost.example/pages/,AnonHost,1,,"
+        << 1 << 1 << "";
+    QTest::newRow("preset's folder rule without the advanced page")
+        << "" << "next; isp AnonHost; next; type name=Anon; answer yes; finish"
+        << "Anon,ftp.anonhost.example,incoming,,,http://anonhost.example/pages/,AnonHost,1,,"
+        << 1 << 1 << "";
+    QTest::newRow("advanced page refuses empty fields in turn")
+        << "" << "next; next; advanced; type name=N; advanced; type address=a; advanced;"
+                 "expect page=details; type login=u; advanced; expect page=advanced"
+        << "=" << 0 << 0 << "620,621,622";
+
+    QTest::newRow("GeoCities: labels, neighbourhood and member number")
+        << "" << "next; isp GeoCities; next; expect labels=623,624,625,626; type login=mem;"
+                 "type password=gpw; advanced; expect advancedenabled=1; expect flat=1;"
+                 "type dir=SoHo/Studios; type url=2564; answer yes; finish"
+        << "GeoCities,ftp.geocities.example,members,mem,gpw,"
+           "http://www.geocities.example/SoHo/Studios/2564/?m=mem,GeoCities,1,SoHo/Studios,2564"
+        << 1 << 1 << "";
+    QTest::newRow("a preset named geocities in other letters keeps the usual labels")
+        << "" << "next; isp GEOCITIES; next; expect labels=609,608,612,613; type login=m;"
+                 "advanced; type dir=Area; type url=7; expect flat=0; answer yes; finish"
+        << "GEOCITIES,ftp.geo2.example,geo2,m,,http://geo2.example/Area/7/m,GEOCITIES,0,Area,7"
+        << 1 << 1 << "";
+    QTest::newRow("GeoCities: changing only the neighbourhood is saved")
+        << Geo << "action modify; next; pick 0; next; expect isp=GeoCities; next;"
+                  "expect dir=SoHo; advanced; type dir=Area51; answer yes; finish"
+        << "Geo,ftp.geocities.example,members,mem,gpw,"
+           "http://www.geocities.example/Area51/2564/?m=mem,GeoCities,1,Area51,2564"
+        << 1 << 1 << "";
+    QTest::newRow("GeoCities: passing through the pages changes nothing")
+        << Geo << "action modify; next; pick 0; next; next; finish; expect changed=0"
+        << "=" << 0 << 0 << "";
+
+    QTest::newRow("modify: edits go into the chosen server")
+        << both << "action modify; next; expect buttons=1110; pick 0; next; expect isp=Common;"
+                   "next; expect name=Home; type password=new; expect url=http://ftp.home.example/~hugo/;"
+                   "answer yes; finish"
+        << Home.section(',', 0, 3) + ",new," + Home.section(',', 5) + "|" + Open << 1 << 1
+        << "";
+    QTest::newRow("modify: the shown site address is the stored one")
+        << Home + "|Other,ftp.o.example,,x,,http://www.o.example/,,0,,"
+        << "action modify; next; pick 0; pick 1; expect url=http://www.o.example/" << "=" << 0
+        << 0 << "";
+    QTest::newRow("modify: switching to Common clears the preset name")
+        << Open << "action modify; next; pick 0; next; expect isp=OpenHost; isp Common; next;"
+                   "expect readonly=0; back; back; expect page=list; pick 0; next;"
+                   "expect isp=Common; next; answer yes; finish"
+        << "Open,ftp.openhost.example,www,bob,pw,http://bob.openhost.example/~bob/,,0,,"
+        << 1 << 1 << "";
+    QTest::newRow("modify: Next without a chosen server is refused")
+        << both << "action modify; next; next; expect page=list" << "=" << 0 << 0 << "7303";
+    QTest::newRow("modify, back, add: the chosen server keeps its values")
+        << both << "action modify; next; pick 0; back; action add; next; expect name=;"
+                   "next; type name=Third; type address=t; type login=u; answer yes; finish"
+        << both + "|Third,t,public_html,u,,http://t/~u/,,0,," << 1 << 1 << "";
+
+    QTest::newRow("up on the first and down on the last do nothing")
+        << both << "action delete; next; pick 0; up; expect row=0; pick 1; down; expect row=1;"
+                   "expect changed=0; finish"
+        << "=" << 0 << 0 << "";
+    QTest::newRow("a move keeps the moved record chosen, duplicates included")
+        << "Same,first|Other,o|Same,second"
+        << "action delete; next; pick 2; up; expect list=Same|Same|Other; expect row=1;"
+           "up; expect row=0; expect working=" + ListText(ParseList("Same,second|Same,first|Other,o"))
+           + "; pick 1; delete; expect list=Same|Other; expect dir=public_html; expect name=;"
+             "expect working=" + ListText(ParseList("Same,second|Other,o"))
+        << "=" << 0 << 0 << "";
+    QTest::newRow("delete, no question until Finish")
+        << both << "action delete; next; pick 0; delete; expect list=Open; expect row=-1;"
+                   "delete; expect list=Open; answer yes; finish"
+        << Open << 1 << 1 << "";
+    QTest::newRow("double click in the delete action opens the ISP page; Back stays")
+        << both << "action delete; next; pick 1; open; expect page=isp; expect isp=OpenHost;"
+                   "back; expect page=isp; expect buttons=1100"
+        << "=" << 0 << 0 << "";
+
+    QTest::newRow("Finish, Cancel at the question, Finish, Yes: added once")
+        << Home << "next; next; type name=Work; type address=w; type login=u; answer cancel;"
+                   "finish; expect page=details; answer yes; finish"
+        << Home + "|Work,w,public_html,u,,http://w/~u/,,0,," << 2 << 1 << "";
+    QTest::newRow("a server added while open is listed")
+        << Home << "next; next; type name=Work; type address=w; type login=u; answer cancel;"
+                   "finish; back; back; back; action modify; next; expect list=Home|Work"
+        << "=" << 1 << 0 << "";
+    QTest::newRow("Finish refuses an empty description")
+        << "" << "next; next; type address=a; type login=u; finish; expect outcome=stay;"
+                 "expect page=details; type name=Fine; answer yes; finish"
+        << "Fine,a,public_html,u,,http://a/~u/,,0,," << 1 << 1 << "620";
+    QTest::newRow("Finish refuses a description taken, ignoring case")
+        << Home << "next; next; type name=HOME; type address=a; type login=u; advanced;"
+                   "finish; expect page=details; type name=Home 2; answer yes; finish"
+        << Home + "|Home 2,a,public_html,u,,http://a/~u/,,0,," << 1 << 1 << "7300";
+    QTest::newRow("Finish refuses \\, / and control characters")
+        << "" << "next; next; type name=a/b; type address=a; type login=u; finish;"
+                 "type name=a\\b; finish; type name=a\\tb; finish; type name=ab; answer no;"
+                 "finish"
+        << "=" << 1 << 0 << "7301,7301,7301";
+    QTest::newRow("Finish shows another server whose description was emptied")
+        << both << "action modify; next; pick 0; next; next; type name=; back; back;"
+                   "expect list=Open; pick 0; next; next; type login=x; finish;"
+                   "expect outcome=stay; expect page=details; expect edited=," + Home.section(',', 1)
+                   + "; type name=Home; answer yes; finish"
+        << Home + "|Open,ftp.openhost.example,www,x,pw,http://x.openhost.example/~x/,OpenHost,0,,"
+        << 1 << 1 << "620";
+    QTest::newRow("a failed store is reported and keeps the edits")
+        << Home << "action delete; next; pick 0; delete; storefail; answer yes; finish;"
+                   "expect changed=1; expect list=; storefail off; answer yes; finish"
+        << "" << 2 << 1 << "7302";
+}
+
+void TestServerWizard::scripts()
+{
+    QFETCH(QString, servers);
+    QFETCH(QString, script);
+    QFETCH(QString, result);
+    QFETCH(int, asked);
+    QFETCH(int, stored);
+    QFETCH(QString, messages);
+
+    ScriptRun run(servers);
+    const QString before = ListText(run.target);
+    const bool ok = run.Run(script);
+    QVERIFY2(ok, qPrintable(run.failure));
+
+    QCOMPARE(MessageIds(run.messages), messages);
+    QCOMPARE(run.asked, asked);
+    QCOMPARE(run.stored, stored);
+    const QString wanted = result == "=" ? before : ListText(ParseList(result));
+    QCOMPARE(ListText(run.target), wanted);
+    if (stored > 0)
+        QCOMPARE(run.storedText, wanted);
+}
+
+void TestServerWizard::openingCopiesTheList()
+{
+    ScriptRun run(Home + "|Open");
+    const Ctl &c = *run.ctl;
+    QCOMPARE(c.WizardServers().size(), size_t(2));
+    QVERIFY(c.WizardServers()[0].get() != run.target[0].get());
+    QCOMPARE(ListText(c.WizardServers()), ListText(run.target));
+    QCOMPARE(c.ISPNames(), QStringList({"Common", "OpenHost", "AnonHost", "GeoCities", "GEOCITIES"}));
+    QCOMPARE(c.ListEntries(), QStringList({"Home", "Open"}));
+    QCOMPARE(c.CurrentPage(), Ctl::Page::Action);
+    QVERIFY(!c.ServersChanged());
+}
+
+void TestServerWizard::formLayoutAndKeys()
+{
+    auto w = ShownWizard();
+    QVERIFY(w);
+    QCOMPARE(w->windowTitle(), QString("Edit WWW Server List Wizard"));
+    QCOMPARE(w->size(), QSize(417, 287));
+    QVERIFY(qAbs(w->frameGeometry().center().x() - w->screen()->availableGeometry().center().x())
+            <= 2);
+    QCOMPARE(w->ui.cmbServerType->count(), 5);
+    QCOMPARE(w->ui.lbl1->text(), LoadStr(600));
+    QCOMPARE(w->ui.NextButt->text(), LoadStr(0));
+    QVERIFY(w->ui.RadioButton1->isChecked());
+    QVERIFY(!w->ui.BackButt->isEnabled());
+    QVERIFY(!w->ui.FinishButt->isVisible());
+    QCOMPARE(w->ui.tabISP->property("Tag").toInt(), 105);
+    QCOMPARE(w->ui.lblISP->property("Tag").toInt(), 105);
+
+    // Enter is Next: to the ISP page, then to the details, where Tab walks the fields.
+    QTest::keyClick(w.get(), Qt::Key_Return);
+    QCOMPARE(w->ui.PageControl1->currentWidget(), w->ui.tabISP);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(w->ui.PageControl1->currentWidget(), w->ui.tab2);
+    QCOMPARE(QApplication::focusWidget(), w->ui.txtName);
+    const QWidget *order[] = {w->ui.txtAddress, w->ui.txtLogin, w->ui.txtPassword,
+                              w->ui.butAdvanced, w->ui.butHelp, w->ui.BackButt,
+                              w->ui.FinishButt, w->ui.CancelButt};
+    for (const QWidget *next : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
+    QVERIFY(w->ui.txtPassword->echoMode() == QLineEdit::Password);
+
+    // Esc closes without a question.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!w->isVisible());
+    QCOMPARE(w->result(), int(QDialog::Rejected));
+}
+
+void TestServerWizard::tabOrder_data()
+{
+    QTest::addColumn<QString>("road");   // clicks that lead to the page
+    QTest::addColumn<QString>("chain");  // the controls Tab reaches, from the first one
+    QTest::newRow("ISP page") << "next" << "cmbServerType butHelp BackButt FinishButt NextButt CancelButt";
+    QTest::newRow("advanced page")
+        << "next next fill advanced"
+        << "txtDirectory txtURL chkDir butHelp BackButt FinishButt CancelButt";
+    QTest::newRow("list page")
+        << "delete next" << "lstServers spbUp spbDown butDelete butHelp BackButt FinishButt CancelButt";
+}
+
+// Each page's controls in reading order, then the buttons below.
+void TestServerWizard::tabOrder()
+{
+    QFETCH(QString, road);
+    QFETCH(QString, chain);
+    StoreServers(Home);
+    auto w = ShownWizard();
+    QVERIFY(w);
+    for (const QString &step : road.split(u' ')) {
+        if (step == "next")
+            QTest::mouseClick(w->ui.NextButt, Qt::LeftButton);
+        else if (step == "advanced")
+            QTest::mouseClick(w->ui.butAdvanced, Qt::LeftButton);
+        else if (step == "delete")
+            QTest::mouseClick(w->ui.RadioButton3, Qt::LeftButton, {}, QPoint(8, 10));
+        else if (step == "fill") {
+            QTest::keyClicks(w->ui.txtName, "n");
+            QTest::keyClicks(w->ui.txtAddress, "a");
+            QTest::keyClicks(w->ui.txtLogin, "l");
+        }
+    }
+    const QStringList names = chain.split(u' ');
+    QWidget *first = w->findChild<QWidget *>(names.first());
+    first->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), first);
+    for (const QString &name : names.mid(1)) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), name);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+}
+
+void TestServerWizard::addWithTheKeyboard()
+{
+    StoreServers(Home);
+    auto w = ShownWizard();
+    QVERIFY(w);
+    QTest::keyClick(w.get(), Qt::Key_Return);                  // add: Next
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // "Common": Next
+    QTest::keyClicks(QApplication::focusWidget(), "Test server");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), "127.0.0.1:2121");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), "tester");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), "pa55word");
+    TestEnv::MessageAnswers answers({QMessageBox::Yes});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // Finish, the default now
+    QCOMPARE(answers.texts(), QStringList({LoadStr(618)}));
+    QVERIFY(!w->isVisible());
+
+    QCOMPARE(ListText(ServerList),
+             Home + "|Test server,127.0.0.1:2121,public_html,tester,pa55word,"
+                    "http://127.0.0.1:2121/~tester/,,0,,");
+    QVERIFY(GetServerNames().contains("Test server"));
+    // With a keyring, no password is in the settings file, in the clear or scrambled.
+    if (m_keyring) {
+        const QString text = StoreText();
+        QVERIFY2(!text.contains("pa55word") && !text.contains("secret"), qPrintable(text));
+        QVERIFY2(!text.contains(CodePassword("pa55word", "ENC")), qPrintable(text));
+        QVERIFY2(text.contains("PasswordStore=Keyring"), qPrintable(text));
+    }
+    // What was stored comes back.
+    QVERIFY(LoadServerList().Ok());
+    UseFixturePresets();
+    QCOMPARE(ListText(ServerList),
+             Home + "|Test server,127.0.0.1:2121,public_html,tester,pa55word,"
+                    "http://127.0.0.1:2121/~tester/,,0,,");
+}
+
+void TestServerWizard::modifyWithClicks()
+{
+    StoreServers(Home + "|" + Open);
+    auto w = ShownWizard();
+    QVERIFY(w);
+    QTest::mouseClick(w->ui.RadioButton2, Qt::LeftButton, {}, QPoint(8, 10));
+    QTest::mouseClick(w->ui.NextButt, Qt::LeftButton);
+    QCOMPARE(w->ui.PageControl1->currentWidget(), w->ui.tab4);
+    QVERIFY(w->ui.lblModify->isVisible() && !w->ui.butDelete->isVisible());
+    ClickListRow(w->ui.lstServers, 1);
+    QTest::mouseClick(w->ui.NextButt, Qt::LeftButton);
+    QCOMPARE(w->ui.cmbServerType->currentText(), QString("OpenHost"));
+    QTest::mouseClick(w->ui.NextButt, Qt::LeftButton);
+    QVERIFY(w->ui.txtAddress->isReadOnly());
+    QCOMPARE(w->ui.txtName->text(), QString("Open"));
+    w->ui.txtLogin->selectAll();
+    QTest::keyClicks(w->ui.txtLogin, "carol");
+    QTest::mouseClick(w->ui.butAdvanced, Qt::LeftButton);
+    QCOMPARE(w->ui.PageControl1->currentWidget(), w->ui.tab3);
+    QVERIFY(!w->ui.txtURL->isEnabled());
+    QCOMPARE(w->ui.txtURL->text(), QString("http://carol.openhost.example/~carol/"));
+    TestEnv::MessageAnswers answers({QMessageBox::Yes});
+    QTest::mouseClick(w->ui.FinishButt, Qt::LeftButton);
+    QVERIFY(!w->isVisible());
+    QCOMPARE(ListText(ServerList),
+             Home + "|Open,ftp.openhost.example,www,carol,pw,"
+                    "http://carol.openhost.example/~carol/,OpenHost,0,,");
+    QVERIFY(LoadServerList().Ok());
+    QCOMPARE(ServerList[1]->UserName, QString("carol"));
+}
+
+void TestServerWizard::reorderAndDeleteWithClicks()
+{
+    StoreServers(Home + "|" + Open + "|" + Geo);
+    auto w = ShownWizard();
+    QVERIFY(w);
+    QTest::mouseClick(w->ui.RadioButton3, Qt::LeftButton, {}, QPoint(8, 10));
+    QTest::mouseClick(w->ui.NextButt, Qt::LeftButton);
+    QVERIFY(w->ui.butDelete->isVisible() && w->ui.FinishButt->isVisible());
+    ClickListRow(w->ui.lstServers, 2);
+    QTest::mouseClick(w->ui.spbUp, Qt::LeftButton);
+    QTest::mouseClick(w->ui.spbUp, Qt::LeftButton);
+    QCOMPARE(w->ui.lstServers->currentItem()->text(), QString("Geo"));
+    QCOMPARE(w->ui.lstServers->currentRow(), 0);
+    ClickListRow(w->ui.lstServers, 1);  // Home
+    QTest::mouseClick(w->ui.spbDown, Qt::LeftButton);
+    QCOMPARE(w->ui.lstServers->currentRow(), 2);
+    QTest::mouseClick(w->ui.butDelete, Qt::LeftButton);
+    QCOMPARE(w->ui.lstServers->count(), 2);
+    QCOMPARE(w->ui.txtDirectory->text(), QString("public_html"));
+    TestEnv::MessageAnswers answers({QMessageBox::Yes});
+    QTest::mouseClick(w->ui.FinishButt, Qt::LeftButton);
+    QVERIFY(!w->isVisible());
+    QCOMPARE(ListText(ServerList), Geo + "|" + Open);
+    QVERIFY(LoadServerList().Ok());
+    QCOMPARE(ListText(ServerList), Geo + "|" + Open);  // the order is kept
+}
+
+void TestServerWizard::cancelAndEscapeKeepEverything()
+{
+    StoreServers(Home + "|" + Open);
+    const QString stored = StoreText();
+    for (const bool escape : {false, true}) {
+        auto w = ShownWizard();
+        QVERIFY(w);
+        QTest::mouseClick(w->ui.RadioButton3, Qt::LeftButton, {}, QPoint(8, 10));
+        QTest::mouseClick(w->ui.NextButt, Qt::LeftButton);
+        ClickListRow(w->ui.lstServers, 0);
+        QTest::mouseClick(w->ui.butDelete, Qt::LeftButton);
+        QCOMPARE(w->ui.lstServers->count(), 1);
+        if (escape)
+            QTest::keyClick(w->ui.lstServers, Qt::Key_Escape);
+        else
+            QTest::mouseClick(w->ui.CancelButt, Qt::LeftButton);
+        QVERIFY(!w->isVisible());
+        QCOMPARE(ListText(ServerList), Home + "|" + Open);
+        QCOMPARE(StoreText(), stored);
+    }
+}
+
+void TestServerWizard::failedStoreKeepsTheEdits()
+{
+    StoreServers(Home + "|" + Open);
+    const QString stored = StoreText();
+    auto w = ShownWizard();
+    QVERIFY(w);
+    QTest::mouseClick(w->ui.RadioButton3, Qt::LeftButton, {}, QPoint(8, 10));
+    QTest::mouseClick(w->ui.NextButt, Qt::LeftButton);
+    ClickListRow(w->ui.lstServers, 0);
+    QTest::mouseClick(w->ui.butDelete, Qt::LeftButton);
+    {
+        TestEnv::FileSizeLimit full(16);  // the disk is full
+        TestEnv::MessageAnswers answers({QMessageBox::Yes, QMessageBox::Ok});
+        QTest::mouseClick(w->ui.FinishButt, Qt::LeftButton);
+        QCOMPARE(answers.texts().size(), 2);
+        QVERIFY(answers.texts()[1].startsWith(LoadStr(StrId::WizSaveFailed)));
+    }
+    QVERIFY(w->isVisible());
+    QCOMPARE(ListText(ServerList), Home + "|" + Open);
+    QCOMPARE(StoreText(), stored);
+    QCOMPARE(w->ui.lstServers->count(), 1);
+
+    TestEnv::MessageAnswers answers({QMessageBox::Yes});
+    QTest::mouseClick(w->ui.FinishButt, Qt::LeftButton);
+    QVERIFY(!w->isVisible());
+    QCOMPARE(ListText(ServerList), Open);
+    QCOMPARE(GetServerNames(), QStringList({"Open"}));
+}
+
+void TestServerWizard::helpAndWhatsThis()
+{
+    QList<int> help;
+    QList<QPair<QObject *, int>> whatsThis;
+    TfrmServerWizard::HelpHandler = [&help](int context) { help << context; };
+    TfrmServerWizard::WhatsThisHandler = [&whatsThis](QWidget *control, const QPoint &) {
+        whatsThis << qMakePair(static_cast<QObject *>(control), control->property("Tag").toInt());
+    };
+    auto w = ShownWizard();
+    QVERIFY(w);
+    QTest::mouseClick(w->ui.butHelp, Qt::LeftButton);
+    QCOMPARE(help, QList<int>({79}));
+    QTest::mouseClick(w->ui.NextButt, Qt::LeftButton);
+    QTest::mouseClick(w->ui.Label1, Qt::RightButton);
+    QTest::mouseClick(w->ui.lblISP, Qt::RightButton);
+    QTest::mouseClick(w->ui.Label1, Qt::LeftButton);
+    QCOMPARE(whatsThis.size(), 2);
+    QCOMPARE(whatsThis[0], qMakePair(static_cast<QObject *>(w->ui.Label1), 105));
+    QCOMPARE(whatsThis[1], qMakePair(static_cast<QObject *>(w->ui.lblISP), 105));
+    TfrmServerWizard::HelpHandler = nullptr;
+    TfrmServerWizard::WhatsThisHandler = nullptr;
+}
+
+// A server added through the wizard, as a user types it, takes the page to a real FTP server.
+void TestServerWizard::addedServerTakesAnUpload()
+{
+    FtpTestServer ftp;
+    QVERIFY2(ftp.start(), qPrintable(ftp.problem()));
+    {
+        auto w = ShownWizard();
+        QVERIFY(w);
+        QTest::mouseClick(w->ui.NextButt, Qt::LeftButton);
+        QTest::mouseClick(w->ui.NextButt, Qt::LeftButton);
+        QTest::keyClicks(w->ui.txtName, "Local test server");
+        QTest::keyClicks(w->ui.txtAddress, ftp.address());
+        QTest::keyClicks(w->ui.txtLogin, ftp.user());
+        QTest::keyClicks(w->ui.txtPassword, ftp.password());
+        TestEnv::MessageAnswers answers({QMessageBox::Yes});
+        QTest::mouseClick(w->ui.FinishButt, Qt::LeftButton);
+        QVERIFY(!w->isVisible());
+    }
+    QVERIFY(LoadServerList().Ok());  // as at the next start
+    QCOMPARE(ServerList.size(), size_t(1));
+    const tWWWServerType server = *ServerList.front();
+    QCOMPARE(server.Address, ftp.address());
+
+    QTemporaryDir html;
+    const QString savedHtmlDir = HtmlDir;
+    HtmlDir = html.path();
+    const QByteArray page = "<html>\r\n<body>\r\n<p>Hello</p>\r\n</body>\r\n</html>\r\n";
+    QVERIFY(TestEnv::writeFile(html.path() + "/My Page.html", page));
+    TfrmUpload upload;
+    upload.Server = server;
+    upload.DocumentFileName = html.path() + "/My Page.tkv";
+    upload.ftp.SetTimeouts(5, 5, 5);
+    Dialogs::setModalHook([](QDialog *f) { return f->exec(); });
+    TestEnv::MessageAnswers answers;
+    Dialogs::ExecModal(&upload);
+    TestEnv::restoreDialogHooks();
+    HtmlDir = savedHtmlDir;
+    QVERIFY2(answers.texts().isEmpty(), qPrintable(answers.texts().join(" | ")));
+    QVERIFY(upload.Succeeded);
+    QCOMPARE(ftp.logins(), QStringList({ftp.user() + " plain"}));
+    // The page goes as text: the server keeps its own line ends.
+    QCOMPARE(ftp.file("public_html/MyPage.html"), QByteArray(page).replace("\r\n", "\n"));
+}
+
+// With TV_SCREENSHOTS set to a folder, saves a picture of each page of the wizard there.
+void TestServerWizard::screenshots()
+{
+    const QString folder = qEnvironmentVariable("TV_SCREENSHOTS");
+    if (folder.isEmpty())
+        QSKIP("set TV_SCREENSHOTS to a folder to save the wizard's pictures");
+    QDir().mkpath(folder);
+    StoreServers(Home + "|" + Open + "|" + Geo);
+    auto w = ShownWizard();
+    QVERIFY(w);
+    auto grab = [&](const QString &name) {
+        QTest::qWait(100);
+        QVERIFY(w->grab().save(folder + "/serverwiz-" + name + ".png"));
+    };
+    grab("action");
+    w->NextButtClick();
+    grab("isp");
+    w->NextButtClick();
+    grab("details");
+    QTest::keyClicks(w->ui.txtName, "My Web Server");
+    QTest::keyClicks(w->ui.txtAddress, "ftp.example.net");
+    QTest::keyClicks(w->ui.txtLogin, "me");
+    w->butAdvancedClick();
+    grab("advanced");
+    w->BackButtClick();
+    w->BackButtClick();
+    w->BackButtClick();
+    QTest::mouseClick(w->ui.RadioButton3, Qt::LeftButton, {}, QPoint(8, 10));
+    w->NextButtClick();
+    ClickListRow(w->ui.lstServers, 1);
+    grab("list");
+}
+
+TV_TEST_MAIN(TestServerWizard)
+#include "tst_serverwiz.moc"

@@ -1,0 +1,688 @@
+// The upload form against a real FTP server on 127.0.0.1, the FTP client under it, and the
+// success form.
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QRandomGenerator>
+#include <QTimer>
+
+#include "FtpTestServer.h"
+#include "TestEnv.h"
+#include "engine/StringIds.h"
+#include "engine/uResource.h"
+#include "engine/uUtils.h"
+#include "publish/fUpload.h"
+#include "publish/joy.h"
+
+namespace {
+
+QByteArray randomBytes(int Size, quint32 Seed)
+{
+    QRandomGenerator gen(Seed);
+    QByteArray b(Size, Qt::Uninitialized);
+    for (int i = 0; i < Size; ++i)
+        b[i] = char(gen.bounded(256));
+    // Line ends inside: a text-mode transfer would change them.
+    if (Size > 8)
+        b.replace(2, 4, "\r\n\r\n");
+    return b;
+}
+
+QByteArray unixLines(QByteArray B) { return B.replace("\r\n", "\n"); }
+
+struct Outcome {
+    bool succeeded = false;
+    QStringList messages;
+    int progressMax = -1;
+    int progressValue = -1;
+    QString status;
+    qint64 msAfterCancel = -1;
+};
+
+}  // namespace
+
+class TestUpload : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir *m_html = nullptr;
+    QString m_savedHtmlDir;
+
+    QString htmlPath(const QString &Rel) const { return m_html->path() + "/" + Rel; }
+
+    // The page "My Page.html" showing the given pictures (as the page writes them), with a
+    // text that mentions "graphics/" without referring to a file.
+    QByteArray writePage(const QStringList &Pictures, const QString &Background = {})
+    {
+        QByteArray page = "<html>\r\n<head><title>My Page</title></head>\r\n<body";
+        if (!Background.isEmpty())
+            page += " background=\"" + Background.toUtf8() + "\"";
+        page += ">\r\n<p>Keep your pictures in graphics/ and backgrnd/ folders.</p>\r\n";
+        for (const QString &p : Pictures)
+            page += "<img src=\"" + p.toUtf8() + "\" width=\"10\" height=\"10\">\r\n";
+        page += "</body>\r\n</html>\r\n";
+        TestEnv::writeFile(htmlPath("My Page.html"), page);
+        return page;
+    }
+
+    // A picture file below the HTML folder, listed in ResourceList.
+    QByteArray addPicture(const QString &Name, int Size, quint32 Seed)
+    {
+        const QByteArray bytes = randomBytes(Size, Seed);
+        TestEnv::writeFile(htmlPath(Name), bytes);
+        addRecord(Name, JoinPath(HtmlDir, QString(Name).replace('/', '\\')));
+        return bytes;
+    }
+
+    void addRecord(const QString &Name, const QString &LocalPath)
+    {
+        auto r = std::make_unique<ResourceDetail>();
+        r->Name = Name;
+        r->LocalPath = LocalPath;
+        r->FileKind = "gif/jpg";
+        ResourceList.push_back(std::move(r));
+    }
+
+    tWWWServerType record(const FtpTestServer &Server, const QString &Directory = "public_html",
+                          bool Flat = false)
+    {
+        tWWWServerType s;
+        s.Name = "Test server";
+        s.Address = Server.address();
+        s.Directory = Directory;
+        s.UserName = Server.user();
+        s.Password = Server.password();
+        s.FlatDir = Flat;
+        return s;
+    }
+
+    // Runs the form as the Send screen does; CancelAfterMs >= 0 clicks Cancel then (or
+    // presses Esc when ByEscape).
+    Outcome runUpload(const tWWWServerType &Server, const QString &CaFile = {},
+                      int CancelAfterMs = -1, bool ByEscape = false, int Timeout = 2)
+    {
+        Outcome out;
+        TestEnv::MessageAnswers answers({QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok});
+        TfrmUpload form;
+        form.Server = Server;
+        form.DocumentFileName = "/home/someone/pages/My Page.tkv";
+        form.ftp.SetCAFile(CaFile);
+        form.ftp.SetTimeouts(Timeout, Timeout, Timeout);
+        QElapsedTimer sinceCancel;
+        if (CancelAfterMs >= 0)
+            QTimer::singleShot(CancelAfterMs, &form, [&] {
+                sinceCancel.start();
+                if (ByEscape)
+                    QTest::keyClick(&form, Qt::Key_Escape);
+                else
+                    form.ui.butCancel->click();
+            });
+        Dialogs::setModalHook([](QDialog *f) { return f->exec(); });
+        Dialogs::ExecModal(&form);
+        TestEnv::restoreDialogHooks();
+        if (sinceCancel.isValid())
+            out.msAfterCancel = sinceCancel.elapsed();
+        out.succeeded = form.Succeeded;
+        out.messages = answers.texts();
+        out.progressMax = form.ui.pbProgress->maximum();
+        out.progressValue = form.ui.pbProgress->value();
+        out.status = form.ui.lblFTPStatus->text();
+        return out;
+    }
+
+private slots:
+    void init()
+    {
+        m_html = new QTemporaryDir;
+        m_savedHtmlDir = HtmlDir;
+        HtmlDir = m_html->path();
+        ResourceList.clear();
+    }
+
+    void cleanup()
+    {
+        ResourceList.clear();
+        HtmlDir = m_savedHtmlDir;
+        delete m_html;
+        m_html = nullptr;
+        TestEnv::restoreDialogHooks();
+    }
+
+    // --- A whole upload --------------------------------------------------------------------
+
+    void uploadsPageAndPictures_data()
+    {
+        QTest::addColumn<QString>("directory");
+        QTest::addColumn<bool>("flat");
+        QTest::addColumn<bool>("dirExists");
+        QTest::addColumn<bool>("pictures");
+        QTest::newRow("folder made") << "public_html" << false << false << true;
+        QTest::newRow("folder exists") << "public_html" << false << true << true;
+        QTest::newRow("flat server") << "public_html" << true << true << true;
+        QTest::newRow("log-in folder") << "" << false << false << true;
+        QTest::newRow("no pictures") << "public_html" << false << false << false;
+    }
+    void uploadsPageAndPictures()
+    {
+        QFETCH(QString, directory);
+        QFETCH(bool, flat);
+        QFETCH(bool, dirExists);
+        QFETCH(bool, pictures);
+        FtpTestServer server;
+        QVERIFY2(server.start(), qPrintable(server.problem()));
+        if (dirExists)
+            QDir().mkpath(server.root() + "/public_html/graphics");
+
+        QList<QPair<QString, QByteArray>> files;  // name as the page writes it, bytes
+        if (pictures) {
+            files << qMakePair(QString("graphics/sun.jpg"), addPicture("graphics/sun.jpg", 70000, 1));
+            files << qMakePair(QString("graphics/blue sky.gif"),
+                               addPicture("graphics/blue sky.gif", 3000, 2));
+            files << qMakePair(QString("backgrnd/tile.gif"), addPicture("backgrnd/tile.gif", 500, 3));
+        }
+        const QByteArray page = writePage(pictures ? QStringList{"graphics/sun.jpg",
+                                                                 "graphics/blue sky.gif"}
+                                                   : QStringList{},
+                                          pictures ? "backgrnd/tile.gif" : "");
+
+        const Outcome out = runUpload(record(server, directory, flat));
+        QVERIFY2(out.messages.isEmpty(), qPrintable(out.messages.join(" | ")));
+        QVERIFY(out.succeeded);
+        QCOMPARE(out.progressMax, files.size() + 1);
+        QCOMPARE(out.progressValue, files.size() + 1);
+        QCOMPARE(out.status, " " + LoadStr(211));
+        QCOMPARE(server.logins(), QStringList{"webuser plain"});
+
+        const QString base = directory.isEmpty() ? "" : directory + "/";
+        QStringList expected{base + "MyPage.html"};
+        if (flat) {
+            // The local copy, with only the references to the sent files changed.
+            QByteArray copy = page;
+            copy.replace("src=\"graphics/sun.jpg\"", "src=\"sun.jpg\"");
+            copy.replace("src=\"graphics/blue sky.gif\"", "src=\"blue sky.gif\"");
+            copy.replace("background=\"backgrnd/tile.gif\"", "background=\"tile.gif\"");
+            QCOMPARE(TestEnv::readFile(htmlPath("My Page.nodir.html")), copy);
+            QCOMPARE(server.file(base + "MyPage.html"), unixLines(copy));
+            for (const auto &f : files) {
+                const QString remote = base + NameOnly(f.first);
+                expected << remote;
+                QCOMPARE(server.file(remote), f.second);
+            }
+        } else {
+            QVERIFY(!QFile::exists(htmlPath("My Page.nodir.html")));
+            // Text transfer: the server stores the page with its own line ends.
+            QCOMPARE(server.file(base + "MyPage.html"), unixLines(page));
+            for (const auto &f : files) {
+                expected << base + f.first;
+                QCOMPARE(server.file(base + f.first), f.second);
+            }
+            QVERIFY(QFileInfo(server.root() + "/" + base + "backgrnd").isDir());
+            QVERIFY(QFileInfo(server.root() + "/" + base + "graphics").isDir());
+        }
+        expected.sort();
+        QCOMPARE(server.files(), expected);
+    }
+
+    void pictureNamesAreLowerCaseOnServer()
+    {
+        FtpTestServer server;
+        QVERIFY2(server.start(), qPrintable(server.problem()));
+        // The program's copy is in lower case; the page may write the name otherwise.
+        const QByteArray bytes = randomBytes(900, 7);
+        TestEnv::writeFile(htmlPath("graphics/sun.jpg"), bytes);
+        addRecord("graphics/Sun.JPG", JoinPath(HtmlDir, "graphics\\Sun.JPG"));
+        writePage({"graphics/Sun.JPG"});
+        const Outcome out = runUpload(record(server));
+        QVERIFY2(out.succeeded, qPrintable(out.messages.join(" | ")));
+        QCOMPARE(server.file("public_html/graphics/sun.jpg"), bytes);
+    }
+
+    // --- Refusals and failures -------------------------------------------------------------
+
+    void connectionRefused_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("detail");
+        QTest::newRow("wrong password") << "" << "wrong" << "";
+        QTest::newRow("nothing listening") << "127.0.0.1:1" << "" << "";
+        QTest::newRow("address with a path") << "127.0.0.1/x" << "" << LoadStr(StrId::UploadBadAddress).arg("127.0.0.1/x");
+    }
+    void connectionRefused()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, password);
+        QFETCH(QString, detail);
+        FtpTestServer server;
+        QVERIFY2(server.start(), qPrintable(server.problem()));
+        addPicture("graphics/sun.jpg", 100, 1);
+        writePage({"graphics/sun.jpg"});
+        tWWWServerType s = record(server);
+        if (!address.isEmpty())
+            s.Address = address;
+        if (!password.isEmpty())
+            s.Password = password;
+        const Outcome out = runUpload(s);
+        QVERIFY(!out.succeeded);
+        QCOMPARE(out.messages.size(), 1);
+        QVERIFY2(out.messages[0].startsWith(LoadStr(212)), qPrintable(out.messages[0]));
+        QVERIFY(!out.messages[0].contains(server.password()));
+        if (!detail.isEmpty())
+            QVERIFY2(out.messages[0].contains(detail), qPrintable(out.messages[0]));
+        QCOMPARE(server.files(), QStringList());
+        QCOMPARE(server.logins(), QStringList());
+    }
+
+    void directoryCannotBeEntered()
+    {
+        FtpTestServer server;
+        QVERIFY2(server.start(), qPrintable(server.problem()));
+        writePage({});
+        // A flat server creates no folder, so a missing one cannot be entered.
+        const Outcome out = runUpload(record(server, "missing", true));
+        QVERIFY(!out.succeeded);
+        QCOMPARE(out.messages.size(), 1);
+        QVERIFY(out.messages[0].startsWith(LoadStr(205) + CRLF + LoadStr(206)));
+        QCOMPARE(server.files(), QStringList());
+    }
+
+    void refusedFile_data()
+    {
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<QStringList>("arrived");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("page") << "MyPage.html" << QStringList{} << "";
+        QTest::newRow("picture in the middle") << "sun.jpg"
+            << QStringList{"public_html/MyPage.html", "public_html/graphics/moon.gif",
+                           "public_html/graphics/star.gif"}
+            << "graphics/sun.jpg";
+        QTest::newRow("last picture") << "star.gif"
+            << QStringList{"public_html/MyPage.html", "public_html/graphics/moon.gif",
+                           "public_html/graphics/sun.jpg"}
+            << "graphics/star.gif";
+    }
+    void refusedFile()
+    {
+        QFETCH(QString, refused);
+        QFETCH(QStringList, arrived);
+        QFETCH(QString, named);
+        FtpTestServer server;
+        FtpTestServer::Options opts;
+        opts.refuse = QStringList{refused};
+        QVERIFY2(server.start(opts), qPrintable(server.problem()));
+        addPicture("graphics/moon.gif", 100, 1);
+        addPicture("graphics/sun.jpg", 100, 2);
+        addPicture("graphics/star.gif", 100, 3);
+        writePage({"graphics/moon.gif", "graphics/sun.jpg", "graphics/star.gif"});
+
+        const Outcome out = runUpload(record(server));
+        QVERIFY(!out.succeeded);
+        QCOMPARE(out.messages.size(), 1);
+        QVERIFY(out.messages[0].startsWith(LoadStr(208)));
+        if (!named.isEmpty()) {
+            QVERIFY2(out.messages[0].contains(LoadStr(StrId::UploadFilesFailed) + CRLF + named),
+                     qPrintable(out.messages[0]));
+        }
+        QCOMPARE(server.files(), arrived);
+        QCOMPARE(server.logins().size(), 1);
+    }
+
+    void serverDiesMidFile()
+    {
+        FtpTestServer server;
+        FtpTestServer::Options opts;
+        opts.dieDuring = "big.jpg";
+        QVERIFY2(server.start(opts), qPrintable(server.problem()));
+        addPicture("graphics/small.gif", 100, 1);
+        addPicture("graphics/big.jpg", 4 << 20, 2);
+        addPicture("graphics/after.gif", 100, 3);
+        writePage({"graphics/small.gif", "graphics/big.jpg", "graphics/after.gif"});
+
+        const Outcome out = runUpload(record(server));
+        QVERIFY(!out.succeeded);
+        QCOMPARE(out.messages.size(), 1);
+        const QString msg = out.messages[0];
+        QVERIFY2(msg.contains("graphics/big.jpg") && msg.contains("graphics/after.gif")
+                     && !msg.contains("graphics/small.gif"),
+                 qPrintable(msg));
+        QVERIFY(!server.running());
+        QCOMPARE(server.file("public_html/graphics/small.gif").size(), 100);
+        QVERIFY(!server.exists("public_html/graphics/after.gif"));
+    }
+
+    void serverNeverGreets()
+    {
+        FtpTestServer server;
+        FtpTestServer::Options opts;
+        opts.silent = true;
+        QVERIFY2(server.start(opts), qPrintable(server.problem()));
+        writePage({});
+        const Outcome out = runUpload(record(server));
+        QVERIFY(!out.succeeded);
+        QCOMPARE(out.messages.size(), 1);
+        QVERIFY(out.messages[0].startsWith(LoadStr(212)));
+    }
+
+    void cancel_data()
+    {
+        QTest::addColumn<bool>("silent");
+        QTest::addColumn<bool>("byEscape");
+        QTest::newRow("mid-file, button") << false << false;
+        QTest::newRow("mid-file, Esc") << false << true;
+        QTest::newRow("while connecting") << true << false;
+    }
+    void cancel()
+    {
+        QFETCH(bool, silent);
+        QFETCH(bool, byEscape);
+        FtpTestServer server;
+        FtpTestServer::Options opts;
+        opts.silent = silent;
+        opts.slowBytesPerSecond = 100000;
+        QVERIFY2(server.start(opts), qPrintable(server.problem()));
+        addPicture("graphics/big.jpg", 3 << 20, 1);  // half a minute at that speed
+        addPicture("graphics/after.gif", 100, 2);
+        writePage({"graphics/big.jpg", "graphics/after.gif"});
+
+        const Outcome out = runUpload(record(server), {}, silent ? 300 : 1500, byEscape, 20);
+        QVERIFY(!out.succeeded);
+        QVERIFY2(out.messages.isEmpty(), qPrintable(out.messages.join(" | ")));
+        QCOMPARE(out.status, " " + LoadStr(203));
+        QVERIFY2(out.msAfterCancel >= 0 && out.msAfterCancel < 3000,
+                 qPrintable(QString::number(out.msAfterCancel)));
+        QVERIFY(!server.exists("public_html/graphics/after.gif"));
+        if (!silent)
+            QVERIFY(server.file("public_html/graphics/big.jpg").size() < (3 << 20));
+    }
+
+    // --- TLS ---------------------------------------------------------------------------------
+
+    void tlsServer()
+    {
+        FtpTestServer server;
+        FtpTestServer::Options opts;
+        opts.tls = true;
+        QVERIFY2(server.start(opts), qPrintable(server.problem()));
+        const QByteArray sun = addPicture("graphics/sun.jpg", 20000, 1);
+        const QByteArray page = writePage({"graphics/sun.jpg"});
+        const Outcome out = runUpload(record(server), server.caFile());
+        QVERIFY2(out.succeeded, qPrintable(out.messages.join(" | ")));
+        QCOMPARE(server.logins(), QStringList{"webuser tls"});
+        QCOMPARE(server.file("public_html/MyPage.html"), unixLines(page));
+        QCOMPARE(server.file("public_html/graphics/sun.jpg"), sun);
+    }
+
+    void untrustedCertificateSendsNothing()
+    {
+        FtpTestServer server;
+        FtpTestServer::Options opts;
+        opts.tls = true;
+        QVERIFY2(server.start(opts), qPrintable(server.problem()));
+        addPicture("graphics/sun.jpg", 100, 1);
+        writePage({"graphics/sun.jpg"});
+        const Outcome out = runUpload(record(server));  // its certificate is not trusted
+        QVERIFY(!out.succeeded);
+        QCOMPARE(out.messages.size(), 1);
+        QVERIFY2(out.messages[0].startsWith(LoadStr(StrId::UploadCertificateFailed)),
+                 qPrintable(out.messages[0]));
+        QCOMPARE(server.logins(), QStringList());  // no log-in in the clear either
+        QCOMPARE(server.files(), QStringList());
+    }
+
+    // --- Files outside the HTML folder -------------------------------------------------------
+
+    void planResource_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("localPath");  // "" = none; "=" = resolved below HtmlDir
+        QTest::addColumn<bool>("flat");
+        QTest::addColumn<QString>("remote");  // "" = left out
+        QTest::newRow("picture") << "graphics/sun.jpg" << "=" << false << "graphics/sun.jpg";
+        QTest::newRow("upper case") << "Graphics/Sun.JPG" << "=" << false << "graphics/sun.jpg";
+        QTest::newRow("flat") << "graphics/sun.jpg" << "=" << true << "sun.jpg";
+        QTest::newRow("flat background") << "backgrnd/tile.gif" << "=" << true << "tile.gif";
+        QTest::newRow("other folder") << "pics/a.gif" << "" << false << "pics/a.gif";
+        QTest::newRow("dot folder") << "./graphics/a.gif" << "" << false << "graphics/a.gif";
+        QTest::newRow("parent") << "../secret.gif" << "" << false << "";
+        QTest::newRow("parent inside") << "graphics/../../x.gif" << "" << false << "";
+        QTest::newRow("absolute") << "/etc/passwd" << "" << false << "";
+        QTest::newRow("backslash absolute") << "\\etc\\passwd" << "" << false << "";
+        QTest::newRow("drive") << "C:\\pics\\a.gif" << "" << false << "";
+        QTest::newRow("file url") << "file:///home/a.gif" << "" << false << "";
+        QTest::newRow("web url") << "http://example.com/a.gif" << "" << false << "";
+        QTest::newRow("control character") << "graphics/a\r\nDELE x.gif" << "" << false << "";
+        QTest::newRow("resolved elsewhere") << "home/a.gif" << "\\home\\a.gif" << false << "";
+    }
+    void planResource()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, localPath);
+        QFETCH(bool, flat);
+        QFETCH(QString, remote);
+        ResourceDetail r;
+        r.Name = name;
+        r.LocalPath = localPath == "=" ? JoinPath(HtmlDir, QString(name).replace('/', '\\'))
+                                       : localPath;
+        const auto plan = TfrmUpload::PlanResource(r, HtmlDir, flat);
+        if (remote.isEmpty()) {
+            QVERIFY(!plan);
+        } else {
+            QVERIFY2(plan, qPrintable(plan.Problem()));
+            QCOMPARE(plan.Value().RemoteFile, remote);
+            QVERIFY(plan.Value().LocalFile.startsWith(QDir::cleanPath(m_html->path()) + "/"));
+        }
+    }
+
+    void outsideFilesAreLeftOut()
+    {
+        FtpTestServer server;
+        QVERIFY2(server.start(), qPrintable(server.problem()));
+        QTemporaryDir outside;
+        TestEnv::writeFile(outside.path() + "/secret.gif", "secret");
+        // A link in the graphics folder that leads out of it.
+        QDir().mkpath(htmlPath("graphics"));
+        QVERIFY(QFile::link(outside.path() + "/secret.gif", htmlPath("graphics/link.gif")));
+        addRecord("graphics/link.gif", JoinPath(HtmlDir, "graphics\\link.gif"));
+        const QString rel = QDir(m_html->path()).relativeFilePath(outside.path() + "/secret.gif");
+        addRecord(rel, outside.path() + "/secret.gif");
+        addRecord("file:///" + outside.path().mid(1) + "/secret.gif", outside.path() + "/secret.gif");
+        const QByteArray good = addPicture("graphics/sun.jpg", 100, 1);
+        writePage({"graphics/link.gif", rel, "graphics/sun.jpg"});
+
+        const Outcome out = runUpload(record(server));
+        QVERIFY(!out.succeeded);
+        QCOMPARE(out.messages.size(), 1);
+        const QString msg = out.messages[0];
+        QVERIFY2(msg.contains(LoadStr(StrId::UploadFilesOutside)), qPrintable(msg));
+        QVERIFY2(msg.contains("graphics/link.gif") && msg.contains(rel), qPrintable(msg));
+        QCOMPARE(server.files(),
+                 (QStringList{"public_html/MyPage.html", "public_html/graphics/sun.jpg"}));
+        QCOMPARE(server.file("public_html/graphics/sun.jpg"), good);
+    }
+
+    void missingLocalPictureIsNamed()
+    {
+        FtpTestServer server;
+        QVERIFY2(server.start(), qPrintable(server.problem()));
+        addRecord("graphics/gone.gif", JoinPath(HtmlDir, "graphics\\gone.gif"));
+        const QByteArray sun = addPicture("graphics/sun.jpg", 100, 1);
+        writePage({"graphics/gone.gif", "graphics/sun.jpg"});
+        const Outcome out = runUpload(record(server));
+        QVERIFY(!out.succeeded);
+        QCOMPARE(out.messages.size(), 1);
+        QVERIFY2(out.messages[0].contains("graphics/gone.gif"), qPrintable(out.messages[0]));
+        QCOMPARE(server.file("public_html/graphics/sun.jpg"), sun);
+    }
+
+    // --- The FTP client on its own ------------------------------------------------------------
+
+    void clientOperations()
+    {
+        FtpTestServer server;
+        QVERIFY2(server.start(), qPrintable(server.problem()));
+        TFtpClient ftp;
+        ftp.SetTimeouts(5, 5, 5);
+        int disconnects = 0;
+        connect(&ftp, &TFtpClient::Disconnected, this, [&] { ++disconnects; });
+        ftp.SetHostAddress(server.address());
+        ftp.SetUserName(server.user());
+        ftp.SetPassword(server.password());
+
+        ftp.LocalFile = htmlPath("a.bin");
+        ftp.RemoteFile = "a.bin";
+        TestEnv::writeFile(ftp.LocalFile, "abc");
+        QCOMPARE(ftp.SetAction(TFtpClient::ActionSendFile), int(TFtpClient::ErrNotConnected));
+
+        QCOMPARE(ftp.Connect(), 0);
+        QVERIFY(ftp.Connected());
+        QCOMPARE(ftp.MakeDir("top"), 0);
+        QVERIFY(ftp.MakeDir("top") > 0);  // exists already; the connection goes on
+        QVERIFY(ftp.Connected());
+        QCOMPARE(ftp.MakeDir("top/inner dir"), 0);
+        QVERIFY(ftp.ChangeDir("missing") > 0);
+        QCOMPARE(ftp.ChangeDir("top"), 0);
+        QCOMPARE(ftp.ChangeDir("inner dir"), 0);
+        QCOMPARE(ftp.SetAction(TFtpClient::ActionSendFile), 0);
+        QCOMPARE(ftp.ChangeDir(".."), 0);
+        ftp.RemoteFile = "inner dir/b.bin";
+        QCOMPARE(ftp.SetAction(TFtpClient::ActionSendFile), 0);
+        QCOMPARE(ftp.ChangeDir("/top"), 0);  // absolute
+        ftp.RemoteFile = "c.bin";
+        QCOMPARE(ftp.SetAction(TFtpClient::ActionSendFile), 0);
+
+        // Names that would leave the folder or smuggle in a command are not sent.
+        for (const char *bad : {"../x.bin", "/x.bin", "a\r\nDELE c.bin", "", "a\\b.bin"}) {
+            ftp.RemoteFile = bad;
+            QCOMPARE(ftp.SetAction(TFtpClient::ActionSendFile), int(TFtpClient::ErrBadName));
+        }
+        QCOMPARE(ftp.MakeDir("x\r\nRMD top"), int(TFtpClient::ErrBadName));
+        ftp.LocalFile = htmlPath("missing.bin");
+        ftp.RemoteFile = "m.bin";
+        QCOMPARE(ftp.SetAction(TFtpClient::ActionSendFile), int(TFtpClient::ErrLocalFile));
+        QVERIFY(ftp.Connected());
+
+        QCOMPARE(disconnects, 0);
+        ftp.Disconnect();
+        QVERIFY(!ftp.Connected());
+        QCOMPARE(disconnects, 1);
+        ftp.Cleanup();
+        QCOMPARE(disconnects, 1);
+
+        QCOMPARE(server.files(), (QStringList{"top/c.bin", "top/inner dir/a.bin",
+                                              "top/inner dir/b.bin"}));
+        QCOMPARE(server.file("top/c.bin"), QByteArray("abc"));
+        QCOMPARE(server.logins().size(), 1);
+    }
+
+    void textTransferLineEnds_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n");
+        QTest::newRow("bare LF") << QByteArray("a\nb\n");
+        QTest::newRow("lone CRs") << QByteArray("a\rb\r\nc\r\rd");
+        QByteArray big;
+        for (int i = 0; i < 40000; ++i)
+            big += "line " + QByteArray::number(i) + "\r\n";  // line ends across buffers
+        QTest::newRow("large") << big;
+    }
+    void textTransferLineEnds()
+    {
+        QFETCH(QByteArray, bytes);
+        FtpTestServer server;
+        QVERIFY2(server.start(), qPrintable(server.problem()));
+        TFtpClient ftp;
+        ftp.SetHostAddress(server.address());
+        ftp.SetUserName(server.user());
+        ftp.SetPassword(server.password());
+        QCOMPARE(ftp.Connect(), 0);
+        ftp.LocalFile = htmlPath("t.txt");
+        TestEnv::writeFile(ftp.LocalFile, bytes);
+        ftp.RemoteFile = "t.txt";
+        ftp.Binary = false;
+        QCOMPARE(ftp.SetAction(TFtpClient::ActionSendFile), 0);
+        ftp.RemoteFile = "b.txt";
+        ftp.Binary = true;
+        QCOMPARE(ftp.SetAction(TFtpClient::ActionSendFile), 0);
+        ftp.Disconnect();
+        // Each line end crossed the wire once as CR LF, and the server stored its own.
+        QCOMPARE(server.file("t.txt"), unixLines(bytes));
+        QCOMPARE(server.file("b.txt"), bytes);
+    }
+
+    // --- Transfer type -------------------------------------------------------------------------
+
+    void transferType_data()
+    {
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<bool>("text");
+        for (const char *e : {"html", "HTM", "txt", "TXT", "doc", "shtml", ".html"})
+            QTest::newRow(e) << QString(e) << true;
+        for (const char *e : {"jpeg", "gif", "JPG", "", "htmlx"})
+            QTest::newRow(*e ? e : "none") << QString(e) << false;
+    }
+    void transferType()
+    {
+        QFETCH(QString, extension);
+        QFETCH(bool, text);
+        QCOMPARE(TfrmUpload::IsTextExtension(extension), text);
+    }
+
+    // --- The forms -----------------------------------------------------------------------------
+
+    void uploadFormLayout()
+    {
+        TfrmUpload form;
+        QCOMPARE(form.size(), QSize(349, 188));
+        QVERIFY(!(form.windowFlags() & Qt::WindowCloseButtonHint));
+        QCOMPARE(form.windowTitle(), LoadStr(200));
+        QCOMPARE(form.ui.butCancel->text(), LoadStr(7));
+        QVERIFY(!form.ui.animProgress->pixmap().isNull());
+        const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
+        QVERIFY((form.frameGeometry().center() - centre).manhattanLength() <= 2);
+        TfrmJoy joy;
+        QVERIFY((joy.frameGeometry().center() - centre).manhattanLength() <= 2);
+    }
+
+    void successForm_data()
+    {
+        QTest::addColumn<bool>("ticked");
+        QTest::addColumn<QString>("setting");
+        QTest::newRow("ticked") << true << "No";
+        QTest::newRow("not ticked") << false << "ERROR";
+    }
+    void successForm()
+    {
+        QFETCH(bool, ticked);
+        QFETCH(QString, setting);
+        TestEnv::resetUserData();
+        QVERIFY(TfrmJoy::Wanted());
+        TfrmJoy joy;
+        QCOMPARE(joy.size(), QSize(476, 264));
+        QCOMPARE(joy.windowTitle(), LoadStr(1000));
+        QCOMPARE(joy.ui.lbl1->text(), LoadStr(1001));
+        QVERIFY(!joy.ui.imgJoy->pixmap().isNull());
+        QTimer::singleShot(0, &joy, [&] {
+            if (ticked)
+                QTest::keyClick(joy.ui.chkJoy, Qt::Key_Space);
+            QTest::keyClick(&joy, Qt::Key_Return);  // the default button
+        });
+        QCOMPARE(joy.exec(), int(QDialog::Accepted));
+        QCOMPARE(ReadSetting("General", "ShowJoy"), setting);
+        QCOMPARE(TfrmJoy::Wanted(), !ticked);
+    }
+
+    void successFormEscape()
+    {
+        TestEnv::resetUserData();
+        TfrmJoy joy;
+        joy.ui.chkJoy->setChecked(true);
+        QTimer::singleShot(0, &joy, [&] { QTest::keyClick(&joy, Qt::Key_Escape); });
+        QCOMPARE(joy.exec(), int(QDialog::Rejected));
+        QCOMPARE(ReadSetting("General", "ShowJoy"), QString("ERROR"));
+    }
+};
+
+TV_TEST_MAIN(TestUpload)
+#include "tst_upload.moc"
