@@ -221,6 +221,55 @@ private slots:
         HtmlEditedByHand = false;
     }
 
+    // Every switch that would empty or remake the memo asks first; No stays with the edits.
+    // Switches that keep the memo ask nothing.
+    void handEditsKeptUnlessAgreed_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("x");  // toolbar click
+        QTest::addColumn<int>("answer");  // 0: no question expected
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<bool>("kept");
+        const int no = QMessageBox::No, yes = QMessageBox::Yes;
+        QTest::newRow("Preview again, No") << 2 << 300 << no << 2 << true;
+        QTest::newRow("Preview again, Yes") << 2 << 300 << yes << 2 << false;
+        QTest::newRow("Preview to Choose, No") << 2 << 50 << no << 2 << true;
+        QTest::newRow("Preview to Choose, Yes") << 2 << 50 << yes << 0 << false;
+        QTest::newRow("Send to Choose, No") << 3 << 50 << no << 3 << true;
+        QTest::newRow("Send to Build, No") << 3 << 200 << no << 3 << true;
+        QTest::newRow("Preview to Send asks nothing") << 2 << 450 << 0 << 3 << true;
+        QTest::newRow("Send to Preview asks nothing") << 3 << 300 << 0 << 2 << true;
+    }
+    void handEditsKeptUnlessAgreed()
+    {
+        QFETCH(int, from);
+        QFETCH(int, x);
+        QFETCH(int, answer);
+        QFETCH(int, expected);
+        QFETCH(bool, kept);
+        saveDocument();
+        w->ShowRedPill(2);
+        w->Preview->SetMemoText(w->Preview->MemoText() + "\r\n<P>typed by hand</P>");
+        HtmlEditedByHand = true;
+        if (from == 3) {
+            w->ShowRedPill(3);
+            verifyScreen(3);
+        }
+        const QString memo = w->Preview->MemoText();
+        TestEnv::MessageAnswers answers;
+        if (answer)
+            answers.push(QMessageBox::StandardButton(answer));
+        clickToolbar(x);
+        QCOMPARE(answers.texts(), answer ? QStringList{LoadStr(102)} : QStringList());
+        verifyScreen(expected);
+        QCOMPARE(HtmlEditedByHand, kept);
+        if (kept)
+            QCOMPARE(w->Preview->MemoText(), memo);
+        else
+            QVERIFY(!w->Preview->MemoText().contains("typed by hand"));
+        HtmlEditedByHand = false;
+    }
+
     // --- The mascot's walk -----------------------------------------------------------------
     void walk_data()
     {
