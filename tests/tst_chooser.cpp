@@ -151,8 +151,8 @@ private slots:
         QCOMPARE(w->Choose->ui.imgPreView->pixmap().size(), QSize(196, 229));
     }
 
-    // A file that went away after the list was made gives an empty untitled page; a
-    // damaged one is reported and never adopted; both stay as they were on disk.
+    // A file that went away after the list was made, or a damaged one (which is reported),
+    // leaves the page as it was, and the file as it was on disk.
     void doubleClickOpens_data()
     {
         QTest::addColumn<bool>("saved");
