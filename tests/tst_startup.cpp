@@ -448,17 +448,21 @@ private slots:
     void sigtermEndsTheProgramAtOnce_data()
     {
         QTest::addColumn<int>("blocks");  // blocks of the start document; 0: none named
-        QTest::newRow("no document") << 0;
-        QTest::newRow("large start document") << 3000;
+        QTest::addColumn<int>("run");     // length of a run without blanks in its first block
+        QTest::newRow("no document") << 0 << 0;
+        QTest::newRow("large start document") << 3000 << 0;
+        QTest::newRow("paragraph of one long run") << 1 << 1024 * 1024;
     }
     void sigtermEndsTheProgramAtOnce()
     {
         QFETCH(int, blocks);
+        QFETCH(int, run);
         QStringList args;
         if (blocks > 0) {
             TChunkList chunks;
             for (int i = 0; i < blocks; ++i)
                 chunks.push_back(TWebChunk::ofKind(KindPara));
+            chunks[0]->Para->Text = QString(run, QLatin1Char('x'));
             args << TestEnv::home() + "/start.tkv";
             QVERIFY(TestEnv::writeFile(args[0], EncodeDocument("[None]", "T", chunks)));
         }
