@@ -12,52 +12,11 @@
 #include <Magick++.h>
 
 #include "platform/PictureReader.h"
-#include "TestEnv.h"
+#include "tests/TestEnv.h"
 
 namespace {
 
 const QColor Red(255, 0, 0), Blue(0, 0, 255);
-
-// A 24-bit PCX of W x H pixels: the left half red, the right half blue. Each plane's row is
-// run-length coded, as real PCX writers do.
-QByteArray MakePcx(int w, int h)
-{
-    QByteArray out(128, '\0');
-    const int bytesPerLine = (w + 1) / 2 * 2;
-    auto le16 = [&out](int at, int v) {
-        out[at] = char(v & 0xff);
-        out[at + 1] = char((v >> 8) & 0xff);
-    };
-    out[0] = '\x0A';  // maker
-    out[1] = 5;       // version
-    out[2] = 1;       // run-length coded
-    out[3] = 8;       // bits per pixel and plane
-    le16(4, 0);
-    le16(6, 0);
-    le16(8, w - 1);
-    le16(10, h - 1);
-    le16(12, 72);
-    le16(14, 72);
-    out[65] = 3;  // planes: red, green, blue
-    le16(66, bytesPerLine);
-    le16(68, 1);
-    auto run = [&out](int count, int value) {
-        while (count > 0) {
-            const int n = qMin(count, 63);
-            out.append(char(0xC0 | n));
-            out.append(char(value));
-            count -= n;
-        }
-    };
-    for (int y = 0; y < h; ++y) {
-        run(w / 2, 255);                           // red plane
-        run(bytesPerLine - w / 2, 0);
-        run(bytesPerLine, 0);                      // green plane
-        run(w / 2, 0);                             // blue plane
-        run(bytesPerLine - w / 2, 255);
-    }
-    return out;
-}
 
 // A PCD (the library writes its fixed 768 x 512 base size): left half red, right half blue.
 QByteArray MakePcd()
@@ -116,11 +75,11 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<Maker>("make");
         QTest::addColumn<QSize>("size");
-        QTest::newRow("pcx") << "a.pcx" << Maker([] { return MakePcx(40, 30); }) << QSize(40, 30);
+        QTest::newRow("pcx") << "a.pcx" << Maker([] { return TestEnv::MakePcx(40, 30); }) << QSize(40, 30);
         QTest::newRow("pcx, capital extension, odd width")
-            << "B.PCX" << Maker([] { return MakePcx(141, 3); }) << QSize(141, 3);
+            << "B.PCX" << Maker([] { return TestEnv::MakePcx(141, 3); }) << QSize(141, 3);
         QTest::newRow("pcx named otherwise")
-            << "scan.dat" << Maker([] { return MakePcx(20, 10); }) << QSize(20, 10);
+            << "scan.dat" << Maker([] { return TestEnv::MakePcx(20, 10); }) << QSize(20, 10);
         QTest::newRow("pcd") << "photo.pcd" << Maker(MakePcd) << QSize(768, 512);
         QTest::newRow("png through Qt")
             << "c.png" << Maker([] {
@@ -168,9 +127,9 @@ private slots:
             << "c.pcd" << Maker([=] { return MakePostScript(marker); });
         QTest::newRow("empty pcx") << "d.pcx" << Maker([] { return QByteArray(); });
         QTest::newRow("pcx cut in its header")
-            << "e.pcx" << Maker([] { return MakePcx(40, 30).left(60); });
+            << "e.pcx" << Maker([] { return TestEnv::MakePcx(40, 30).left(60); });
         QTest::newRow("pcx of huge size") << "f.pcx" << Maker([] {
-            QByteArray pcx = MakePcx(4, 4);
+            QByteArray pcx = TestEnv::MakePcx(4, 4);
             pcx[8] = pcx[9] = pcx[10] = pcx[11] = '\xff';
             return pcx;
         });
