@@ -116,10 +116,16 @@ void TPanelsScreen::SetupPanels()
             edit->setMaxLength(std::numeric_limits<int>::max());
     }
 
-    // Only whole numbers (or nothing) in the size boxes.
+    // Only whole numbers (or nothing) in the size boxes; a picture's size may also be a per
+    // cent. The line's width is one already: the page adds the "%" itself.
     const QRegularExpression digits(QStringLiteral("[0-9]*"));
-    for (QLineEdit *edit : {p.txtImgHeight, p.txtImgWidth, p.txtLineWidth})
-        edit->setValidator(new QRegularExpressionValidator(digits, edit));
+    const QRegularExpression pictureSize(QStringLiteral("([0-9]+%?)?"));
+    for (QLineEdit *edit : {p.txtImgHeight, p.txtImgWidth})
+        edit->setValidator(new QRegularExpressionValidator(pictureSize, edit));
+    p.txtLineWidth->setValidator(new QRegularExpressionValidator(digits, p.txtLineWidth));
+
+    // A heading starts a line of its own anyway: its panel offers no line-break button.
+    p.spdHeadReturn->hide();
 
     // Text handlers.
     auto onEdit = [this](QLineEdit *edit, void (TPanelsScreen::*handler)()) {
