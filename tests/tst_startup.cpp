@@ -326,16 +326,18 @@ private slots:
         Modified = false;
     }
 
-    // A preview file left behind by an earlier run is deleted when the window is made;
-    // the other files of the folder stay.
+    // A preview file and the viewer's hidden copies of large pages left behind by an earlier
+    // run are deleted when the window is made; the other files of the folder stay.
     void stalePreviewDeletedAtStart()
     {
         const QString html = NativePath(JoinPath(AppDir, "HTMLFiles"));
         QVERIFY(TestEnv::writeFile(html + "/~tmpprvw.html", "<HTML>old</HTML>"));
+        QVERIFY(TestEnv::writeFile(html + "/.~tkview-Ab12Cd.html", "<HTML>large</HTML>"));
         QVERIFY(TestEnv::writeFile(html + "/mine.html", "<HTML>mine</HTML>"));
         TfrmMain w;
         QCOMPARE(NativePath(HtmlDir), html);
         QVERIFY(!QFileInfo::exists(html + "/~tmpprvw.html"));
+        QVERIFY(!QFileInfo::exists(html + "/.~tkview-Ab12Cd.html"));
         QCOMPARE(TestEnv::readFile(html + "/mine.html"), QByteArray("<HTML>mine</HTML>"));
     }
 

@@ -8,7 +8,7 @@
 
 #include <csignal>
 
-#include "TestEnv.h"
+#include "tests/TestEnv.h"
 #include "platform/HtmlViewer.h"
 #include "platform/TermSignal.h"
 

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QtTest>
 
-#include "TestEnv.h"
+#include "tests/TestEnv.h"
 #include "platform/HtmlViewer.h"
 #include "platform/ViewerSpill.h"
 
