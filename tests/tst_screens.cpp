@@ -4,8 +4,10 @@
 //
 // With TV_SCREENSHOTS set to a folder, screenshots() saves a picture of every screen there.
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QSvgRenderer>
@@ -530,6 +532,49 @@ private slots:
         }
         for (const char *name : {"Max_Up", "Max_Dn", "Min_Up", "Min_Dn"})
             check(name, {54, 20});
+        QVERIFY2(bad.isEmpty(), qPrintable(bad.join(", ")));
+    }
+
+    // Every caption of the skin can be read whole: with its loaded text and its own font it
+    // fits the rectangle of its label or button.
+    void skinTextsFit()
+    {
+        QStringList bad;
+        for (const auto &row : TfrmMain::SkinTexts()) {
+            if (!row.Control || row.What != TfrmMain::SkinProp::Caption)
+                continue;
+            auto *c = w->findChild<QWidget *>(row.Control);
+            if (!c)
+                continue;
+            if (auto *label = qobject_cast<QLabel *>(c)) {
+                if (!label->pixmap().isNull() || label->text().isEmpty())
+                    continue;
+                QRect room = label->contentsRect();
+                const int margin = label->margin() + qMax(0, label->indent());
+                room.adjust(margin, margin, -margin, -margin);
+                const int flags = int(label->alignment())
+                                  | (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
+                const QRect need = QFontMetrics(label->font()).boundingRect(
+                    QRect(room.topLeft(), QSize(room.width(), 100000)), flags, label->text());
+                if (need.width() > room.width() || need.height() > room.height())
+                    bad << QString("%1 (%2 x %3 in %4 x %5)")
+                               .arg(row.Control)
+                               .arg(need.width())
+                               .arg(need.height())
+                               .arg(room.width())
+                               .arg(room.height());
+            } else if (auto *button = qobject_cast<QAbstractButton *>(c)) {
+                const QSize need = button->sizeHint();
+                const int textHeight = QFontMetrics(button->font()).height();
+                if (need.width() > button->width() || textHeight > button->height())
+                    bad << QString("%1 (%2 x %3 in %4 x %5)")
+                               .arg(row.Control)
+                               .arg(need.width())
+                               .arg(textHeight)
+                               .arg(button->width())
+                               .arg(button->height());
+            }
+        }
         QVERIFY2(bad.isEmpty(), qPrintable(bad.join(", ")));
     }
 

@@ -3,6 +3,7 @@
 
 #include <QProcess>
 #include <QSettings>
+#include <QLabel>
 #include <QtTest>
 
 #include <QDBusConnection>
@@ -411,6 +412,31 @@ private slots:
         QCOMPARE(ChunkList[0]->Para->Text, QString("block 0!"));
         QVERIFY(Modified);
         Modified = false;
+    }
+
+    // The splash carries its version label and credit line, each read whole over the
+    // splash picture.
+    void splashVersionAndCredit()
+    {
+        TfrmSplash splash;
+        QFont f = splash.font();
+        f.setFamily(LoadStr(32));
+        splash.setFont(f);
+        const struct {
+            QLabel *label;
+            int id;
+        } captions[] = {{splash.lblVersion, 7700}, {splash.lblCredit, 7701}};
+        for (const auto &c : captions) {
+            QVERIFY(c.label);
+            QCOMPARE(c.label->text(), LoadStr(c.id));
+            QVERIFY(!c.label->text().isEmpty());
+            QVERIFY(!c.label->isHidden());
+            QVERIFY(splash.rect().contains(c.label->geometry()));
+            QVERIFY(!c.label->geometry().intersects(splash.imgPartner->geometry()));
+            const QRect need = QFontMetrics(c.label->font()).boundingRect(c.label->text());
+            QVERIFY(need.width() <= c.label->width() && need.height() <= c.label->height());
+        }
+        QVERIFY(!splash.lblVersion->geometry().intersects(splash.lblCredit->geometry()));
     }
 
     void splashShowsThenMakesTheMainWindowOnce_data()
