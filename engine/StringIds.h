@@ -7,6 +7,8 @@ namespace StrId {
 // --- Shared: buttons and common texts (0-35, 100-104) ----------------------------------------
 
 // --- Main window: screens, toolbar, panels, chooser, preview, documents -----------------------
+constexpr int SplashVersion = 7700;  // the splash's version label
+constexpr int SplashCredit = 7701;   // the splash's credit line
 
 // --- Send screen, upload and server list (5000-5005, 7200-7299) ------------------------------
 // The upload form (7200-7249).

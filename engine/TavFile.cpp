@@ -316,10 +316,12 @@ TDocumentContent DecodeDocument(const QByteArray &Data)
         content.Title = r.ReadLenStr();
     }
     const qint32 count = r.ReadInt32();
-    if (r.failed() || (count > 0 && r.remaining() / SmallestBlockRecord < count)) {
+    if (r.failed() || count < 0 || r.remaining() / SmallestBlockRecord < count) {
         content = TDocumentContent();
         content.status = TDocumentContent::Damaged;
-        content.problem = QStringLiteral("The file is damaged: it is shorter than its contents say.");
+        content.problem = count < 0 && !r.failed()
+            ? QStringLiteral("The file is damaged: its number of blocks is negative.")
+            : QStringLiteral("The file is damaged: it is shorter than its contents say.");
         return content;
     }
     content.status = TDocumentContent::Loaded;
@@ -350,7 +352,7 @@ bool SaveDocumentFile(const QString &FileName, QString *Error)
     return WriteFileAtomic(FileName, bytes, Error);
 }
 
-TDocumentContent LoadDocumentFile(const QString &FileName)
+TDocumentContent ReadDocumentFile(const QString &FileName)
 {
     bool opened = false;
     const QByteArray data = ReadDocumentBytes(FileName, &opened);
@@ -360,24 +362,34 @@ TDocumentContent LoadDocumentFile(const QString &FileName)
         content.problem = QStringLiteral("The file cannot be read.");
         return content;
     }
-    TDocumentContent content = DecodeDocument(data);
-    if (content.status == TDocumentContent::NotAccepted
-        || content.status == TDocumentContent::Damaged)
-        return content;
+    return DecodeDocument(data);
+}
 
-    if (content.hasStyleName && MainView)
-        MainView->SelectStyleByName(content.StyleName);
-    if (content.hasTitle) {
-        PageTitle = content.Title;
+void ApplyDocumentContent(TDocumentContent &Content)
+{
+    if (Content.status == TDocumentContent::NotAccepted
+        || Content.status == TDocumentContent::Damaged)
+        return;
+
+    if (Content.hasStyleName && MainView)
+        MainView->SelectStyleByName(Content.StyleName);
+    if (Content.hasTitle) {
+        PageTitle = Content.Title;
         if (MainView)
-            MainView->SetTitleBox(content.Title);
+            MainView->SetTitleBox(Content.Title);
     }
-    for (auto &chunk : content.Chunks) {
+    for (auto &chunk : Content.Chunks) {
         ChunkList.push_back(std::move(chunk));
         if (MainView)
             MainView->LoadChunk(int(ChunkList.size()) - 1, false);
     }
-    content.Chunks.clear();
+    Content.Chunks.clear();
+}
+
+TDocumentContent LoadDocumentFile(const QString &FileName)
+{
+    TDocumentContent content = ReadDocumentFile(FileName);
+    ApplyDocumentContent(content);
     return content;
 }
 

@@ -86,6 +86,14 @@ TDocumentContent DecodeDocument(const QByteArray &Data);
 // could not be written; the old file is then unchanged.
 bool SaveDocumentFile(const QString &FileName, QString *Error = nullptr);
 
+// Reads FileName without touching the page, so that a file that is refused leaves the page
+// as it was.
+TDocumentContent ReadDocumentFile(const QString &FileName);
+
+// Applies what ReadDocumentFile read, as LoadDocumentFile does; nothing for a refused file.
+// Chunks of Content is empty afterwards (the blocks went into ChunkList).
+void ApplyDocumentContent(TDocumentContent &Content);
+
 // Reads FileName and appends its blocks to ChunkList (the caller cleared the page), restores
 // PageTitle and re-selects the Style through the main window, and makes each block's tile.
 // Returns what was read; Chunks of the result is empty (the blocks went into ChunkList).

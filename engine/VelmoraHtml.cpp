@@ -90,16 +90,28 @@ QString &begin(TWebChunk &c, qsizetype estimate)
     return h;
 }
 
+bool allDigits(QStringView v)
+{
+    if (v.isEmpty())
+        return false;
+    for (QChar c : v)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
 // A size as whole number: the text without surrounding blanks when that is all digits.
 QStringView wholeNumber(const QString &text)
 {
-    QStringView v = QStringView(text).trimmed();
-    if (v.isEmpty())
-        return {};
-    for (QChar c : v)
-        if (c < u'0' || c > u'9')
-            return {};
-    return v;
+    const QStringView v = QStringView(text).trimmed();
+    return allDigits(v) ? v : QStringView();
+}
+
+// A picture size: a whole number, optionally followed by "%"; empty when it is not one.
+QStringView pictureSize(const QString &text)
+{
+    const QStringView v = QStringView(text).trimmed();
+    return allDigits(v.endsWith(u'%') ? v.chopped(1) : v) ? v : QStringView();
 }
 
 // The level or size digit: the first character when it is 1-6, else Fallback.
@@ -298,11 +310,11 @@ void ImageHTML(TWebChunk &Chunk, bool ForExport, bool CopyFiles, THtmlExport *Ex
     else
         AppendAttrValue(h, im.FileName);
     put(h, u"\"");
-    if (const QStringView height = wholeNumber(im.Height); !height.isEmpty()) {
+    if (const QStringView height = pictureSize(im.Height); !height.isEmpty()) {
         put(h, u" HEIGHT=");
         h.append(height);
     }
-    if (const QStringView width = wholeNumber(im.Width); !width.isEmpty()) {
+    if (const QStringView width = pictureSize(im.Width); !width.isEmpty()) {
         put(h, u" WIDTH=");
         h.append(width);
     }

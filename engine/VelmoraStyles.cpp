@@ -202,6 +202,11 @@ TStylesRead DecodeStyles(const QByteArray &Data)
                                             "its number of Styles.");
         return result;
     }
+    if (count < 0) {
+        result.Problem = QStringLiteral("The style list is damaged: its number of Styles is "
+                                        "negative; no Styles were loaded.");
+        return result;
+    }
     for (qint32 i = 0; i < count; ++i) {
         TStyleChunk s;
         QString colours[5];

@@ -102,6 +102,12 @@ void TChooseScreen::GetTemplates()
             item->setFlags(item->flags() & ~Qt::ItemIsEditable);
         }
     }
+    // Columns as wide as the widest name, so that every name is shown whole; the scroll bar
+    // reaches the columns past the list's width.
+    QSize cell;
+    for (int row = 0; row < list->count(); ++row)
+        cell = cell.expandedTo(list->sizeHintForIndex(list->model()->index(row, 0)));
+    list->setGridSize(list->count() > 0 ? cell : QSize());
     if (list->count() > 0)
         list->scrollToItem(list->item(0));
     list->setCurrentItem(nullptr);

@@ -11,6 +11,7 @@
 #include "mainwin/ChooseScreen.h"
 #include "engine/SafeWrite.h"
 #include "engine/uUtils.h"
+#include "platform/TermSignal.h"
 
 namespace {
 constexpr int StrThumbnailFailed = 7103;
@@ -52,8 +53,10 @@ bool TfrmMain::MakePageThumbnail(const QString &ThumbFile)
     Choose->PopupItem = nullptr;
 
     const auto failed = [&](const QString &Error) {
-        Dialogs::MessageDlg(FileProblemText(StrThumbnailFailed, ThumbFile, Error),
-                            Dialogs::MsgKind::Warning, QMessageBox::Ok, this);
+        // Asked to quit meanwhile: the render was cut short on purpose.
+        if (!TermRequested())
+            Dialogs::MessageDlg(FileProblemText(StrThumbnailFailed, ThumbFile, Error),
+                                Dialogs::MsgKind::Warning, QMessageBox::Ok, this);
         return false;
     };
     const QImage thumb = RenderPageThumbnail(CurrentPageHTML(), HtmlDir);

@@ -22,6 +22,7 @@
 #include "engine/VelmoraStyles.h"
 #include "engine/uRegistry.h"
 #include "engine/uUtils.h"
+#include "platform/ViewerSpill.h"
 
 TfrmMain *frmMain = nullptr;
 
@@ -143,7 +144,11 @@ void TfrmMain::FormCreate()
         LoadAlignWords();
     });
     step("pictures", [&] { PaintEmUp(); });
-    step("preview file", [&] { Preview->DeletePreviewFile(); });
+    step("preview file", [&] {
+        Preview->DeletePreviewFile();
+        // Hidden copies of large pages the viewer of a killed run left behind.
+        RemoveViewerSpillFiles(NativePath(HtmlDir));
+    });
     step("styles", [&] {
         // A damaged style list warns once; the Styles read before the damage stay.
         const QString problem = ReloadStyles();

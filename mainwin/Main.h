@@ -198,9 +198,9 @@ public:
     // An empty untitled, unmodified page with the logo box checked.
     void ClearToUntitled();
     void menFileOpenClick();
-    // Opens a saved document as itself; a file that is missing, rejected or read only in part
-    // leaves the page untitled. True when the file was read whole.
-    bool OpenDocument(const QString &FileName);
+    // Opens a saved document as itself; a file read only in part becomes an untitled page, one
+    // that is missing or refused leaves the page as it was. True when the file was read whole.
+    bool OpenDocument(const QString &FileName, bool *Replaced = nullptr);
     // The document named on the command line: a ".tkt" (any letter case) opens as a new
     // untitled page from the template, anything else as itself.
     void OpenStartDocument(const QString &FileName);
@@ -232,15 +232,17 @@ private:
     // The document save dialog, set as File > Save / Save As set it; "" when cancelled.
     QString AskDocumentFile(const QString &InitialFolder, const QString &FileName);
     QString DefaultSaveFolder() const;
-    // Reads a document or template into the cleared page; tells the user when the file is
-    // rejected or read only in part. True when it was read whole.
-    bool ReadDocument(const QString &FileName);
+    // Reads a document or template and, when it is accepted, puts it in place of the page
+    // as an untitled page; tells the user when the file is refused or read only in part. A
+    // file that is missing or refused leaves the page as it was; *Replaced tells whether the
+    // page was replaced. True when it was read whole.
+    bool ReadDocument(const QString &FileName, bool *Replaced = nullptr);
 
 public:
     // Opens a page: as itself when Saved, else as a new untitled page from the template.
     void DoTemplate(const QString &FileName, bool Saved);
     // Opens a template as a new untitled page; true when read whole.
-    bool LoadTemplate(const QString &FileName);
+    bool LoadTemplate(const QString &FileName, bool *Replaced = nullptr);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

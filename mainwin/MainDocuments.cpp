@@ -111,39 +111,48 @@ void TfrmMain::menFileOpenClick()
         DoTemplate(dlg.FileName, dlg.FilterIndex == 1);
 }
 
-bool TfrmMain::OpenDocument(const QString &FileName)
+bool TfrmMain::OpenDocument(const QString &FileName, bool *Replaced)
 {
-    ClearToUntitled();
-    if (!QFileInfo(NativePath(FileName)).isFile())
-        return false;
-    if (!ReadDocument(FileName))
+    if (!ReadDocument(FileName, Replaced))
         return false;  // a page read only in part must not overwrite its file later
     DocumentFileName = FileName;
     SetCaption();
     return true;
 }
 
-bool TfrmMain::ReadDocument(const QString &FileName)
+bool TfrmMain::ReadDocument(const QString &FileName, bool *Replaced)
 {
+    if (Replaced)
+        *Replaced = false;
+    // A file that is not there leaves the page as it was, without a word.
+    if (!QFileInfo(NativePath(FileName)).isFile())
+        return false;
+    // The file is read first: one that is refused leaves the page as it was.
     TDocumentContent content;
     try {
-        content = LoadDocumentFile(FileName);
+        content = ReadDocumentFile(FileName);
     } catch (const std::exception &e) {
         content.status = TDocumentContent::Damaged;
         content.problem = QString::fromLocal8Bit(e.what());
     }
-    switch (content.status) {
-    case TDocumentContent::Loaded:
-        return true;
-    case TDocumentContent::Partial:
-        Dialogs::MessageDlg(FileProblemText(StrOpenPartial, FileName, content.problem),
-                            Dialogs::MsgKind::Warning, QMessageBox::Ok, this);
-        return false;
-    default:
+    if (content.status == TDocumentContent::NotAccepted
+        || content.status == TDocumentContent::Damaged) {
         Dialogs::MessageDlg(FileProblemText(StrOpenRejected, FileName, content.problem),
                             Dialogs::MsgKind::Error, QMessageBox::Ok, this);
         return false;
     }
+
+    Preview->SelectNoStyle();
+    ClearToUntitled();
+    ApplyDocumentContent(content);
+    if (Replaced)
+        *Replaced = true;
+    if (content.status == TDocumentContent::Partial) {
+        Dialogs::MessageDlg(FileProblemText(StrOpenPartial, FileName, content.problem),
+                            Dialogs::MsgKind::Warning, QMessageBox::Ok, this);
+        return false;
+    }
+    return true;
 }
 
 void TfrmMain::OpenStartDocument(const QString &FileName)
@@ -163,8 +172,15 @@ QString TfrmMain::AskDocumentFile(const QString &InitialFolder, const QString &F
     Dialogs::FileRequest dlgSave;
     dlgSave.mode = Dialogs::FileRequest::Save;
     dlgSave.folder = NativePath(InitialFolder);
-    if (!FileName.isEmpty())
-        dlgSave.folder += QLatin1Char('/') + NameOnly(FileName);
+    if (!FileName.isEmpty()) {
+        // A name whose folder exists presets the dialog with that very file, folder and all,
+        // so that saving it writes the file that was opened.
+        const QString folder = FolderOf(FileName);
+        if (!folder.isEmpty() && QFileInfo(NativePath(folder)).isDir())
+            dlgSave.folder = NativePath(FileName);
+        else
+            dlgSave.folder += QLatin1Char('/') + NameOnly(FileName);
+    }
     dlgSave.filter = TfrmOpenDlg::DocumentsFilter();
     dlgSave.selectedFilter = dlgSave.filter;
     dlgSave.defaultSuffix = QStringLiteral("tkv");
@@ -342,26 +358,26 @@ void TfrmMain::DoTemplate(const QString &FileName, bool Saved)
     if (!SaveBeforeReplace())
         return;
 
-    Preview->SelectNoStyle();
+    // A file that is refused leaves the page as it was.
+    bool replaced = false;
     if (Saved)
-        OpenDocument(FileName);
+        OpenDocument(FileName, &replaced);
     else
-        LoadTemplate(FileName);
-    // Hand edits of the memo belonged to the page that is gone.
-    HtmlEditedByHand = false;
-    if (!ChunkList.empty()) {
-        SelectChunk(0);
-        Column->HighLightBlock(0);
+        LoadTemplate(FileName, &replaced);
+    if (replaced) {
+        // Hand edits of the memo belonged to the page that is gone.
+        HtmlEditedByHand = false;
+        if (!ChunkList.empty()) {
+            SelectChunk(0);
+            Column->HighLightBlock(0);
+        }
     }
     NoFocus = false;
     if (!OpeningFromList)
         ShowRedPill(1);
 }
 
-bool TfrmMain::LoadTemplate(const QString &FileName)
+bool TfrmMain::LoadTemplate(const QString &FileName, bool *Replaced)
 {
-    ClearToUntitled();
-    if (!QFileInfo(NativePath(FileName)).isFile())
-        return false;
-    return ReadDocument(FileName);
+    return ReadDocument(FileName, Replaced);
 }

@@ -32,6 +32,17 @@
 
 namespace {
 
+// Set while the hand-over returns to Choose: the page, hand edits included, went to the
+// larger editor, so leaving the memo asks nothing.
+bool ReturningFromHandOver = false;
+
+// Whether entering Target from Current empties or remakes the HTML memo: Choose and Build
+// empty it, Preview entered from Preview makes it again from the blocks.
+bool SwitchDiscardsMemo(int Current, int Target)
+{
+    return Target == 0 || Target == 1 || (Target == 2 && Current == 2);
+}
+
 // One toolbar step: its highlight pictures and where the highlight stands.
 struct TStep {
     const char *Pill;     // highlight picture
@@ -224,8 +235,9 @@ void TfrmMain::ShowRedPill(int Target)
         if (Target == 3 && !SaveDocument())
             return;
 
-        // Back to Build after hand edits of the HTML.
-        if (Target == 1 && HtmlEditedByHand
+        // Hand edits of the HTML are kept unless the user agrees to lose them.
+        if (HtmlEditedByHand && !ReturningFromHandOver
+            && SwitchDiscardsMemo(CurrentState, Target)
             && Dialogs::MessageDlg(LoadStr(102), Dialogs::MsgKind::Warning,
                                    QMessageBox::Yes | QMessageBox::No, this)
                    != QMessageBox::Yes)
@@ -273,6 +285,7 @@ void TfrmMain::ShowRedPill(int Target)
     }
     if (handOverDone) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
+        FlagGuard returning(ReturningFromHandOver);
         ShowRedPill(0);
         QApplication::restoreOverrideCursor();
     }

@@ -17,6 +17,7 @@
 #include "mainwin/Main.h"
 #include "engine/SafeWrite.h"
 #include "mainwin/quordlgs.h"
+#include "platform/PictureReader.h"
 #include "engine/uUtils.h"
 
 namespace {
@@ -85,13 +86,12 @@ PickResult TakePicture(const QString &Source)
 
     // The type from the name first, then from the content (a ".jpg" that holds a PNG).
     // A converted picture is written upright: the JPEG keeps no orientation of its own.
-    QImageReader reader(Source);
-    reader.setAutoTransform(true);
-    const QImage picture = reader.read();
-    if (picture.isNull()) {
+    const TValueResult<QImage> read = ReadPicture(Source);
+    if (!read) {
         r.error = LoadStr(MsgPictureUnreadable).arg(shownName);
         return r;
     }
+    const QImage &picture = read.Value();
 
     const auto copyFailed = [&](const QString &reason) {
         r.error = LoadStr(MsgPictureCopyFailed).arg(shownName, reason);

@@ -19,6 +19,28 @@
 
 namespace {
 
+// How the paragraph box wraps Text: at blanks, or anywhere when the text holds a run without
+// a blank so long that looking for a blank in it at every line would take time growing with
+// the square of its length.
+QTextOption::WrapMode ParagraphWrapMode(const QString &Text)
+{
+    constexpr qsizetype LongRun = 1000;
+    qsizetype run = 0;
+    for (const QChar c : Text) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > LongRun)
+            return QTextOption::WrapAnywhere;
+    }
+    return QTextOption::WrapAtWordBoundaryOrAnywhere;
+}
+
+void SetParagraphWrap(QPlainTextEdit *Box, const QString &Text)
+{
+    const QTextOption::WrapMode mode = ParagraphWrapMode(Text);
+    if (Box->wordWrapMode() != mode)
+        Box->setWordWrapMode(mode);
+}
+
 const QColor PanelColor(192, 192, 192);  // silver
 
 // The pictures of the align and line-break buttons: Align 1-3 = left, centre, right text
@@ -94,10 +116,16 @@ void TPanelsScreen::SetupPanels()
             edit->setMaxLength(std::numeric_limits<int>::max());
     }
 
-    // Only whole numbers (or nothing) in the size boxes.
+    // Only whole numbers (or nothing) in the size boxes; a picture's size may also be a per
+    // cent. The line's width is one already: the page adds the "%" itself.
     const QRegularExpression digits(QStringLiteral("[0-9]*"));
-    for (QLineEdit *edit : {p.txtImgHeight, p.txtImgWidth, p.txtLineWidth})
-        edit->setValidator(new QRegularExpressionValidator(digits, edit));
+    const QRegularExpression pictureSize(QStringLiteral("([0-9]+%?)?"));
+    for (QLineEdit *edit : {p.txtImgHeight, p.txtImgWidth})
+        edit->setValidator(new QRegularExpressionValidator(pictureSize, edit));
+    p.txtLineWidth->setValidator(new QRegularExpressionValidator(digits, p.txtLineWidth));
+
+    // A heading starts a line of its own anyway: its panel offers no line-break button.
+    p.spdHeadReturn->hide();
 
     // Text handlers.
     auto onEdit = [this](QLineEdit *edit, void (TPanelsScreen::*handler)()) {
@@ -254,7 +282,9 @@ void TPanelsScreen::ShowParaBlock()
     ShowPanel(KindPara);
     {
         FlagGuard filling(PanelFilling);
-        ui.txtParagraph->setPlainText(StoredToMemo(rec.Text));
+        const QString text = StoredToMemo(rec.Text);
+        SetParagraphWrap(ui.txtParagraph, text);
+        ui.txtParagraph->setPlainText(text);
         FillAlign(rec.Align, ui.spdParaLeft, ui.spdParaCenter,
                   ui.spdParaRight);
         ui.spdParaReturn->setChecked(rec.LineBreak != 0);
@@ -369,7 +399,9 @@ void TPanelsScreen::ShowLineBlock()
 void TPanelsScreen::txtParagraphChange()
 {
     // The raw text: the plain-text form would turn no-break spaces into blanks.
-    TV_STORE(Para, Text, MemoToStored(ui.txtParagraph->document()->toRawText()))
+    const QString raw = ui.txtParagraph->document()->toRawText();
+    SetParagraphWrap(ui.txtParagraph, raw);
+    TV_STORE(Para, Text, MemoToStored(raw))
 }
 void TPanelsScreen::txtLinkPreChange() { TV_STORE(Link, PreText, ui.txtLinkPre->text()) }
 void TPanelsScreen::txtLinkURLChange() { TV_STORE(Link, URL, ui.txtLinkURL->text()) }

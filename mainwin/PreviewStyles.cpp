@@ -41,6 +41,16 @@ void TPreviewScreen::ShowStyles()
     list->addItems(names);
     list->setCurrentRow(-1);
     list->clearSelection();
+
+    // The entries run down rows of the list's grid, column by column. A scroll bar that is
+    // not needed must not take the height of a row: with it the list would hold one row
+    // only, and then need the bar.
+    const QSize grid = list->gridSize();
+    const int inside = 2 * list->frameWidth();
+    const int rows = grid.height() > 0 ? (list->height() - inside) / grid.height() : 1;
+    const int columns = grid.width() > 0 ? (list->width() - inside) / grid.width() : 1;
+    list->setHorizontalScrollBarPolicy(list->count() <= rows * columns ? Qt::ScrollBarAlwaysOff
+                                                                        : Qt::ScrollBarAsNeeded);
 }
 
 QString TPreviewScreen::BuildBodyWithStyle(const TStyleChunk &Style)

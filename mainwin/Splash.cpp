@@ -9,6 +9,7 @@
 
 #include "mainwin/Main.h"
 #include "platform/ProEditor.h"
+#include "engine/StringIds.h"
 #include "engine/uRegistry.h"
 #include "engine/uUtils.h"
 
@@ -28,6 +29,21 @@ TfrmSplash::TfrmSplash(QWidget *parent)
     imgPartner->setGeometry(351, 15, 103, 37);
     imgPartner->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     imgPartner->hide();
+
+    // The version label and the credit line, over the picture at its foot.
+    const auto caption = [this](const char *name, int id, QRect where) {
+        auto *label = new QLabel(LoadStr(id), this);
+        label->setObjectName(QLatin1String(name));
+        label->setGeometry(where);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        label->setAttribute(Qt::WA_TranslucentBackground);
+        QPalette text = label->palette();
+        text.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x80));
+        label->setPalette(text);
+        return label;
+    };
+    lblVersion = caption("lblVersion", StrId::SplashVersion, QRect(12, 242, 200, 16));
+    lblCredit = caption("lblCredit", StrId::SplashCredit, QRect(12, 262, 300, 16));
 
     timWait.setInterval(1000);
     connect(&timWait, &QTimer::timeout, this, &TfrmSplash::timWaitTimer);

@@ -22,6 +22,8 @@ public:
 
     QTimer timWait;
     QLabel *imgPartner = nullptr;
+    QLabel *lblVersion = nullptr;
+    QLabel *lblCredit = nullptr;
     bool SplashWaiting = false;
 
 protected:

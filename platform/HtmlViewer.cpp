@@ -1,4 +1,6 @@
 #include "platform/HtmlViewer.h"
+#include "platform/TermSignal.h"
+#include "platform/ViewerSpill.h"
 
 #include <QWebEngineLoadingInfo>
 #include <QDir>
@@ -66,7 +68,7 @@ void ApplyPageSettings(QWebEnginePage *Page, const QString &Family, const QStrin
 
 // Spins the event loop until Done() holds or Ms have passed; returns Done(). The user's input
 // (and the window's close) waits meanwhile, so nothing the caller is in the middle of can
-// start again underneath it.
+// start again underneath it. The wait ends at once when the program is asked to quit.
 template <typename Pred>
 bool WaitUntil(Pred Done, int Ms)
 {
@@ -74,7 +76,7 @@ bool WaitUntil(Pred Done, int Ms)
     clock.start();
     while (!Done()) {
         const qint64 left = Ms - clock.elapsed();
-        if (left <= 0)
+        if (left <= 0 || TermRequested())
             return Done();
         QEventLoop loop;
         QTimer::singleShot(int(qMin<qint64>(left, 20)), &loop, &QEventLoop::quit);
@@ -96,8 +98,7 @@ std::unique_ptr<QTemporaryFile> SetPageHtml(QWebEnginePage *Page, const QString 
         Page->setHtml(Html, Base);
         return nullptr;
     }
-    auto file = std::make_unique<QTemporaryFile>(Base.toLocalFile()
-                                                 + QStringLiteral(".~tkview-XXXXXX.html"));
+    auto file = std::make_unique<QTemporaryFile>(ViewerSpillTemplate(Base.toLocalFile()));
     if (!file->open() || file->write(bytes) != bytes.size() || !file->flush()) {
         Page->setHtml(Html, Base);
         return nullptr;
@@ -241,7 +242,10 @@ QImage RenderPage(const std::function<void(QWebEnginePage *)> &Load, const QSize
         return {};
     QElapsedTimer clock;
     clock.start();
-    auto left = [&] { return int(qMax<qint64>(0, TimeoutMs - clock.elapsed())); };
+    // No time is left once the program is asked to quit.
+    auto left = [&] {
+        return TermRequested() ? 0 : int(qMax<qint64>(0, TimeoutMs - clock.elapsed()));
+    };
 
     // Declared before the view, so that signals of its page during teardown find them alive.
     bool finished = false;

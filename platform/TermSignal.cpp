@@ -9,6 +9,7 @@
 
 namespace {
 int g_pipe[2] = {-1, -1};
+bool g_termRequested = false;
 
 void onSignal(int)
 {
@@ -16,6 +17,11 @@ void onSignal(int)
     [[maybe_unused]] ssize_t n = ::write(g_pipe[0], &c, 1);
 }
 }  // namespace
+
+bool TermRequested()
+{
+    return g_termRequested;
+}
 
 void InstallTermHandler(std::function<void()> OnTerm)
 {
@@ -25,6 +31,7 @@ void InstallTermHandler(std::function<void()> OnTerm)
     QObject::connect(notifier, &QSocketNotifier::activated, qApp, [OnTerm = std::move(OnTerm)] {
         char c;
         [[maybe_unused]] ssize_t n = ::read(g_pipe[1], &c, 1);
+        g_termRequested = true;
         OnTerm();
     });
     struct sigaction sa = {};

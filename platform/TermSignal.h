@@ -5,3 +5,7 @@
 #include <functional>
 
 void InstallTermHandler(std::function<void()> OnTerm);
+
+// True once SIGTERM has reached the event loop: every wait that spins the loop ends at once,
+// since the loop it would wait in is ending.
+bool TermRequested();

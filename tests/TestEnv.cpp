@@ -185,4 +185,43 @@ FileAnswers::FileAnswers(std::deque<Answer> answers) : m_answers(std::move(answe
 
 FileAnswers::~FileAnswers() { Dialogs::setFileHook(unexpectedFileDialog); }
 
+QByteArray MakePcx(int w, int h)
+{
+    QByteArray out(128, '\0');
+    const int bytesPerLine = (w + 1) / 2 * 2;
+    auto le16 = [&out](int at, int v) {
+        out[at] = char(v & 0xff);
+        out[at + 1] = char((v >> 8) & 0xff);
+    };
+    out[0] = '\x0A';  // maker
+    out[1] = 5;       // version
+    out[2] = 1;       // run-length coded
+    out[3] = 8;       // bits per pixel and plane
+    le16(4, 0);
+    le16(6, 0);
+    le16(8, w - 1);
+    le16(10, h - 1);
+    le16(12, 72);
+    le16(14, 72);
+    out[65] = 3;  // planes: red, green, blue
+    le16(66, bytesPerLine);
+    le16(68, 1);
+    auto run = [&out](int count, int value) {
+        while (count > 0) {
+            const int n = qMin(count, 63);
+            out.append(char(0xC0 | n));
+            out.append(char(value));
+            count -= n;
+        }
+    };
+    for (int y = 0; y < h; ++y) {
+        run(w / 2, 255);  // red plane
+        run(bytesPerLine - w / 2, 0);
+        run(bytesPerLine, 0);  // green plane
+        run(w / 2, 0);  // blue plane
+        run(bytesPerLine - w / 2, 255);
+    }
+    return out;
+}
+
 }  // namespace TestEnv

@@ -45,6 +45,10 @@ TfrmMain *shownMainWindow();
 // forms run as they are.
 void answerSaveInfo(int *Shown = nullptr);
 
+// A 24-bit PCX picture of W x H pixels, run-length coded: the left half red, the right half
+// blue.
+QByteArray MakePcx(int W, int H);
+
 // Share of the pixels of Img inside Area whose colour is within Tol of C in each channel.
 double colourShare(const QImage &Img, const QRect &Area, const QColor &C, int Tol = 40);
 

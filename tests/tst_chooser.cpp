@@ -126,6 +126,30 @@ private slots:
         QCOMPARE(list()->iconSize(), QSize(32, 32));
     }
 
+    // The shipped templates and a saved page of a long name: every name is shown whole, in
+    // columns as wide as the widest name (the scroll bar reaches those past the list).
+    void namesShownWhole()
+    {
+        for (const char *name : {"About Me", "Club", "Family News", "Home Page", "Photo Page",
+                                 "Small Business"})
+            makePage(Templates() + "/" + name + ".tkt", {"x"});
+        makePage(Save() + "/My Holiday Pictures 2026.tkv", {"x"});
+        w->Choose->GetTemplates();
+        QCOMPARE(list()->count(), 7);
+        const QFontMetrics fm(list()->font());
+        QSet<int> widths;
+        for (int i = 0; i < list()->count(); ++i) {
+            QListWidgetItem *it = list()->item(i);
+            list()->scrollToItem(it);
+            const QRect r = list()->visualItemRect(it);
+            widths << r.width();
+            QVERIFY2(r.width() >= list()->iconSize().width() + fm.horizontalAdvance(it->text()),
+                     qPrintable(it->text()));
+            QVERIFY2(list()->viewport()->rect().contains(r), qPrintable(it->text()));
+        }
+        QCOMPARE(widths.size(), 1);
+    }
+
     void clickShowsThumbnail()
     {
         // A saved page gets a thumbnail; a file with a bad header shows none.
@@ -151,8 +175,8 @@ private slots:
         QCOMPARE(w->Choose->ui.imgPreView->pixmap().size(), QSize(196, 229));
     }
 
-    // A file that went away after the list was made gives an empty untitled page; a
-    // damaged one is reported and never adopted; both stay as they were on disk.
+    // A file that went away after the list was made, or a damaged one (which is reported),
+    // leaves the page as it was, and the file as it was on disk.
     void doubleClickOpens_data()
     {
         QTest::addColumn<bool>("saved");

@@ -564,6 +564,27 @@ private slots:
         waitHomeAndIdle();
     }
 
+    // Dragged over the column, the brick is seen above every tile it passes, the shredder
+    // only above it.
+    void brickStaysAboveTiles()
+    {
+        loadPage(8);
+        TWebBlock *b = brick(KindLink);
+        startBrickDrag(KindLink);
+        pointer(brickPointerTop(60, 23));
+        for (int row = 0; row < 8; ++row) {
+            for (int left : {120, 180, 199}) {
+                pointer(brickPointer(left, row));
+                const QPoint centre = b->geometry().center();
+                QCOMPARE(panel->childAt(centre), static_cast<QWidget *>(b));
+            }
+        }
+        const QList<QObject *> order = panel->children();
+        QVERIFY(order.indexOf(b) < order.indexOf(frm->Column->ui.imgShredder));
+        release(brickPointer(199, 7));
+        waitHomeAndIdle();
+    }
+
     void brickNeedsOnlyTheLeftButton()
     {
         TWebBlock *b = brick(KindPara);

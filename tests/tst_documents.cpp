@@ -1,6 +1,7 @@
 // Document commands end to end in the real main window: New, Open, Save, Save As, the save
 // question, the save step before Send, failed writes, damaged files and the page file.
 
+#include <QListWidget>
 #include <QtTest>
 #include <QCheckBox>
 #include <QDir>
@@ -401,6 +402,66 @@ private slots:
         QCOMPARE(TestEnv::readFile(file), bytes);
     }
 
+    // A file that is refused, opened in any way, leaves the page as it was: its blocks, its
+    // name, its Style, its screen. Nothing was read from the file, so nothing is replaced.
+    void refusedFileKeepsThePage_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray start = QByteArray("Tarvik Velmora File1.50") + QByteArray(8, '\xff');
+        const QByteArray negative = start + QByteArray("\xff\xff\xff\xff", 4)
+                                    + EncodeDocument("[None]", "T", {}).mid(43);
+        const QByteArray truncated = EncodeDocument("[None]", "T", {}).left(30);
+        for (const char *way : {"File > Open", "chooser, saved page", "chooser, template",
+                                "command line"}) {
+            QTest::newRow(qPrintable(QString("%1, negative count").arg(way))) << way << negative;
+            QTest::newRow(qPrintable(QString("%1, cut short").arg(way))) << way << truncated;
+        }
+    }
+    void refusedFileKeepsThePage()
+    {
+        QFETCH(QString, way);
+        QFETCH(QByteArray, bytes);
+        const QString mine = makeFile(Save() + "/mine.tkv", {"one", "two"});
+        {
+            MessageAnswers none;
+            w->DoTemplate(mine, true);
+        }
+        QCOMPARE(int(ChunkList.size()), 2);
+        QListWidget *styles = w->Preview->uiStyles.lstStyles;
+        QVERIFY(styles->count() > 2);
+        {
+            const QSignalBlocker quiet(styles);
+            styles->setCurrentRow(2);
+        }
+        const QString style = w->SelectedStyleName();
+        const QString caption = w->windowTitle();
+        const int screen = w->CurrentState;
+
+        const QString bad = Save() + "/bad.tkv";
+        QVERIFY(TestEnv::writeFile(bad, bytes));
+        MessageAnswers answers({QMessageBox::Ok});
+        if (way == "File > Open") {
+            FileAnswers files({{bad, {}}});
+            w->ui.menFileOpen->trigger();
+        } else if (way == "command line") {
+            w->OpenStartDocument(bad);
+        } else {
+            w->DoTemplate(bad, way == "chooser, saved page");
+        }
+        QCOMPARE(answers.texts().size(), 1);
+        QVERIFY(answers.texts()[0].startsWith(LoadStr(7100)));
+        QCOMPARE(int(ChunkList.size()), 2);
+        QCOMPARE(ChunkList[0]->Para->Text, QString("one"));
+        QCOMPARE(ChunkList[1]->Para->Text, QString("two"));
+        QCOMPARE(w->DocumentFileName, mine);
+        QCOMPARE(w->windowTitle(), caption);
+        QCOMPARE(w->SelectedStyleName(), style);
+        QCOMPARE(w->CurrentState, screen);
+        QVERIFY(!Modified);
+        QCOMPARE(TestEnv::readFile(bad), bytes);
+    }
+
     void openFilterDecides_data()
     {
         QTest::addColumn<QString>("name");
@@ -494,6 +555,28 @@ private slots:
         QVERIFY(!w->SaveDocument());
         QCOMPARE(answers.texts(), QStringList{LoadStr(101)});
         QVERIFY(Modified);
+    }
+
+    // A changed page opened from a folder other than "save": the question before Send offers
+    // the file that was opened, and saving writes that file, not a copy in "save".
+    void saveBeforeSendOffersTheOpenedFile()
+    {
+        const QString file = makeFile(tmp.path() + "/elsewhere/mine.tkv", {"old"});
+        {
+            MessageAnswers none;
+            w->DoTemplate(file, true);
+        }
+        QCOMPARE(w->DocumentFileName, file);
+        ChunkList[0]->Para->Text = "new";
+        Modified = true;
+        MessageAnswers answers({QMessageBox::Ok});
+        FileAnswers files({{file, {}}});  // Save with the name as offered
+        QVERIFY(w->SaveDocument());
+        QCOMPARE(files.requests().size(), 1);
+        QCOMPARE(QDir::cleanPath(files.requests()[0].folder), QDir::cleanPath(file));
+        QCOMPARE(w->DocumentFileName, file);
+        QCOMPARE(DecodeDocument(TestEnv::readFile(file)).Chunks[0]->Para->Text, QString("new"));
+        QVERIFY(!QFile::exists(Save() + "/mine.tkv"));
     }
 
     // An untitled page saved before Send whose page file cannot be written is not sent; an

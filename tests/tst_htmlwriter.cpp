@@ -185,6 +185,15 @@ private slots:
         QTest::newRow("image sizes with blanks")
             << ChunkMaker([] { return image("a.gif", " 40 ", "60", "", "http://", 0, 0); })
             << "<IMG SRC=" + Q + "a.gif" + Q + " HEIGHT=40 WIDTH=60>\r\n";
+        QTest::newRow("image sizes in per cent")
+            << ChunkMaker([] { return image("a.gif", "50%", " 100% ", "", "http://", 0, 0); })
+            << "<IMG SRC=" + Q + "a.gif" + Q + " HEIGHT=50% WIDTH=100%>\r\n";
+        QTest::newRow("image sizes with stray per cent")
+            << ChunkMaker([] { return image("a.gif", "%", "50 %", "", "http://", 0, 0); })
+            << "<IMG SRC=" + Q + "a.gif" + Q + ">\r\n";
+        QTest::newRow("image sizes with two per cent")
+            << ChunkMaker([] { return image("a.gif", "50%%", "%50", "", "http://", 0, 0); })
+            << "<IMG SRC=" + Q + "a.gif" + Q + ">\r\n";
         QTest::newRow("line width not a number") << ChunkMaker([] { return line("50%", "2 (Thinner)"); })
                                                  << QString("<HR SIZE=2>\r\n");
         // Level and size from the first entry of their lists when not 1-6.

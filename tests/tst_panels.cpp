@@ -352,7 +352,26 @@ private slots:
         }
     }
 
-    void lineBreakButtons_data() { alignButtons_data(); }
+    // The heading panel offers no line-break button (a heading is a line of its own); the
+    // other four panels each show theirs.
+    void lineBreakButtonShown_data() { alignButtons_data(); }
+    void lineBreakButtonShown()
+    {
+        QFETCH(int, kind);
+        addBlock(kind);
+        SelectChunk(0);
+        QVERIFY(find<QWidget>(Panels[kind])->isVisible());
+        const QString pre = QString::fromLatin1(ButtonPrefix[kind]);
+        QCOMPARE(find<QToolButton>(qPrintable(pre + "Return"))->isVisible(), kind != KindHeading);
+        QVERIFY(find<QToolButton>(qPrintable(pre + "Left"))->isVisible());
+    }
+
+    void lineBreakButtons_data()
+    {
+        QTest::addColumn<int>("kind");
+        for (int k : {KindPara, KindLink, KindImage, KindEmail})
+            QTest::newRow(Panels[k]) << k;
+    }
     void lineBreakButtons()
     {
         QFETCH(int, kind);
@@ -493,23 +512,33 @@ private slots:
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("control");
-        QTest::newRow("height") << KindImage << "txtImgHeight";
-        QTest::newRow("width") << KindImage << "txtImgWidth";
-        QTest::newRow("line width") << KindLine << "txtLineWidth";
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expected");
+        // A picture's size is a whole number, optionally a per cent; the line's width is a
+        // whole number (a per cent already).
+        QTest::newRow("height") << KindImage << "txtImgHeight" << "1a2 -3.5%+" << "1235%";
+        QTest::newRow("width") << KindImage << "txtImgWidth" << "1a2 -3.5%+" << "1235%";
+        QTest::newRow("height, per cent first") << KindImage << "txtImgHeight" << "%50%%" << "50%";
+        QTest::newRow("width, digits after per cent") << KindImage << "txtImgWidth" << "10%0"
+                                                       << "10%";
+        QTest::newRow("line width") << KindLine << "txtLineWidth" << "1a2 -3.5%+" << "1235";
+        QTest::newRow("line width, per cent") << KindLine << "txtLineWidth" << "50%" << "50";
     }
     void numberBoxes()
     {
         QFETCH(int, kind);
         QFETCH(QString, control);
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
         TWebChunk &block = addBlock(kind);
         SelectChunk(0);
         auto *edit = find<QLineEdit>(qPrintable(control));
-        QTest::keyClicks(edit, "1a2 -3.5%+");
-        QCOMPARE(edit->text(), QString("1235"));
+        QTest::keyClicks(edit, typed);
+        QCOMPARE(edit->text(), expected);
         const QString stored = control == "txtImgHeight" ? block.Image->Height
                                : control == "txtImgWidth" ? block.Image->Width
                                                           : block.Line->Width;
-        QCOMPARE(stored, QString("1235"));
+        QCOMPARE(stored, expected);
         // Emptying the box is allowed.
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Backspace);

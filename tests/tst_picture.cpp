@@ -419,6 +419,27 @@ private slots:
         QVERIFY(Modified);
     }
 
+    // PCX, which Qt has no reader for, is read all the same and converted like the rest.
+    void pickPcx()
+    {
+        const QString file = source.filePath("Old Scan.PCX");
+        QVERIFY(TestEnv::writeFile(file, TestEnv::MakePcx(40, 30)));
+        TWebChunk &block = newImageBlock();
+        TestEnv::MessageAnswers noMessage;
+        pick(file);
+        QCOMPARE(noMessage.texts(), QStringList());
+        QCOMPARE(added(), (QStringList{"oldscan.jpg", "oldscan.pcx"}));
+        QCOMPARE(FileBytes(graphics() + "/oldscan.pcx"), FileBytes(file));
+        QCOMPARE(block.Image->FileName, QString("graphics\\oldscan.jpg"));
+        QCOMPARE(block.Image->Height, QString("30"));
+        QCOMPARE(block.Image->Width, QString("40"));
+        const QImage out(graphics() + "/oldscan.jpg");
+        QCOMPARE(out.size(), QSize(40, 30));
+        const QColor left = out.pixelColor(5, 15), right = out.pixelColor(35, 15);
+        QVERIFY(left.red() > 200 && left.blue() < 60);
+        QVERIFY(right.blue() > 200 && right.red() < 60);
+    }
+
     void notAPicture_data()
     {
         QTest::addColumn<QString>("name");
@@ -517,8 +538,11 @@ private slots:
         QCOMPARE(answers.requests().size(), 1);
         const QString first = answers.requests().first().filter.section(";;", 0, 0);
         QVERIFY(first.startsWith("All Graphic Files"));
-        for (const char *ext : {"*.jpg", "*.png", "*.gif", "*.bmp", "*.tif", "*.tga"})
+        for (const char *ext : {"*.jpg", "*.png", "*.gif", "*.bmp", "*.tif", "*.tga", "*.pcx",
+                                "*.pcd"})
             QVERIFY2(first.contains(ext), ext);
+        // EPS would need a PostScript interpreter: not offered.
+        QVERIFY(!answers.requests().first().filter.contains("eps", Qt::CaseInsensitive));
         QCOMPARE(answers.requests().first().selectedFilter, first);
     }
 };

@@ -4,8 +4,10 @@
 //
 // With TV_SCREENSHOTS set to a folder, screenshots() saves a picture of every screen there.
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QSvgRenderer>
@@ -218,6 +220,55 @@ private slots:
             QCOMPARE(w->Preview->MemoText(), memo);
             QVERIFY(HtmlEditedByHand);
         }
+        HtmlEditedByHand = false;
+    }
+
+    // Every switch that would empty or remake the memo asks first; No stays with the edits.
+    // Switches that keep the memo ask nothing.
+    void handEditsKeptUnlessAgreed_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("x");  // toolbar click
+        QTest::addColumn<int>("answer");  // 0: no question expected
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<bool>("kept");
+        const int no = QMessageBox::No, yes = QMessageBox::Yes;
+        QTest::newRow("Preview again, No") << 2 << 300 << no << 2 << true;
+        QTest::newRow("Preview again, Yes") << 2 << 300 << yes << 2 << false;
+        QTest::newRow("Preview to Choose, No") << 2 << 50 << no << 2 << true;
+        QTest::newRow("Preview to Choose, Yes") << 2 << 50 << yes << 0 << false;
+        QTest::newRow("Send to Choose, No") << 3 << 50 << no << 3 << true;
+        QTest::newRow("Send to Build, No") << 3 << 200 << no << 3 << true;
+        QTest::newRow("Preview to Send asks nothing") << 2 << 450 << 0 << 3 << true;
+        QTest::newRow("Send to Preview asks nothing") << 3 << 300 << 0 << 2 << true;
+    }
+    void handEditsKeptUnlessAgreed()
+    {
+        QFETCH(int, from);
+        QFETCH(int, x);
+        QFETCH(int, answer);
+        QFETCH(int, expected);
+        QFETCH(bool, kept);
+        saveDocument();
+        w->ShowRedPill(2);
+        w->Preview->SetMemoText(w->Preview->MemoText() + "\r\n<P>typed by hand</P>");
+        HtmlEditedByHand = true;
+        if (from == 3) {
+            w->ShowRedPill(3);
+            verifyScreen(3);
+        }
+        const QString memo = w->Preview->MemoText();
+        TestEnv::MessageAnswers answers;
+        if (answer)
+            answers.push(QMessageBox::StandardButton(answer));
+        clickToolbar(x);
+        QCOMPARE(answers.texts(), answer ? QStringList{LoadStr(102)} : QStringList());
+        verifyScreen(expected);
+        QCOMPARE(HtmlEditedByHand, kept);
+        if (kept)
+            QCOMPARE(w->Preview->MemoText(), memo);
+        else
+            QVERIFY(!w->Preview->MemoText().contains("typed by hand"));
         HtmlEditedByHand = false;
     }
 
@@ -481,6 +532,49 @@ private slots:
         }
         for (const char *name : {"Max_Up", "Max_Dn", "Min_Up", "Min_Dn"})
             check(name, {54, 20});
+        QVERIFY2(bad.isEmpty(), qPrintable(bad.join(", ")));
+    }
+
+    // Every caption of the skin can be read whole: with its loaded text and its own font it
+    // fits the rectangle of its label or button.
+    void skinTextsFit()
+    {
+        QStringList bad;
+        for (const auto &row : TfrmMain::SkinTexts()) {
+            if (!row.Control || row.What != TfrmMain::SkinProp::Caption)
+                continue;
+            auto *c = w->findChild<QWidget *>(row.Control);
+            if (!c)
+                continue;
+            if (auto *label = qobject_cast<QLabel *>(c)) {
+                if (!label->pixmap().isNull() || label->text().isEmpty())
+                    continue;
+                QRect room = label->contentsRect();
+                const int margin = label->margin() + qMax(0, label->indent());
+                room.adjust(margin, margin, -margin, -margin);
+                const int flags = int(label->alignment())
+                                  | (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
+                const QRect need = QFontMetrics(label->font()).boundingRect(
+                    QRect(room.topLeft(), QSize(room.width(), 100000)), flags, label->text());
+                if (need.width() > room.width() || need.height() > room.height())
+                    bad << QString("%1 (%2 x %3 in %4 x %5)")
+                               .arg(row.Control)
+                               .arg(need.width())
+                               .arg(need.height())
+                               .arg(room.width())
+                               .arg(room.height());
+            } else if (auto *button = qobject_cast<QAbstractButton *>(c)) {
+                const QSize need = button->sizeHint();
+                const int textHeight = QFontMetrics(button->font()).height();
+                if (need.width() > button->width() || textHeight > button->height())
+                    bad << QString("%1 (%2 x %3 in %4 x %5)")
+                               .arg(row.Control)
+                               .arg(need.width())
+                               .arg(textHeight)
+                               .arg(button->width())
+                               .arg(button->height());
+            }
+        }
         QVERIFY2(bad.isEmpty(), qPrintable(bad.join(", ")));
     }
 

@@ -3,6 +3,7 @@
 
 #include <QProcess>
 #include <QSettings>
+#include <QLabel>
 #include <QtTest>
 
 #include <QDBusConnection>
@@ -326,16 +327,18 @@ private slots:
         Modified = false;
     }
 
-    // A preview file left behind by an earlier run is deleted when the window is made;
-    // the other files of the folder stay.
+    // A preview file and the viewer's hidden copies of large pages left behind by an earlier
+    // run are deleted when the window is made; the other files of the folder stay.
     void stalePreviewDeletedAtStart()
     {
         const QString html = NativePath(JoinPath(AppDir, "HTMLFiles"));
         QVERIFY(TestEnv::writeFile(html + "/~tmpprvw.html", "<HTML>old</HTML>"));
+        QVERIFY(TestEnv::writeFile(html + "/.~tkview-Ab12Cd.html", "<HTML>large</HTML>"));
         QVERIFY(TestEnv::writeFile(html + "/mine.html", "<HTML>mine</HTML>"));
         TfrmMain w;
         QCOMPARE(NativePath(HtmlDir), html);
         QVERIFY(!QFileInfo::exists(html + "/~tmpprvw.html"));
+        QVERIFY(!QFileInfo::exists(html + "/.~tkview-Ab12Cd.html"));
         QCOMPARE(TestEnv::readFile(html + "/mine.html"), QByteArray("<HTML>mine</HTML>"));
     }
 
@@ -411,6 +414,31 @@ private slots:
         Modified = false;
     }
 
+    // The splash carries its version label and credit line, each read whole over the
+    // splash picture.
+    void splashVersionAndCredit()
+    {
+        TfrmSplash splash;
+        QFont f = splash.font();
+        f.setFamily(LoadStr(32));
+        splash.setFont(f);
+        const struct {
+            QLabel *label;
+            int id;
+        } captions[] = {{splash.lblVersion, 7700}, {splash.lblCredit, 7701}};
+        for (const auto &c : captions) {
+            QVERIFY(c.label);
+            QCOMPARE(c.label->text(), LoadStr(c.id));
+            QVERIFY(!c.label->text().isEmpty());
+            QVERIFY(!c.label->isHidden());
+            QVERIFY(splash.rect().contains(c.label->geometry()));
+            QVERIFY(!c.label->geometry().intersects(splash.imgPartner->geometry()));
+            const QRect need = QFontMetrics(c.label->font()).boundingRect(c.label->text());
+            QVERIFY(need.width() <= c.label->width() && need.height() <= c.label->height());
+        }
+        QVERIFY(!splash.lblVersion->geometry().intersects(splash.lblCredit->geometry()));
+    }
+
     void splashShowsThenMakesTheMainWindowOnce_data()
     {
         QTest::addColumn<bool>("editorRunning");
@@ -448,17 +476,21 @@ private slots:
     void sigtermEndsTheProgramAtOnce_data()
     {
         QTest::addColumn<int>("blocks");  // blocks of the start document; 0: none named
-        QTest::newRow("no document") << 0;
-        QTest::newRow("large start document") << 3000;
+        QTest::addColumn<int>("run");     // length of a run without blanks in its first block
+        QTest::newRow("no document") << 0 << 0;
+        QTest::newRow("large start document") << 3000 << 0;
+        QTest::newRow("paragraph of one long run") << 1 << 1024 * 1024;
     }
     void sigtermEndsTheProgramAtOnce()
     {
         QFETCH(int, blocks);
+        QFETCH(int, run);
         QStringList args;
         if (blocks > 0) {
             TChunkList chunks;
             for (int i = 0; i < blocks; ++i)
                 chunks.push_back(TWebChunk::ofKind(KindPara));
+            chunks[0]->Para->Text = QString(run, QLatin1Char('x'));
             args << TestEnv::home() + "/start.tkv";
             QVERIFY(TestEnv::writeFile(args[0], EncodeDocument("[None]", "T", chunks)));
         }

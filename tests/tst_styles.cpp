@@ -1,6 +1,7 @@
 // Styles: colour texts, the "Styles.data" layout and its damaged forms, the body tag, the
 // shipped style list, and the styles bar of the real main window.
 
+#include <QScrollBar>
 #include <QtTest>
 #include <QDir>
 #include <QFile>
@@ -198,7 +199,8 @@ private slots:
         QTest::addColumn<bool>("warned");
         const QByteArray two = entry("A") + entry("B");
         QTest::newRow("count 0") << int32(0) + entry("A") << 0 << false;
-        QTest::newRow("count negative") << int32(-3) + entry("A") << 0 << false;
+        QTest::newRow("count negative") << int32(-3) + entry("A") << 0 << true;
+        QTest::newRow("count -1") << int32(-1) << 0 << true;
         QTest::newRow("trailing bytes ignored") << int32(1) + entry("A") + "junk" << 1 << false;
         QTest::newRow("no bytes") << QByteArray() << 0 << false;
         QTest::newRow("short count") << QByteArray("\x01\x00", 2) << 0 << true;
@@ -399,6 +401,43 @@ private slots:
         QVERIFY(tag.endsWith("\r\n"));
         tag.chop(2);
         QCOMPARE(main.Preview->MemoText(), QString(expected).replace("{tag}", tag));
+        Modified = false;
+        ChunkList.clear();
+    }
+
+    // On the Preview screen every shipped Style is in sight, in rows of 14 pixels, with no
+    // scroll bar in the way.
+    void shippedStylesAllInSight()
+    {
+        TestEnv::resetUserData();
+        TfrmMain main;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        main.ShowRedPill(2);
+        QListWidget *list = main.findChild<QListWidget *>("lstStyles");
+        QTRY_VERIFY(list->isVisible());
+        QCOMPARE(list->count(), int(StyleList.size()) + 1);
+        QVERIFY(list->count() >= 9);
+        QVERIFY(!list->horizontalScrollBar()->isVisible());
+        QSet<int> rows;
+        for (int i = 0; i < list->count(); ++i) {
+            const QRect r = list->visualItemRect(list->item(i));
+            QVERIFY2(list->viewport()->rect().contains(r), qPrintable(list->item(i)->text()));
+            rows << r.top();
+            QCOMPARE(r.top() % 14, 0);
+        }
+        QVERIFY(rows.size() >= 2);
+
+        // More Styles than the list holds: the scroll bar reaches the rest.
+        TStyleList many;
+        for (int i = 0; i < 20; ++i)
+            many.push_back(NewStyle(QString("Style %1").arg(i)));
+        QVERIFY(WriteStylesFile(many));
+        ReloadStyles();
+        main.Preview->ShowStyles();
+        QTRY_VERIFY(list->horizontalScrollBar()->isVisible());
+        list->scrollToItem(list->item(20));
+        QTRY_VERIFY(list->viewport()->rect().intersects(list->visualItemRect(list->item(20))));
         Modified = false;
         ChunkList.clear();
     }

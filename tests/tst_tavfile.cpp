@@ -298,7 +298,11 @@ private slots:
         QTest::newRow("huge block count")
             << start + hex("FFFFFF7F") + QByteArray(64, 0) << int(TDocumentContent::Damaged) << 0;
         QTest::newRow("negative block count")
-            << start + hex("00000080") << int(TDocumentContent::Loaded) << 0;
+            << start + hex("00000080") << int(TDocumentContent::Damaged) << 0;
+        QTest::newRow("block count -1 before good blocks")
+            << start + hex("FFFFFFFF") + good.mid(43)
+            << int(TDocumentContent::Damaged) << 0;
+        QTest::newRow("no blocks") << start + hex("00000000") << int(TDocumentContent::Loaded) << 0;
         QByteArray badKind = EncodeDocument("[None]", "", everyKind());
         // The third block's kind (an image) becomes 9.
         const QByteArray imageKind = hex("02000000") + hex("0F000000") + "graphics\\sun.jpg";
@@ -361,6 +365,33 @@ private slots:
         QCOMPARE(LoadDocumentFile(path("missing.tkv")).status, TDocumentContent::NotAccepted);
         QVERIFY(!DocumentHeaderAccepted(path("missing.tkv")));
         QVERIFY(DocumentHeaderAccepted(path("bad.tkv")));  // its header alone is sound
+    }
+
+    // Reading touches nothing of the page; applying then does what a load does.
+    void readThenApply()
+    {
+        QVERIFY(TestEnv::writeFile(path("page.tkv"), EncodeDocument("[None]", "Hi", everyKind())));
+        ChunkList.push_back(TWebChunk::ofKind(KindPara));
+        PageTitle = "Old";
+        TDocumentContent content = ReadDocumentFile(path("page.tkv"));
+        QCOMPARE(content.status, TDocumentContent::Loaded);
+        QCOMPARE(content.Chunks.size(), size_t(6));
+        QCOMPARE(ChunkList.size(), size_t(1));
+        QCOMPARE(PageTitle, QString("Old"));
+        QVERIFY(view.loaded.isEmpty() && view.styleNames.isEmpty() && view.titles.isEmpty());
+        ApplyDocumentContent(content);
+        QVERIFY(content.Chunks.empty());
+        QCOMPARE(ChunkList.size(), size_t(7));
+        QCOMPARE(view.loaded, (QList<int>{1, 2, 3, 4, 5, 6}));
+        QCOMPARE(PageTitle, QString("Hi"));
+        // A refused file applies nothing.
+        QVERIFY(TestEnv::writeFile(path("bad.tkv"), header("1.50") + hex("FFFFFFFF")
+                                                        + hex("FFFFFFFF") + hex("FFFFFFFF")));
+        TDocumentContent bad = ReadDocumentFile(path("bad.tkv"));
+        QCOMPARE(bad.status, TDocumentContent::Damaged);
+        ApplyDocumentContent(bad);
+        QCOMPARE(ChunkList.size(), size_t(7));
+        QCOMPARE(view.loaded.size(), 6);
     }
 
     // A file of another kind is refused by its header alone; an endless one would never

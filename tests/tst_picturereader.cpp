@@ -1,0 +1,158 @@
+// The picture reader: the types Qt reads, PCX and PCD through the imaging library, and files
+// that are no picture of a type we read (PostScript among them) refused without running
+// anything.
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QtTest>
+#include <functional>
+
+#include <Magick++.h>
+
+#include "platform/PictureReader.h"
+#include "tests/TestEnv.h"
+
+namespace {
+
+const QColor Red(255, 0, 0), Blue(0, 0, 255);
+
+// A PCD (the library writes its fixed 768 x 512 base size): left half red, right half blue.
+QByteArray MakePcd()
+{
+    Magick::Image image(Magick::Geometry(768, 512), Magick::Color("red"));
+    image.fillColor(Magick::Color("blue"));
+    image.draw(Magick::DrawableRectangle(384, 0, 767, 511));
+    Magick::Blob blob;
+    image.magick("PCD");
+    image.write(&blob);
+    return QByteArray(static_cast<const char *>(blob.data()), qsizetype(blob.length()));
+}
+
+// A small PostScript program that would write a file if a PostScript interpreter ran it.
+QByteArray MakePostScript(const QString &marker)
+{
+    return "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n(" + marker.toLocal8Bit()
+           + ") (w) file dup (ran) writestring closefile\n0 0 moveto 10 10 lineto stroke\n"
+             "showpage\n%%EOF\n";
+}
+
+using Maker = std::function<QByteArray()>;
+
+bool nearColour(const QImage &img, int x, int y, const QColor &c)
+{
+    const QColor p = img.pixelColor(x, y);
+    return qAbs(p.red() - c.red()) < 80 && qAbs(p.green() - c.green()) < 80
+           && qAbs(p.blue() - c.blue()) < 80;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Maker)
+
+class TestPictureReader : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+
+    QString path(const QString &name) const { return dir.path() + "/" + name; }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        // A stand-in PostScript interpreter that leaves the mark if anything starts it.
+        const QString gs = path("bin/gs");
+        QVERIFY(TestEnv::writeFile(gs, "#!/bin/sh\necho ran > '" + path("ran").toLocal8Bit()
+                                           + "'\n"));
+        QVERIFY(QFile::setPermissions(gs, QFile::ReadOwner | QFile::ExeOwner));
+        qputenv("PATH", path("bin").toLocal8Bit() + ":" + qgetenv("PATH"));
+    }
+
+    void reads_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<Maker>("make");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("pcx") << "a.pcx" << Maker([] { return TestEnv::MakePcx(40, 30); }) << QSize(40, 30);
+        QTest::newRow("pcx, capital extension, odd width")
+            << "B.PCX" << Maker([] { return TestEnv::MakePcx(141, 3); }) << QSize(141, 3);
+        QTest::newRow("pcx named otherwise")
+            << "scan.dat" << Maker([] { return TestEnv::MakePcx(20, 10); }) << QSize(20, 10);
+        QTest::newRow("pcd") << "photo.pcd" << Maker(MakePcd) << QSize(768, 512);
+        QTest::newRow("png through Qt")
+            << "c.png" << Maker([] {
+                   QImage img(16, 8, QImage::Format_RGB32);
+                   img.fill(Blue);
+                   for (int y = 0; y < 8; ++y)
+                       for (int x = 0; x < 8; ++x)
+                           img.setPixelColor(x, y, Red);
+                   QByteArray bytes;
+                   QBuffer buffer(&bytes);
+                   buffer.open(QIODevice::WriteOnly);
+                   img.save(&buffer, "PNG");
+                   return bytes;
+               })
+            << QSize(16, 8);
+    }
+    void reads()
+    {
+        QFETCH(QString, name);
+        QFETCH(Maker, make);
+        QFETCH(QSize, size);
+        QVERIFY(TestEnv::writeFile(path(name), make()));
+        const TValueResult<QImage> read = ReadPicture(path(name));
+        QVERIFY2(read.Ok(), qPrintable(read.Problem()));
+        const QImage &img = read.Value();
+        QCOMPARE(img.size(), size);
+        const int w = size.width(), h = size.height();
+        QVERIFY(nearColour(img, 0, 0, Red));
+        QVERIFY(nearColour(img, w / 4, h - 1, Red));
+        QVERIFY(nearColour(img, w - w / 4, 0, Blue));
+        QVERIFY(nearColour(img, w - 1, h - 1, Blue));
+    }
+
+    // Nothing that is not a picture of a type we read is handed to anything else: a
+    // PostScript file is refused under any name and never runs.
+    void refused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<Maker>("make");
+        const QString marker = path("ran");
+        QTest::newRow("eps") << "a.eps" << Maker([=] { return MakePostScript(marker); });
+        QTest::newRow("postscript named pcx")
+            << "b.pcx" << Maker([=] { return MakePostScript(marker); });
+        QTest::newRow("postscript named pcd")
+            << "c.pcd" << Maker([=] { return MakePostScript(marker); });
+        QTest::newRow("empty pcx") << "d.pcx" << Maker([] { return QByteArray(); });
+        QTest::newRow("pcx cut in its header")
+            << "e.pcx" << Maker([] { return TestEnv::MakePcx(40, 30).left(60); });
+        QTest::newRow("pcx of huge size") << "f.pcx" << Maker([] {
+            QByteArray pcx = TestEnv::MakePcx(4, 4);
+            pcx[8] = pcx[9] = pcx[10] = pcx[11] = '\xff';
+            return pcx;
+        });
+        QTest::newRow("text") << "g.txt" << Maker([] { return QByteArray("hello\n"); });
+    }
+    void refused()
+    {
+        QFETCH(QString, name);
+        QFETCH(Maker, make);
+        QVERIFY(TestEnv::writeFile(path(name), make()));
+        const TValueResult<QImage> read = ReadPicture(path(name));
+        QVERIFY(!read.Ok());
+        QVERIFY(!read.Problem().isEmpty());
+        QVERIFY(!QFile::exists(path("ran")));
+    }
+
+    void missingFile()
+    {
+        const TValueResult<QImage> read = ReadPicture(path("none.pcx"));
+        QVERIFY(!read.Ok());
+        QVERIFY(!read.Problem().isEmpty());
+    }
+};
+
+TV_TEST_MAIN(TestPictureReader)
+#include "tst_picturereader.moc"
