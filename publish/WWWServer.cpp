@@ -239,6 +239,12 @@ TResult SaveServerList()
             keyringBefore << name;
 
     // The whole list is rebuilt in memory and reaches the file in one replacement (sync).
+    // The store's memory is shared by every settings object of the program: on failure the
+    // old values go back into it, so no later write of another setting stores the new list.
+    QList<QPair<QString, QVariant>> previous;
+    for (const QString &key : store->allKeys())
+        if (key.startsWith(group + QLatin1Char('/')))
+            previous.append({key, store->value(key)});
     store->remove(group);
     store->setValue(group + QLatin1Char('/') + marker, QString());
     bool keyringWorks = true;
@@ -290,9 +296,13 @@ TResult SaveServerList()
     if (scrambledInFile)
         restrictToUser(store->fileName());  // before the passwords are written into it
     store->sync();
-    if (store->status() != QSettings::NoError)
+    if (store->status() != QSettings::NoError) {
+        store->remove(group);
+        for (const auto &[key, value] : previous)
+            store->setValue(key, value);
         return TResult::Failure(
             LoadStr(StrId::ServerListNotSaved).arg(NativePath(store->fileName())));
+    }
     if (scrambledInFile)
         restrictToUser(store->fileName());
 

@@ -210,6 +210,33 @@ private slots:
         QVERIFY(Keyring::Read("WWWServers\\Alpha").status == Keyring::Status::NotFound);
     }
 
+    // A save that fails (full disk) leaves the stored list as it was, also after later
+    // settings writes of the same run.
+    void failedSaveChangesNothingLater()
+    {
+        setList({server("Alpha", ""), server("Beta", "")});
+        QVERIFY(SaveServerList().Ok());
+        QFile before(storeFile());
+        QVERIFY(before.open(QIODevice::ReadOnly));
+        const QByteArray stored = before.readAll();
+        before.close();
+
+        setList({server("Gamma", "")});
+        {
+            TestEnv::FileSizeLimit full(16);
+            QVERIFY(!SaveServerList().Ok());
+        }
+        WriteSetting("General", "PlaySounds", "No");  // another write of the same store
+        QCOMPARE(GetServerNames(), QStringList({"Alpha", "Beta"}));
+        QSettings s(storeFile(), QSettings::IniFormat);
+        QVERIFY(s.childGroups().contains("WWWServers"));
+        QCOMPARE(s.value("General/PlaySounds").toString(), QString("No"));
+        QVERIFY(!QString::fromLatin1(stored).contains("Gamma"));
+        QFile after(storeFile());
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QVERIFY(!after.readAll().contains("Gamma"));
+    }
+
     void duplicateAndUnnamedServers()
     {
         if (withoutKeyring())
