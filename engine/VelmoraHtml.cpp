@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <stdexcept>
 
-#include "platform/ProEditor.h"
 #include "engine/SafeWrite.h"
 #include "engine/VelmoraStyles.h"
 #include "engine/uUtils.h"
@@ -116,7 +116,7 @@ QString editorFolder(THtmlExport *ex)
 {
     if (ex && ex->AppPath)
         return ex->AppPath();
-    return ProEditor::GetAppPath();
+    throw std::runtime_error("the larger editor's folder was not given");
 }
 
 void fail(THtmlExport *ex, const QString &text)

@@ -372,6 +372,18 @@ private slots:
         ex.AppPath = []() -> QString { throw std::runtime_error("editor gone"); };
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, BuildPageHTML(true, true, nullptr, false, &ex));
     }
+
+    // The editor's folder comes from the caller only: with none given, no copy goes anywhere.
+    void exportStopsWithoutEditorFolder()
+    {
+        QTemporaryDir app;
+        HtmlDir = JoinPath(app.path(), "HTMLFiles");
+        writeFile(app.path() + "/HTMLFiles/graphics/a.jpg", "A");
+        ChunkList.push_back(image("graphics\\a.jpg", "", "", "", "http://", 0, 0));
+        THtmlExport ex;
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, BuildPageHTML(true, true, nullptr, false, &ex));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, BuildPageHTML(true, true, nullptr, false));
+    }
 };
 
 TV_TEST_MAIN(TestHtmlWriter)
