@@ -29,7 +29,7 @@ constexpr int StrNameTaken = 5083;
 constexpr int StrDeleteFailed = 7105;
 constexpr int StrRenameFailed = 7106;
 
-constexpr int PathRole = Qt::UserRole;        // SubItems[0]: the file's full path
+constexpr int PathRole = Qt::UserRole;            // SubItems[0]: the file's full path
 constexpr int ImageIndexRole = Qt::UserRole + 1;  // 0 template, 1 saved page
 
 bool SamePath(const QString &A, const QString &B)
@@ -37,7 +37,7 @@ bool SamePath(const QString &A, const QString &B)
     if (A.isEmpty() || B.isEmpty())
         return false;
     return QFileInfo(NativePath(A)).absoluteFilePath()
-           == QFileInfo(NativePath(B)).absoluteFilePath();
+        == QFileInfo(NativePath(B)).absoluteFilePath();
 }
 
 }  // namespace
@@ -89,10 +89,9 @@ void TChooseScreen::GetTemplates()
         const QString folder = JoinPath(AppDir, QString::fromLatin1(source.folder));
         const QIcon icon(ResourcePixmap(QString::fromLatin1(source.icon)));
         // Files only, hidden ones too; the extension in any letter case; sorted by name.
-        const QFileInfoList entries =
-            QDir(NativePath(folder))
-                .entryInfoList(QDir::Files | QDir::Hidden | QDir::System,
-                               QDir::Name | QDir::IgnoreCase);
+        const QFileInfoList entries = QDir(NativePath(folder))
+                                          .entryInfoList(QDir::Files | QDir::Hidden | QDir::System,
+                                                         QDir::Name | QDir::IgnoreCase);
         for (const QFileInfo &entry : entries) {
             if (entry.suffix().compare(QLatin1String(source.suffix), Qt::CaseInsensitive) != 0)
                 continue;
@@ -175,9 +174,9 @@ void TChooseScreen::Delete1Click()
         return;
     const QString path = item->data(PathRole).toString();
     const QString question = Main->DeleteConfirmText + QStringLiteral(" \"")
-                             + StripExtension(NameOnly(path)) + QStringLiteral("\"?");
-    if (Dialogs::MessageDlg(question, Dialogs::MsgKind::Warning,
-                            QMessageBox::Yes | QMessageBox::No, Main)
+        + StripExtension(NameOnly(path)) + QStringLiteral("\"?");
+    if (Dialogs::MessageDlg(question, Dialogs::MsgKind::Warning, QMessageBox::Yes | QMessageBox::No,
+                            Main)
         != QMessageBox::Yes)
         return;
 

@@ -21,9 +21,8 @@ QImage RenderPageThumbnail(const QString &Html, const QString &BaseFolder)
     QString base = NativePath(BaseFolder);
     if (!base.endsWith(QLatin1Char('/')))
         base += QLatin1Char('/');
-    const QImage page =
-        THtmlViewer::RenderHtml(Html, QUrl::fromLocalFile(base),
-                                QSize(ThumbPageWidth, ThumbPageHeight), LoadStr(32));
+    const QImage page = THtmlViewer::RenderHtml(
+        Html, QUrl::fromLocalFile(base), QSize(ThumbPageWidth, ThumbPageHeight), LoadStr(32));
     if (page.isNull())
         return QImage();
     return page.scaled(ThumbWidth, ThumbHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)

@@ -25,8 +25,9 @@
 TfrmMain *frmMain = nullptr;
 
 TfrmMain::TfrmMain(QWidget *parent)
-    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                              | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+    : QMainWindow(parent,
+                  Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                      | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_ui(std::make_unique<Ui::TfrmMain>()),
       ui(*m_ui)
 {
@@ -148,7 +149,8 @@ void TfrmMain::FormCreate()
     });
     step("choose screen", [&] { ShowRedPill(0); });
     step("upgrade button", [&] {
-        if (ReadSetting(QStringLiteral("General"), QStringLiteral("ProPrompt")) == QLatin1String("2"))
+        if (ReadSetting(QStringLiteral("General"), QStringLiteral("ProPrompt"))
+            == QLatin1String("2"))
             ui.sbGetPro->show();
     });
     step("send screen pages", [&] {
@@ -207,10 +209,7 @@ void TfrmMain::FormDestroy()
     CurrentChunkIndex = -1;
 }
 
-void TfrmMain::menFileExitClick()
-{
-    close();
-}
+void TfrmMain::menFileExitClick() { close(); }
 
 void TfrmMain::closeEvent(QCloseEvent *event)
 {

@@ -87,8 +87,7 @@ public:
 
 private:
     // A timer of the window calling Handler; an error in it is reported by the application.
-    QTimer *MakeTimer(const char *Name, int Interval, bool Running,
-                      void (TfrmMain::*Handler)());
+    QTimer *MakeTimer(const char *Name, int Interval, bool Running, void (TfrmMain::*Handler)());
     void DrawTavFrame(const QPixmap &Mascot);
     void WalkOneSlot(int From, int Dir, const QPixmap &Mascot);
     void WaitTavTick();
@@ -99,8 +98,8 @@ private:
     bool m_closePending = false;    // a close came while a switch ran
     QObject *m_toolbarMouse = nullptr;
     QPixmap m_toolbarPicture;
-public:
 
+public:
     // ===== Interface skin (MainSkin.cpp) =====================================================
     // The skin's tables: which control gets which text or picture.
     enum class SkinProp { Caption, Hint, Items, Font };
@@ -142,8 +141,8 @@ public:
 
 private:
     int m_lockDepth = 0;
-public:
 
+public:
     // ===== Screens' own classes ===============================================================
     // Each screen owns its form, timers, guard flags and handlers; the window wires them.
     TChooseScreen *Choose = nullptr;

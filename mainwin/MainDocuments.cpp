@@ -213,8 +213,8 @@ void TfrmMain::menFileSaveAsClick()
 bool TfrmMain::FileSaveAs(bool *PageWritten)
 {
     ShowSaveInfo(this);
-    const QString file = AskDocumentFile(
-        SaveDialogFolder(DocumentFileName, DefaultSaveFolder()), DocumentFileName);
+    const QString file =
+        AskDocumentFile(SaveDialogFolder(DocumentFileName, DefaultSaveFolder()), DocumentFileName);
     if (file.isEmpty() || !SaveBuilder(file))
         return false;
     const bool page = WritePageFile();
@@ -266,8 +266,8 @@ bool TfrmMain::SaveBuilder(const QString &FileName)
     if (CurrentState == 0)
         Choose->GetTemplates();
     if (!written) {
-        Dialogs::MessageDlg(FileProblemText(StrSaveFailed, FileName, error), Dialogs::MsgKind::Error,
-                            QMessageBox::Ok, this);
+        Dialogs::MessageDlg(FileProblemText(StrSaveFailed, FileName, error),
+                            Dialogs::MsgKind::Error, QMessageBox::Ok, this);
         return false;
     }
     Modified = false;
@@ -329,8 +329,8 @@ bool TfrmMain::WritePageFile()
 
 void TfrmMain::ReportPageFileFailed(const QString &FileName, const QString &Error)
 {
-    Dialogs::MessageDlg(FileProblemText(StrPageFileFailed, FileName, Error), Dialogs::MsgKind::Error,
-                        QMessageBox::Ok, this);
+    Dialogs::MessageDlg(FileProblemText(StrPageFileFailed, FileName, Error),
+                        Dialogs::MsgKind::Error, QMessageBox::Ok, this);
 }
 
 // --- Opening ----------------------------------------------------------------------------------

@@ -39,10 +39,8 @@ struct TStep {
     int Left;
 };
 constexpr TStep Steps[5] = {
-    {"Toolbutt1", "Toolbutt1", 146, 0},
-    {"Toolbutt2", "Toolbutt2", 170, 103},
-    {"Toolbutt3", "TK4Toolbutt3", 170, 230},
-    {"Toolbutt4", "TK4Toolbutt4", 170, 354},
+    {"Toolbutt1", "Toolbutt1", 146, 0},      {"Toolbutt2", "Toolbutt2", 170, 103},
+    {"Toolbutt3", "TK4Toolbutt3", 170, 230}, {"Toolbutt4", "TK4Toolbutt4", 170, 354},
     {"Toolbutt5", "TK4Toolbutt5", 140, 481},
 };
 // The mascot's left edge at each step.
@@ -125,7 +123,7 @@ private:
     bool InMenu(QObject *Object) const
     {
         return (qobject_cast<QMenu *>(Object) || qobject_cast<QMenuBar *>(Object))
-               && OfWindow(Object);
+            && OfWindow(Object);
     }
     bool InList(QObject *Object) const
     {
@@ -167,8 +165,8 @@ void TfrmMain::DrawToolbar()
             return true;
         });
     }
-    const QString name = ProEditorRunning ? QStringLiteral("TK4Toolbar")
-                                          : QStringLiteral("Toolbar");
+    const QString name =
+        ProEditorRunning ? QStringLiteral("TK4Toolbar") : QStringLiteral("Toolbar");
     m_toolbarPicture = ResourcePixmap(name);
     if (m_toolbarPicture.isNull()) {
         qDebug("screens: no picture %s", qPrintable(name));
@@ -227,7 +225,7 @@ void TfrmMain::ShowRedPill(int Target)
         if (Target == 1 && HtmlEditedByHand
             && Dialogs::MessageDlg(LoadStr(102), Dialogs::MsgKind::Warning,
                                    QMessageBox::Yes | QMessageBox::No, this)
-                   != QMessageBox::Yes)
+                != QMessageBox::Yes)
             return;
 
         FlagGuard nav(NavBusy);

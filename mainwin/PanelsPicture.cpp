@@ -22,8 +22,8 @@
 namespace {
 
 // Message numbers of the picture button.
-constexpr int MsgPictureUnreadable = 5090;  // %1 = file
-constexpr int MsgPictureCopyFailed = 5091;  // %1 = file, %2 = reason
+constexpr int MsgPictureUnreadable = 5090;     // %1 = file
+constexpr int MsgPictureCopyFailed = 5091;     // %1 = file, %2 = reason
 constexpr int MsgPictureConvertFailed = 5092;  // %1 = file, %2 = reason
 
 // Busy cursor for the lifetime of the object.
@@ -44,8 +44,8 @@ QString SafePictureName(const QString &FileName)
         if (c == QLatin1Char(' '))
             continue;
         const char16_t u = c.toLower().unicode();
-        const bool keep = (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '.'
-                          || u == '-' || u == '_';
+        const bool keep =
+            (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '.' || u == '-' || u == '_';
         name += keep ? QChar(u) : QLatin1Char('_');
     }
     if (name.isEmpty() || name.startsWith(QLatin1Char('.')))
@@ -117,8 +117,8 @@ PickResult TakePicture(const QString &Source)
     const int dot = name.lastIndexOf(QLatin1Char('.'));
     const QString stem = dot < 0 ? name : name.left(dot);
     const QString ext = dot < 0 ? QString() : name.mid(dot);
-    const bool convert = ext.toUpper() != QLatin1String(".JPG")
-                         && ext.toUpper() != QLatin1String(".GIF");
+    const bool convert =
+        ext.toUpper() != QLatin1String(".JPG") && ext.toUpper() != QLatin1String(".GIF");
 
     QByteArray jpeg;
     if (convert) {
@@ -151,10 +151,9 @@ PickResult TakePicture(const QString &Source)
         copyName = isOwnCopy ? name : stem + suffix + ext;
         const QString jpegName = stem + suffix + QStringLiteral(".jpg");
         const QString copyPath = graphics + QLatin1Char('/') + copyName;
-        const bool copyFree = isOwnCopy || SameFile(copyPath, Source)
-                              || FreeOrEqual(copyPath, sourceBytes);
-        const bool jpegFree =
-            !convert || FreeOrEqual(graphics + QLatin1Char('/') + jpegName, jpeg);
+        const bool copyFree =
+            isOwnCopy || SameFile(copyPath, Source) || FreeOrEqual(copyPath, sourceBytes);
+        const bool jpegFree = !convert || FreeOrEqual(graphics + QLatin1Char('/') + jpegName, jpeg);
         if (copyFree && jpegFree) {
             finalName = convert ? jpegName : copyName;
             break;
@@ -164,7 +163,8 @@ PickResult TakePicture(const QString &Source)
     QString error;
     const QString copyPath = graphics + QLatin1Char('/') + copyName;
     // An existing file of the chosen names is the source itself or holds the same bytes.
-    if (!isOwnCopy && !QFileInfo::exists(copyPath) && !WriteFileAtomic(copyPath, sourceBytes, &error))
+    if (!isOwnCopy && !QFileInfo::exists(copyPath)
+        && !WriteFileAtomic(copyPath, sourceBytes, &error))
         return copyFailed(error);
     const QString finalPath = graphics + QLatin1Char('/') + finalName;
     if (convert && !QFileInfo::exists(finalPath) && !WriteFileAtomic(finalPath, jpeg, &error))

@@ -96,7 +96,8 @@ void TPreviewScreen::SetupPreview()
             [this](int) { pagePreviewChange(); });
     connect(ui.memHTML, &QPlainTextEdit::textChanged, this, &TPreviewScreen::memHTMLChange);
     connect(ui.txtTitle, &QLineEdit::textChanged, this, [this] { txtTitleChange(); });
-    connect(Main->ui.ExternalPreview1, &QAction::triggered, this, [this] { ExternalPreview1Click(); });
+    connect(Main->ui.ExternalPreview1, &QAction::triggered, this,
+            [this] { ExternalPreview1Click(); });
 
     new TEventHook(ui.imgView, [this](QEvent *Event) {
         if (Event->type() == QEvent::MouseButtonPress) {
@@ -161,8 +162,8 @@ bool TPreviewScreen::WritePreviewText(const QString &FileName, const QString &Te
     QString error;
     if (WriteFileAtomic(FileName, EncodeAnsi(Text), &error))
         return true;
-    Dialogs::MessageDlg(LoadStr(WriteErrorText).arg(NativePath(FileName), error), Dialogs::MsgKind::Error,
-                        QMessageBox::Ok, Main);
+    Dialogs::MessageDlg(LoadStr(WriteErrorText).arg(NativePath(FileName), error),
+                        Dialogs::MsgKind::Error, QMessageBox::Ok, Main);
     return false;
 }
 
@@ -183,8 +184,7 @@ void TPreviewScreen::ShowLinesInViewer(const QStringList &Lines)
 void TPreviewScreen::ShowRover()
 {
     FlagGuard rover(InShowRover);
-    if (QListWidget *styles = uiStyles.lstStyles;
-        styles->currentRow() < 0 && styles->count() > 0) {
+    if (QListWidget *styles = uiStyles.lstStyles; styles->currentRow() < 0 && styles->count() > 0) {
         const QSignalBlocker quiet(styles);
         styles->setCurrentRow(0);
     }
@@ -230,8 +230,8 @@ void TPreviewScreen::LayoutFullPanel()
     QFrame *bar = StylesBar();
     QWidget *main = Main->ui.pnlMain;
     const int barHeight = bar ? bar->height() : 41;
-    Main->ui.panBackLower->setGeometry(0, main->height() - Main->ui.panBackLower->height(), main->width(),
-                                 Main->ui.panBackLower->height());
+    Main->ui.panBackLower->setGeometry(0, main->height() - Main->ui.panBackLower->height(),
+                                       main->width(), Main->ui.panBackLower->height());
     ctlHTML->setGeometry(2, 2, main->width() - 4,
                          main->height() - Main->ui.panBackLower->height() - 2 - barHeight);
     ctlHTML->raise();
@@ -346,8 +346,7 @@ void TPreviewScreen::txtTitleChange()
         return;
     PageTitle = ui.txtTitle->text();
     SetMemoText(ReplaceBetween(MemoText(), QStringLiteral("<TITLE>"), QStringLiteral("</TITLE>"),
-                               QStringLiteral("<TITLE>") + PageTitle
-                                   + QStringLiteral("</TITLE>")));
+                               QStringLiteral("<TITLE>") + PageTitle + QStringLiteral("</TITLE>")));
     Modified = true;
 }
 
@@ -368,7 +367,7 @@ void TPreviewScreen::ExternalPreview1Click()
         return;
     // The file is handed to the desktop's opener as an address, never through a shell.
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(NativePath(file))))
-        Dialogs::MessageDlg(Main->PreviewErrorText.isEmpty() ? LoadStr(5079) : Main->PreviewErrorText,
+        Dialogs::MessageDlg(Main->PreviewErrorText.isEmpty() ? LoadStr(5079)
+                                                             : Main->PreviewErrorText,
                             Dialogs::MsgKind::Information, QMessageBox::Ok, Main);
 }
-
