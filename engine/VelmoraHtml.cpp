@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <stdexcept>
 
+#include "engine/SettingsKeys.h"
 #include "engine/SafeWrite.h"
 #include "engine/VelmoraStyles.h"
 #include "engine/uUtils.h"
@@ -41,7 +42,7 @@ QString AlignWord(quint8 Code)
 
 QString MakerSiteAddress()
 {
-    const QString value = ReadSetting(QStringLiteral("General"), QStringLiteral("MakerSiteAddress"));
+    const QString value = ReadSetting(SettingKey::General, SettingKey::MakerSiteAddress);
     // Only a plain "http://host[/path]" address: it goes between double quotes in the page.
     if (value.startsWith(QLatin1String("http://")) && value.size() > 7) {
         bool plain = true;

@@ -13,6 +13,7 @@
 #include <QSignalBlocker>
 
 #include "platform/Dialogs.h"
+#include "engine/StringIds.h"
 #include "engine/Guards.h"
 #include "mainwin/EventHook.h"
 #include "mainwin/ChooseScreen.h"
@@ -24,10 +25,6 @@
 #include "engine/uUtils.h"
 
 namespace {
-
-constexpr int StrNameTaken = 5083;
-constexpr int StrDeleteFailed = 7105;
-constexpr int StrRenameFailed = 7106;
 
 constexpr int PathRole = Qt::UserRole;            // SubItems[0]: the file's full path
 constexpr int ImageIndexRole = Qt::UserRole + 1;  // 0 template, 1 saved page
@@ -185,7 +182,7 @@ void TChooseScreen::Delete1Click()
     QFile page(native);
     if (page.exists() && !page.remove()) {
         // The page stays, and so does its thumbnail.
-        Dialogs::MessageDlg(FileProblemText(StrDeleteFailed, native, page.errorString()),
+        Dialogs::MessageDlg(FileProblemText(StrId::DeleteFailed, native, page.errorString()),
                             Dialogs::MsgKind::Error, QMessageBox::Ok, Main);
         GetTemplates();
         return;
@@ -256,7 +253,8 @@ void TChooseScreen::Rename1Click()
     static const QString forbidden = QStringLiteral("\\/:*?\"<>|");
     for (const QChar c : newName) {
         if (forbidden.contains(c)) {
-            Dialogs::MessageDlg(LoadStr(5082), Dialogs::MsgKind::Warning, QMessageBox::Ok, Main);
+            Dialogs::MessageDlg(LoadStr(StrId::NameCharsRefused), Dialogs::MsgKind::Warning,
+                                QMessageBox::Ok, Main);
             newName = oldName;
             break;
         }
@@ -272,7 +270,7 @@ void TChooseScreen::Rename1Click()
     const QString newNative = NativePath(newPath);
     // On this system a rename would silently replace a page of that name.
     if (QFileInfo::exists(newNative) && !SamePath(oldPath, newPath)) {
-        Dialogs::MessageDlg(LoadStr(StrNameTaken), Dialogs::MsgKind::Warning, QMessageBox::Ok,
+        Dialogs::MessageDlg(LoadStr(StrId::NameTaken), Dialogs::MsgKind::Warning, QMessageBox::Ok,
                             Main);
         item->setText(oldName);
         return;
@@ -281,7 +279,7 @@ void TChooseScreen::Rename1Click()
     if (QFile page(oldNative); page.exists()) {
         moved = page.rename(newNative);
         if (!moved) {
-            Dialogs::MessageDlg(FileProblemText(StrRenameFailed, oldNative, page.errorString()),
+            Dialogs::MessageDlg(FileProblemText(StrId::RenameFailed, oldNative, page.errorString()),
                                 Dialogs::MsgKind::Error, QMessageBox::Ok, Main);
             item->setText(oldName);
             return;

@@ -1,4 +1,5 @@
 #include "mainwin/Grab.h"
+#include "engine/StringIds.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -13,7 +14,6 @@
 #include "engine/uUtils.h"
 
 namespace {
-constexpr int StrThumbnailFailed = 7103;
 }
 
 QImage RenderPageThumbnail(const QString &Html, const QString &BaseFolder)
@@ -21,8 +21,9 @@ QImage RenderPageThumbnail(const QString &Html, const QString &BaseFolder)
     QString base = NativePath(BaseFolder);
     if (!base.endsWith(QLatin1Char('/')))
         base += QLatin1Char('/');
-    const QImage page = THtmlViewer::RenderHtml(
-        Html, QUrl::fromLocalFile(base), QSize(ThumbPageWidth, ThumbPageHeight), LoadStr(32));
+    const QImage page = THtmlViewer::RenderHtml(Html, QUrl::fromLocalFile(base),
+                                                QSize(ThumbPageWidth, ThumbPageHeight),
+                                                LoadStr(StrId::DefaultFont));
     if (page.isNull())
         return QImage();
     return page.scaled(ThumbWidth, ThumbHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
@@ -51,7 +52,7 @@ bool TfrmMain::MakePageThumbnail(const QString &ThumbFile)
     Choose->PopupItem = nullptr;
 
     const auto failed = [&](const QString &Error) {
-        Dialogs::MessageDlg(FileProblemText(StrThumbnailFailed, ThumbFile, Error),
+        Dialogs::MessageDlg(FileProblemText(StrId::ThumbnailFailed, ThumbFile, Error),
                             Dialogs::MsgKind::Warning, QMessageBox::Ok, this);
         return false;
     };

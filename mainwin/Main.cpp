@@ -1,4 +1,6 @@
 #include "mainwin/Main.h"
+#include "engine/SettingsKeys.h"
+#include "engine/StringIds.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -114,8 +116,7 @@ void TfrmMain::FormCreate()
 
     ChunkList.clear();
 
-    WriteSetting(QStringLiteral("General"), QStringLiteral("Path"),
-                 QCoreApplication::applicationFilePath());
+    WriteSetting(SettingKey::General, SettingKey::Path, QCoreApplication::applicationFilePath());
     HtmlDir = JoinPath(AppDir, QStringLiteral("HTMLFiles"));
 
     step("palette", [&] {
@@ -124,12 +125,10 @@ void TfrmMain::FormCreate()
     });
 
     step("sounds", [&] {
-        if (ReadSetting(QStringLiteral("General"), QStringLiteral("PlaySounds"))
-            == QLatin1String("No")) {
+        if (ReadSetting(SettingKey::General, SettingKey::PlaySounds) == QLatin1String("No")) {
             ui.Sounds->setChecked(false);
         } else {
-            WriteSetting(QStringLiteral("General"), QStringLiteral("PlaySounds"),
-                         QStringLiteral("Yes"));
+            WriteSetting(SettingKey::General, SettingKey::PlaySounds, QStringLiteral("Yes"));
             ui.Sounds->setChecked(true);
         }
     });
@@ -149,14 +148,13 @@ void TfrmMain::FormCreate()
     });
     step("choose screen", [&] { ShowRedPill(0); });
     step("upgrade button", [&] {
-        if (ReadSetting(QStringLiteral("General"), QStringLiteral("ProPrompt"))
-            == QLatin1String("2"))
+        if (ReadSetting(SettingKey::General, SettingKey::ProPrompt) == QLatin1String("2"))
             ui.sbGetPro->show();
     });
     step("send screen pages", [&] {
         // The magnifier's caption and the pages under it belong to the Send screen.
         if (auto *mag = findChild<QLabel *>(QStringLiteral("lblMag")))
-            mag->setText(LoadStr(5077) + QStringLiteral(" Quorvin"));
+            mag->setText(LoadStr(StrId::VisitLogoCaption) + QStringLiteral(" Quorvin"));
         for (const char *name : {"imgYourPage", "imgPalvPage", "imgOrletPage", "imgVenmPage"})
             if (auto *page = findChild<QWidget *>(QLatin1String(name)))
                 page->hide();

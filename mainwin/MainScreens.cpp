@@ -16,6 +16,7 @@
 #include <QtDebug>
 
 #include "platform/Dialogs.h"
+#include "engine/StringIds.h"
 #include "engine/Guards.h"
 #include "platform/HtmlViewer.h"
 #include "mainwin/EventHook.h"
@@ -223,7 +224,7 @@ void TfrmMain::ShowRedPill(int Target)
 
         // Back to Build after hand edits of the HTML.
         if (Target == 1 && HtmlEditedByHand
-            && Dialogs::MessageDlg(LoadStr(102), Dialogs::MsgKind::Warning,
+            && Dialogs::MessageDlg(LoadStr(StrId::LoseHtmlChanges), Dialogs::MsgKind::Warning,
                                    QMessageBox::Yes | QMessageBox::No, this)
                 != QMessageBox::Yes)
             return;
@@ -347,7 +348,7 @@ void TfrmMain::ChangeState(int Target)
         clearMemo();
         break;
     case 2:
-        Preview->ui.imgView->setToolTip(LoadStr(5059));
+        Preview->ui.imgView->setToolTip(LoadStr(StrId::ViewToggleHint));
         SetPicture(Preview->ui.imgView, QStringLiteral("Max_Up"));
         ui.pnlBuild->hide();
         ui.pnlChoose->hide();

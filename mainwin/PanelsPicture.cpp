@@ -13,6 +13,7 @@
 #include <QPainter>
 
 #include "platform/Dialogs.h"
+#include "engine/StringIds.h"
 #include "mainwin/PanelsScreen.h"
 #include "mainwin/Main.h"
 #include "engine/SafeWrite.h"
@@ -20,11 +21,6 @@
 #include "engine/uUtils.h"
 
 namespace {
-
-// Message numbers of the picture button.
-constexpr int MsgPictureUnreadable = 5090;     // %1 = file
-constexpr int MsgPictureCopyFailed = 5091;     // %1 = file, %2 = reason
-constexpr int MsgPictureConvertFailed = 5092;  // %1 = file, %2 = reason
 
 // Busy cursor for the lifetime of the object.
 class BusyCursor {
@@ -89,16 +85,16 @@ PickResult TakePicture(const QString &Source)
     reader.setAutoTransform(true);
     const QImage picture = reader.read();
     if (picture.isNull()) {
-        r.error = LoadStr(MsgPictureUnreadable).arg(shownName);
+        r.error = LoadStr(StrId::PictureUnreadable).arg(shownName);
         return r;
     }
 
     const auto copyFailed = [&](const QString &reason) {
-        r.error = LoadStr(MsgPictureCopyFailed).arg(shownName, reason);
+        r.error = LoadStr(StrId::PictureCopyFailed).arg(shownName, reason);
         return r;
     };
     const auto convertFailed = [&](const QString &reason) {
-        r.error = LoadStr(MsgPictureConvertFailed).arg(shownName, reason);
+        r.error = LoadStr(StrId::PictureConvertFailed).arg(shownName, reason);
         return r;
     };
 

@@ -3,6 +3,8 @@
 
 #include "mainwin/EventHook.h"
 #include "mainwin/PreviewScreen.h"
+#include "engine/SettingsKeys.h"
+#include "engine/StringIds.h"
 #include "mainwin/Main.h"
 #include "ui_Main.h"
 
@@ -31,7 +33,6 @@ namespace {
 
 const QString PreviewFileBase = QStringLiteral("~tmpprvw.html");
 // "The file %1 could not be written: %2"
-constexpr int WriteErrorText = 5086;
 
 // The text the viewer gets: block-level DIVs become paragraphs, the memo keeps its text.
 QString ViewerText(QString Text)
@@ -162,7 +163,7 @@ bool TPreviewScreen::WritePreviewText(const QString &FileName, const QString &Te
     QString error;
     if (WriteFileAtomic(FileName, EncodeAnsi(Text), &error))
         return true;
-    Dialogs::MessageDlg(LoadStr(WriteErrorText).arg(NativePath(FileName), error),
+    Dialogs::MessageDlg(LoadStr(StrId::FileNotWritten).arg(NativePath(FileName), error),
                         Dialogs::MsgKind::Error, QMessageBox::Ok, Main);
     return false;
 }
@@ -319,8 +320,7 @@ void TPreviewScreen::memHTMLChange()
     if (HtmlWarnUndoing || HtmlEditedByHand)
         return;
     // The memo now holds a hand edit, whether the warning is asked or not.
-    if (ReadSetting(QStringLiteral("General"), QStringLiteral("ShowHTMLWarning"))
-        == QLatin1String("No")) {
+    if (ReadSetting(SettingKey::General, SettingKey::ShowHTMLWarning) == QLatin1String("No")) {
         HtmlEditedByHand = true;
         return;
     }
@@ -367,7 +367,7 @@ void TPreviewScreen::ExternalPreview1Click()
         return;
     // The file is handed to the desktop's opener as an address, never through a shell.
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(NativePath(file))))
-        Dialogs::MessageDlg(Main->PreviewErrorText.isEmpty() ? LoadStr(5079)
+        Dialogs::MessageDlg(Main->PreviewErrorText.isEmpty() ? LoadStr(StrId::BrowserPreviewFailed)
                                                              : Main->PreviewErrorText,
                             Dialogs::MsgKind::Information, QMessageBox::Ok, Main);
 }

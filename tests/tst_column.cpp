@@ -23,7 +23,7 @@ std::vector<TWebChunk *> makePage(int Count)
 {
     std::vector<TWebChunk *> ids;
     for (int i = 0; i < Count; ++i) {
-        ChunkList.push_back(TWebChunk::ofKind(i % 6));
+        ChunkList.push_back(TWebChunk::ofKind(TBlockKind(i % 6)));
         ids.push_back(ChunkList.back().get());
     }
     return ids;
@@ -387,7 +387,7 @@ private slots:
             case 0:
             case 1: {  // insert
                 const int row = int(rng.bounded(9));
-                auto chunk = TWebChunk::ofKind(int(rng.bounded(6)));
+                auto chunk = TWebChunk::ofKind(TBlockKind(rng.bounded(6)));
                 TWebChunk *p = chunk.get();
                 const int expectIndex = row >= TileList.size() ? count : TileList[row].ChunkIndex;
                 const auto r = TileList.InsertBlock(row, std::move(chunk));
@@ -464,20 +464,20 @@ private slots:
         QTest::addColumn<int>("shownRow");   // highlighted row
         QTest::addColumn<bool>("slides");    // the brick slides home (else it is home at once)
 
-        QTest::newRow("left 152 inserts") << 3 << 0 << KindLink << 152 << 1 << false << 1 << 0 << 1 << true;
-        QTest::newRow("left 151 slides home") << 3 << 0 << KindLink << 151 << 1 << false << -1 << 0 << 0 << true;
-        QTest::newRow("left 97 slides home") << 3 << 0 << KindImage << 97 << 1 << true << -1 << 0 << 0 << true;
-        QTest::newRow("left 96 is home at once") << 3 << 0 << KindImage << 96 << 1 << true << -1 << 0 << 0 << false;
-        QTest::newRow("empty column") << 0 << 0 << KindPara << 152 << 3 << false << 0 << 0 << 0 << true;
-        QTest::newRow("append below the last tile") << 3 << 0 << KindHeading << 199 << 6 << false << 3 << 0 << 3 << true;
-        QTest::newRow("ninth in row 0") << 8 << 0 << KindEmail << 180 << 0 << false << 0 << 0 << 0 << true;
-        QTest::newRow("ninth in row 6") << 8 << 0 << KindEmail << 180 << 6 << false << 6 << 0 << 6 << true;
-        QTest::newRow("ninth in row 7") << 8 << 0 << KindLine << 180 << 7 << false << 7 << 0 << 7 << true;
-        QTest::newRow("ninth in row 8") << 8 << 0 << KindLine << 180 << 8 << false << 8 << 1 << 7 << true;
-        QTest::newRow("full, blocks below, row 2") << 12 << 2 << KindPara << 160 << 2 << false << 4 << 2 << 2 << true;
-        QTest::newRow("full, blocks below, row 7") << 12 << 2 << KindPara << 160 << 7 << false << 9 << 3 << 6 << true;
-        QTest::newRow("full, at the end, row 7") << 12 << 4 << KindPara << 160 << 7 << false << 11 << 4 << 7 << true;
-        QTest::newRow("full, blocks below, row 8") << 12 << 0 << KindPara << 160 << 8 << false << 12 << 5 << 7 << true;
+        QTest::newRow("left 152 inserts") << 3 << 0 << int(KindLink) << 152 << 1 << false << 1 << 0 << 1 << true;
+        QTest::newRow("left 151 slides home") << 3 << 0 << int(KindLink) << 151 << 1 << false << -1 << 0 << 0 << true;
+        QTest::newRow("left 97 slides home") << 3 << 0 << int(KindImage) << 97 << 1 << true << -1 << 0 << 0 << true;
+        QTest::newRow("left 96 is home at once") << 3 << 0 << int(KindImage) << 96 << 1 << true << -1 << 0 << 0 << false;
+        QTest::newRow("empty column") << 0 << 0 << int(KindPara) << 152 << 3 << false << 0 << 0 << 0 << true;
+        QTest::newRow("append below the last tile") << 3 << 0 << int(KindHeading) << 199 << 6 << false << 3 << 0 << 3 << true;
+        QTest::newRow("ninth in row 0") << 8 << 0 << int(KindEmail) << 180 << 0 << false << 0 << 0 << 0 << true;
+        QTest::newRow("ninth in row 6") << 8 << 0 << int(KindEmail) << 180 << 6 << false << 6 << 0 << 6 << true;
+        QTest::newRow("ninth in row 7") << 8 << 0 << int(KindLine) << 180 << 7 << false << 7 << 0 << 7 << true;
+        QTest::newRow("ninth in row 8") << 8 << 0 << int(KindLine) << 180 << 8 << false << 8 << 1 << 7 << true;
+        QTest::newRow("full, blocks below, row 2") << 12 << 2 << int(KindPara) << 160 << 2 << false << 4 << 2 << 2 << true;
+        QTest::newRow("full, blocks below, row 7") << 12 << 2 << int(KindPara) << 160 << 7 << false << 9 << 3 << 6 << true;
+        QTest::newRow("full, at the end, row 7") << 12 << 4 << int(KindPara) << 160 << 7 << false << 11 << 4 << 7 << true;
+        QTest::newRow("full, blocks below, row 8") << 12 << 0 << int(KindPara) << 160 << 8 << false << 12 << 5 << 7 << true;
     }
     void insertBrick()
     {

@@ -73,6 +73,7 @@ void makeFragment(TWebChunk &c)
     case KindHeading: HeadingHTML(c); break;
     case KindEmail: EmailHTML(c); break;
     case KindLine: LineHTML(c); break;
+    case KindNone: break;
     }
 }
 
@@ -241,7 +242,7 @@ private slots:
         QCOMPARE(BuildPageHTML(false, false, nullptr, false),
                  Head + "<BODY>\r\n</BODY>\r\n</HTML>\r\n");
         auto odd = std::make_unique<TWebChunk>();
-        odd->Kind = 9;
+        odd->Kind = TBlockKind(9);  // a kind no file may hold
         odd->HTML = QStringLiteral("kept");
         ChunkList.push_back(std::move(odd));
         ChunkList.push_back(para("Hello", 0, 0));

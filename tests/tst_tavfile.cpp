@@ -137,6 +137,8 @@ void compareChunks(const TChunkList &a, const TChunkList &b)
             QCOMPARE(x.Line->Width, y.Line->Width);
             QCOMPARE(x.Line->Thickness, y.Line->Thickness);
             break;
+        case KindNone:
+            QFAIL("a block without a kind");
         }
     }
 }
