@@ -17,8 +17,6 @@
 namespace TestEnv {
 
 namespace {
-QTemporaryDir *g_home = nullptr;
-
 // Without an answer set up by the test, a dialog fails the test instead of waiting forever
 // for a person.
 QMessageBox::StandardButton unexpectedMessage(const QString &text, Dialogs::MsgKind,
@@ -92,17 +90,10 @@ void restoreDialogHooks()
     Dialogs::setModalHook(unexpectedForm);
 }
 
-QString home() { return g_home ? g_home->path() : QString(); }
-
 int run(int argc, char **argv, QObject *suite)
 {
     QTemporaryDir homeDir;
-    g_home = &homeDir;
-    qputenv("HOME", homeDir.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (homeDir.path() + "/.config").toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (homeDir.path() + "/.local/share").toLocal8Bit());
-    qputenv("XDG_CACHE_HOME", (homeDir.path() + "/.cache").toLocal8Bit());
-    QStandardPaths::setTestModeEnabled(true);
+    usePrivateHome(homeDir.path());
 
     PrepareWebEngine();
     TApplication app(argc, argv);
@@ -110,34 +101,7 @@ int run(int argc, char **argv, QObject *suite)
     restoreDialogHooks();
     const int rc = QTest::qExec(suite, argc, argv);
     TarvikReg.reset();
-    g_home = nullptr;
     return rc;
-}
-
-QByteArray readFile(const QString &Path)
-{
-    QFile f(Path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &Path, const QByteArray &Bytes)
-{
-    QDir().mkpath(QFileInfo(Path).absolutePath());
-    QFile f(Path);
-    return f.open(QIODevice::WriteOnly) && f.write(Bytes) == Bytes.size();
-}
-
-void resetUserData()
-{
-    TarvikReg.reset();
-    const QString config =
-        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    QDir(config + "/Quorvin").removeRecursively();
-    QDir(NativePath(AppDir)).removeRecursively();
-    InitAppDir();
-    SeedAppDir();
-    TarvikReg = std::make_unique<TTarvikReg>();
-    TarvikReg->OpenProductKey(QString(), false);
 }
 
 MessageAnswers::MessageAnswers(std::deque<QMessageBox::StandardButton> answers)

@@ -1,7 +1,7 @@
 #pragma once
-// Test set-up shared by all suites: a private HOME (so settings, the program folder and the
-// keyring live in a temporary folder), the application object the program uses, and answers
-// for dialogs.
+// Test set-up shared by the window's suites: what EngineEnv.h gives (a private HOME, so that
+// settings, the program folder and the keyring live in a temporary folder), the application
+// object the program uses, the main window, and answers for dialogs.
 
 #include <QColor>
 #include <QImage>
@@ -13,10 +13,9 @@
 #include <QTemporaryDir>
 #include <deque>
 
-#include <csignal>
-#include <sys/resource.h>
 
 #include "platform/Dialogs.h"
+#include "tests/EngineEnv.h"
 
 class TfrmMain;
 
@@ -24,14 +23,6 @@ namespace TestEnv {
 
 // Runs the suite inside the program's own application object.
 int run(int argc, char **argv, QObject *suite);
-
-// The temporary HOME of this run.
-QString home();
-
-// The bytes of a file ("" when it cannot be read).
-QByteArray readFile(const QString &Path);
-// Writes a file (its folder is made when missing); false when that failed.
-bool writeFile(const QString &Path, const QByteArray &Bytes);
 
 // Every message box, file dialog and form that no test answer is set up for fails the test
 // (instead of waiting for a person). Called at start; call it where a test removed a hook.
@@ -47,10 +38,6 @@ void answerSaveInfo(int *Shown = nullptr);
 
 // Share of the pixels of Img inside Area whose colour is within Tol of C in each channel.
 double colourShare(const QImage &Img, const QRect &Area, const QColor &C, int Tol = 40);
-
-// Deletes the settings file and every file in the program folder, then seeds the program
-// folder afresh, as on a first start.
-void resetUserData();
 
 // Answers message boxes in order; each answer records the text it answered.
 class MessageAnswers {
@@ -81,23 +68,6 @@ public:
 private:
     std::deque<Answer> m_answers;
     QList<Dialogs::FileRequest> m_requests;
-};
-
-// Writes beyond Bytes fail (as on a full disk) while the object lives; works as root too.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &m_old); }
-
-private:
-    rlimit m_old{};
 };
 
 }  // namespace TestEnv

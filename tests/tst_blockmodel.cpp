@@ -2,7 +2,7 @@
 
 #include <QtTest>
 
-#include "tests/TestEnv.h"
+#include "tests/EngineEnv.h"
 #include "engine/Velmora.h"
 #include "engine/uUtils.h"
 
@@ -150,5 +150,5 @@ private slots:
     }
 };
 
-TV_TEST_MAIN(TestBlockModel)
+TV_ENGINE_TEST_MAIN(TestBlockModel)
 #include "tst_blockmodel.moc"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <stdexcept>
 
-#include "tests/TestEnv.h"
+#include "tests/EngineEnv.h"
 #include "engine/Velmora.h"
 #include "engine/VelmoraHtml.h"
 #include "engine/VelmoraStyles.h"
@@ -387,5 +387,5 @@ private slots:
     }
 };
 
-TV_TEST_MAIN(TestHtmlWriter)
+TV_ENGINE_TEST_MAIN(TestHtmlWriter)
 #include "tst_htmlwriter.moc"

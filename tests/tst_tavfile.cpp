@@ -3,7 +3,7 @@
 #include <QtTest>
 
 #include "engine/TavFile.h"
-#include "tests/TestEnv.h"
+#include "tests/EngineEnv.h"
 #include "engine/Velmora.h"
 #include "engine/uUtils.h"
 
@@ -448,5 +448,5 @@ private slots:
     }
 };
 
-TV_TEST_MAIN(TestTavFile)
+TV_ENGINE_TEST_MAIN(TestTavFile)
 #include "tst_tavfile.moc"

@@ -9,7 +9,7 @@
 
 #include <sys/stat.h>
 
-#include "tests/TestEnv.h"
+#include "tests/EngineEnv.h"
 #include "engine/uUtils.h"
 
 namespace {
@@ -479,5 +479,5 @@ private slots:
     }
 };
 
-TV_TEST_MAIN(TestUtils)
+TV_ENGINE_TEST_MAIN(TestUtils)
 #include "tst_utils.moc"
