@@ -62,8 +62,7 @@ bool writeFile(const QString &Path, const QByteArray &Bytes)
 void resetUserData()
 {
     TarvikReg.reset();
-    const QString config =
-        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     QDir(config + "/Quorvin").removeRecursively();
     QDir(NativePath(AppDir)).removeRecursively();
     InitAppDir();

@@ -49,9 +49,9 @@ private:
 
 }  // namespace TestEnv
 
-#define TV_ENGINE_TEST_MAIN(TestClass)                                                       \
-    int main(int argc, char **argv)                                                          \
-    {                                                                                        \
-        TestClass suite;                                                                     \
-        return TestEnv::runEngine(argc, argv, &suite);                                       \
+#define TV_ENGINE_TEST_MAIN(TestClass)                                                             \
+    int main(int argc, char **argv)                                                                \
+    {                                                                                              \
+        TestClass suite;                                                                           \
+        return TestEnv::runEngine(argc, argv, &suite);                                             \
     }

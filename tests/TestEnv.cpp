@@ -7,6 +7,9 @@
 #include <QStandardPaths>
 
 #include "mainwin/Main.h"
+#include "mainwin/ColumnScreen.h"
+#include "engine/VelmoraColumn.h"
+#include <QWindow>
 #include "mainwin/SaveInfo.h"
 #include "engine/Seed.h"
 #include "mainwin/TApplication.h"
@@ -52,6 +55,24 @@ TfrmMain *shownMainWindow()
         return nullptr;
     }
     return w;
+}
+
+bool dropBrick(TfrmMain *W, int Kind, int Left, int Row)
+{
+    QWindow *win = W->windowHandle();
+    QWidget *panel = W->Column->ui.pnlToolBox;
+    TWebBlock *brick = W->Column->BrickOfKind(Kind);
+    const auto inPanel = [&](QPoint P) { return panel->mapTo(W, P); };
+    const int home = brick->property("Tag").toInt();
+    QTest::mousePress(win, Qt::LeftButton, {}, brick->mapTo(W, QPoint(47, 5)));
+    QTest::mouseMove(win, inPanel(brick->pos() + QPoint(48, 5)));  // only picks it up
+    if (!DraggingBrick)
+        return false;
+    QTest::mouseMove(win, inPanel({60 + 47, home + 5}));
+    const QPoint drop(Left + 47, 32 * Row + 4 + 5);
+    QTest::mouseMove(win, inPanel(drop));
+    QTest::mouseRelease(win, Qt::LeftButton, {}, inPanel(drop));
+    return true;
 }
 
 void answerSaveInfo(int *Shown)
