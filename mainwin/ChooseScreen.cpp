@@ -19,6 +19,7 @@
 #include "mainwin/ChooseScreen.h"
 #include "mainwin/Main.h"
 #include "ui_Main.h"
+#include "engine/PageFiles.h"
 #include "engine/TavFile.h"
 #include "engine/Velmora.h"
 #include "mainwin/dlgOpen.h"
@@ -179,16 +180,12 @@ void TChooseScreen::Delete1Click()
 
     const QString native = NativePath(path);
     const bool wasOpen = SamePath(path, Main->DocumentFileName);
-    QFile page(native);
-    if (page.exists() && !page.remove()) {
+    if (const TResult deleted = DeletePageFile(path); !deleted) {
         // The page stays, and so does its thumbnail.
-        Dialogs::MessageDlg(FileProblemText(StrId::DeleteFailed, native, page.errorString()),
-                            Dialogs::MsgKind::Error, QMessageBox::Ok, Main);
+        Dialogs::MessageDlg(deleted.Problem(), Dialogs::MsgKind::Error, QMessageBox::Ok, Main);
         GetTemplates();
         return;
     }
-    if (QFileInfo::exists(native + QStringLiteral(".bmp")))
-        QFile::remove(native + QStringLiteral(".bmp"));
     if (wasOpen && !QFileInfo::exists(native)) {
         // The open page has no file any more: it must be saved under a name again.
         Main->DocumentFileName.clear();
@@ -266,30 +263,20 @@ void TChooseScreen::Rename1Click()
 
     const QString folder = oldPath.left(oldPath.size() - fileName.size());
     const QString newPath = folder + newName + extension;
-    const QString oldNative = NativePath(oldPath);
-    const QString newNative = NativePath(newPath);
     // On this system a rename would silently replace a page of that name.
-    if (QFileInfo::exists(newNative) && !SamePath(oldPath, newPath)) {
+    if (PageNameTaken(oldPath, newPath)) {
         Dialogs::MessageDlg(LoadStr(StrId::NameTaken), Dialogs::MsgKind::Warning, QMessageBox::Ok,
                             Main);
         item->setText(oldName);
         return;
     }
-    bool moved = false;
-    if (QFile page(oldNative); page.exists()) {
-        moved = page.rename(newNative);
-        if (!moved) {
-            Dialogs::MessageDlg(FileProblemText(StrId::RenameFailed, oldNative, page.errorString()),
-                                Dialogs::MsgKind::Error, QMessageBox::Ok, Main);
-            item->setText(oldName);
-            return;
-        }
+    const TValueResult<bool> renamed = RenamePageFile(oldPath, newPath);
+    if (!renamed) {
+        Dialogs::MessageDlg(renamed.Problem(), Dialogs::MsgKind::Error, QMessageBox::Ok, Main);
+        item->setText(oldName);
+        return;
     }
-    // The thumbnail follows only a page that has moved.
-    if (moved && QFileInfo::exists(oldNative + QStringLiteral(".bmp"))) {
-        QFile::remove(newNative + QStringLiteral(".bmp"));
-        QFile::rename(oldNative + QStringLiteral(".bmp"), newNative + QStringLiteral(".bmp"));
-    }
+    const bool moved = renamed.Value();
     if (moved && SamePath(oldPath, Main->DocumentFileName)) {
         Main->DocumentFileName = newPath;
         Main->SetCaption();
