@@ -131,15 +131,17 @@ TValueResult<TTakenPicture> TakePicture(const QString &Source)
         }
     }
 
-    QString error;
     const QString copyPath = graphics + QLatin1Char('/') + copyName;
     // An existing file of the chosen names is the source itself or holds the same bytes.
-    if (!isOwnCopy && !QFileInfo::exists(copyPath)
-        && !WriteFileAtomic(copyPath, sourceBytes, &error))
-        return copyFailed(error);
+    if (!isOwnCopy && !QFileInfo::exists(copyPath)) {
+        if (const TResult copied = WriteFileAtomic(copyPath, sourceBytes); !copied)
+            return copyFailed(copied.Problem());
+    }
     const QString finalPath = graphics + QLatin1Char('/') + finalName;
-    if (convert && !QFileInfo::exists(finalPath) && !WriteFileAtomic(finalPath, jpeg, &error))
-        return convertFailed(error);
+    if (convert && !QFileInfo::exists(finalPath)) {
+        if (const TResult converted = WriteFileAtomic(finalPath, jpeg); !converted)
+            return convertFailed(converted.Problem());
+    }
 
     // The size of the picture actually written, as browsers show it: they turn a photo by
     // its orientation tag.

@@ -160,10 +160,10 @@ void TPreviewScreen::DrawViewButton(const QString &Picture)
 
 bool TPreviewScreen::WritePreviewText(const QString &FileName, const QString &Text)
 {
-    QString error;
-    if (WriteFileAtomic(FileName, EncodeAnsi(Text), &error))
+    const TResult written = WriteFileAtomic(FileName, EncodeAnsi(Text));
+    if (written)
         return true;
-    Dialogs::MessageDlg(LoadStr(StrId::FileNotWritten).arg(NativePath(FileName), error),
+    Dialogs::MessageDlg(LoadStr(StrId::FileNotWritten).arg(NativePath(FileName), written.Problem()),
                         Dialogs::MsgKind::Error, QMessageBox::Ok, Main);
     return false;
 }
