@@ -21,7 +21,7 @@ TChunkList makePage(int blocks)
     TChunkList page;
     page.reserve(size_t(blocks));
     for (int i = 0; i < blocks; ++i) {
-        auto c = TWebChunk::ofKind(i % 6);
+        auto c = TWebChunk::ofKind(TBlockKind(i % 6));
         switch (c->Kind) {
         case KindPara: c->Para->Text = QStringLiteral("Paragraph %1\r\nsecond line").arg(i); break;
         case KindLink: *c->Link = {"See", "http://example.org/p.html", "this", "page.", 1, 1}; break;
@@ -34,6 +34,7 @@ TChunkList makePage(int blocks)
             break;
         case KindEmail: *c->Email = {"Write to", "me@example.org", "me", "today", 0, 0}; break;
         case KindLine: *c->Line = {"50", "2 (Thinner)"}; break;
+        case KindNone: break;
         }
         page.push_back(std::move(c));
     }

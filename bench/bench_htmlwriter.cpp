@@ -14,7 +14,7 @@ namespace {
 
 std::unique_ptr<TWebChunk> block(int i)
 {
-    auto c = TWebChunk::ofKind(i % 6);
+    auto c = TWebChunk::ofKind(TBlockKind(i % 6));
     const QString n = QString::number(i);
     switch (i % 6) {
     case KindPara:

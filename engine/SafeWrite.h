@@ -6,5 +6,10 @@
 #include <QByteArray>
 #include <QString>
 
-// Path is a program path ("\" or "/" between folders).
-bool WriteFileAtomic(const QString &Path, const QByteArray &Bytes, QString *Error = nullptr);
+#include "engine/Result.h"
+
+// Path is a program path ("\" or "/" between folders). The failure says why, in words the
+// user can read.
+TResult WriteFileAtomic(const QString &Path, const QByteArray &Bytes);
+// The same, for callers that keep the reason in a text of their own.
+bool WriteFileAtomic(const QString &Path, const QByteArray &Bytes, QString *Error);

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QtEndian>
 
+#include "engine/StringIds.h"
 #include "engine/SafeWrite.h"
 #include "engine/TextCodec.h"
 #include "engine/uUtils.h"
@@ -150,7 +151,7 @@ void WriteBlockRecord(TavWriter &w, const TWebChunk &c)
     case KindHeading: WriteBlockHeading(w, *c.Heading); break;
     case KindEmail: WriteBlockEmail(w, *c.Email); break;
     case KindLine: WriteBlockLine(w, *c.Line); break;
-    default: break;
+    case KindNone: break;
     }
 }
 
@@ -210,8 +211,8 @@ void ReadBlockLine(TavReader &r, TBlockLine &b)
 // One block record; nullptr for a kind outside 0 to 5 or a record cut short.
 std::unique_ptr<TWebChunk> ReadChunk(TavReader &r)
 {
-    const qint32 kind = r.ReadInt32();
-    if (r.failed() || kind < KindPara || kind > KindLine)
+    const TBlockKind kind = BlockKindOf(r.ReadInt32());
+    if (r.failed() || kind == KindNone)
         return nullptr;
     auto chunk = TWebChunk::ofKind(kind);
     switch (kind) {
@@ -221,6 +222,7 @@ std::unique_ptr<TWebChunk> ReadChunk(TavReader &r)
     case KindHeading: ReadBlockHeading(r, *chunk->Heading); break;
     case KindEmail: ReadBlockEmail(r, *chunk->Email); break;
     case KindLine: ReadBlockLine(r, *chunk->Line); break;
+    case KindNone: break;
     }
     if (r.failed())
         return nullptr;
@@ -346,7 +348,7 @@ bool SaveDocumentFile(const QString &FileName, QString *Error)
 
     QString style = MainView ? MainView->SelectedStyleName() : QString();
     if (style.isEmpty())
-        style = LoadStr(31);
+        style = LoadStr(StrId::NoneStyle);
     const QByteArray bytes = EncodeDocument(style, PageTitle, ChunkList);
 
     return WriteFileAtomic(FileName, bytes, Error);

@@ -1,5 +1,6 @@
 #include "engine/Velmora.h"
 
+#include "engine/StringIds.h"
 #include "engine/uUtils.h"
 
 IMainView *MainView = nullptr;
@@ -16,35 +17,40 @@ bool NavBusy = false;
 bool OpeningFromList = false;
 bool HtmlEditedByHand = false;
 
-std::unique_ptr<TWebChunk> TWebChunk::ofKind(qint32 Kind)
+TBlockKind BlockKindOf(qint32 Value)
+{
+    return Value >= KindPara && Value <= KindLine ? TBlockKind(Value) : KindNone;
+}
+
+std::unique_ptr<TWebChunk> TWebChunk::ofKind(TBlockKind Kind)
 {
     auto chunk = std::make_unique<TWebChunk>();
-    chunk->Kind = Kind;
-    switch (Kind) {
+    chunk->Kind = BlockKindOf(Kind);
+    switch (chunk->Kind) {
     case KindPara: chunk->Para = std::make_unique<TBlockPara>(); break;
     case KindLink: chunk->Link = std::make_unique<TBlockLink>(); break;
     case KindImage: chunk->Image = std::make_unique<TBlockImage>(); break;
     case KindHeading: chunk->Heading = std::make_unique<TBlockHeading>(); break;
     case KindEmail: chunk->Email = std::make_unique<TBlockEmail>(); break;
     case KindLine: chunk->Line = std::make_unique<TBlockLine>(); break;
-    default: chunk->Kind = KindNone; break;
+    case KindNone: break;
     }
     return chunk;
 }
 
-qint32 KindFromImageName(const QString &Name)
+TBlockKind KindFromImageName(const QString &Name)
 {
     static const char *const bricks[] = {"imgBrPara",    "imgBrLink",  "imgBrImage",
                                          "imgBrHeading", "imgBrEmail", "imgBrLine"};
     for (qint32 kind = 0; kind < 6; ++kind)
         if (Name == QLatin1String(bricks[kind]))
-            return kind;
+            return TBlockKind(kind);
     return KindNone;
 }
 
 std::unique_ptr<TWebChunk> NewChunk(const QString &BrickName)
 {
-    const qint32 kind = KindFromImageName(BrickName);
+    const TBlockKind kind = KindFromImageName(BrickName);
     if (kind == KindNone)
         return nullptr;
     auto chunk = TWebChunk::ofKind(kind);
@@ -53,7 +59,9 @@ std::unique_ptr<TWebChunk> NewChunk(const QString &BrickName)
     case KindImage: chunk->Image->LinkURL = QStringLiteral("http://"); break;
     case KindHeading: chunk->Heading->Size = QStringLiteral("1 (Largest)"); break;
     case KindLine: chunk->Line->Thickness = QStringLiteral("6 (Thickest)"); break;
-    default: break;
+    case KindPara:
+    case KindEmail:
+    case KindNone: break;
     }
     return chunk;
 }
@@ -74,7 +82,7 @@ void SelectChunk(qint32 Index)
     case KindHeading: MainView->ShowHeadingBlock(); break;
     case KindEmail: MainView->ShowEmailBlock(); break;
     case KindLine: MainView->ShowLineBlock(); break;
-    default: break;  // the panel shown before stays
+    case KindNone: break;  // the panel shown before stays
     }
 }
 
@@ -87,7 +95,7 @@ void ClearPage()
         MainView->ResetColumnScrollBar();
         MainView->ShowBlankPanel();
     }
-    PageTitle = LoadStr(104);
+    PageTitle = LoadStr(StrId::DefaultPageTitle);
     CurrentChunkIndex = -1;
     if (MainView)
         MainView->CurrentChunk = nullptr;

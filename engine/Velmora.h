@@ -8,13 +8,19 @@
 
 #include "engine/MainView.h"
 
-constexpr int KindNone = -1;
-constexpr int KindPara = 0;
-constexpr int KindLink = 1;
-constexpr int KindImage = 2;
-constexpr int KindHeading = 3;
-constexpr int KindEmail = 4;
-constexpr int KindLine = 5;
+// The kind of a block, with the value stored in files. A switch over a kind names every kind
+// (no default), so that one missing a kind warns.
+enum TBlockKind : qint32 {
+    KindNone = -1,  // no block, or a kind no file may hold
+    KindPara = 0,
+    KindLink = 1,
+    KindImage = 2,
+    KindHeading = 3,
+    KindEmail = 4,
+    KindLine = 5,
+};
+// The kind of a stored value: KindNone for a value outside 0 to 5.
+TBlockKind BlockKindOf(qint32 Value);
 
 struct TBlockPara {
     QString Text;  // lines separated by CR LF
@@ -64,7 +70,7 @@ struct TBlockLine {
 
 // One block of the page. Only the kind record that Kind names is set.
 struct TWebChunk {
-    qint32 Kind = KindNone;
+    TBlockKind Kind = KindNone;
     QString HTML;  // last generated fragment; not stored in the document
     std::unique_ptr<TBlockPara> Para;
     std::unique_ptr<TBlockLink> Link;
@@ -74,7 +80,7 @@ struct TWebChunk {
     std::unique_ptr<TBlockLine> Line;
 
     // A block of Kind with that kind's empty record (no defaults).
-    static std::unique_ptr<TWebChunk> ofKind(qint32 Kind);
+    static std::unique_ptr<TWebChunk> ofKind(TBlockKind Kind);
 };
 
 using TChunkList = std::vector<std::unique_ptr<TWebChunk>>;
@@ -94,7 +100,7 @@ extern bool OpeningFromList;   // a page is opened on behalf of a running switch
 extern bool HtmlEditedByHand;  // the HTML memo holds accepted hand edits
 
 // --- Operations ------------------------------------------------------------------------------
-qint32 KindFromImageName(const QString &Name);
+TBlockKind KindFromImageName(const QString &Name);
 // A new block for the brick of that component name, with its kind's defaults; nullptr for a
 // name that is not a brick.
 std::unique_ptr<TWebChunk> NewChunk(const QString &BrickName);

@@ -3,8 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <stdexcept>
 
-#include "platform/ProEditor.h"
+#include "engine/SettingsKeys.h"
 #include "engine/SafeWrite.h"
 #include "engine/VelmoraStyles.h"
 #include "engine/uUtils.h"
@@ -41,7 +42,7 @@ QString AlignWord(quint8 Code)
 
 QString MakerSiteAddress()
 {
-    const QString value = ReadSetting(QStringLiteral("General"), QStringLiteral("MakerSiteAddress"));
+    const QString value = ReadSetting(SettingKey::General, SettingKey::MakerSiteAddress);
     // Only a plain "http://host[/path]" address: it goes between double quotes in the page.
     if (value.startsWith(QLatin1String("http://")) && value.size() > 7) {
         bool plain = true;
@@ -128,7 +129,7 @@ QString editorFolder(THtmlExport *ex)
 {
     if (ex && ex->AppPath)
         return ex->AppPath();
-    return ProEditor::GetAppPath();
+    throw std::runtime_error("the larger editor's folder was not given");
 }
 
 void fail(THtmlExport *ex, const QString &text)

@@ -36,17 +36,17 @@ void AppendAttrValue(QString &Out, const QString &Value);
 
 // What export mode needs beyond the page.
 struct THtmlExport {
-    // The editor's folder (a program or native path), asked anew for every copy. Throws
-    // std::runtime_error when the editor cannot be asked; BuildPageHTML then stops at once.
-    // Empty: ProEditor::GetAppPath.
+    // The editor's folder (a program or native path), asked anew for every copy (the window
+    // passes the larger editor's GetAppPath). Throws std::runtime_error when the editor cannot
+    // be asked; BuildPageHTML then stops at once, as it does when AppPath is empty.
     std::function<QString()> AppPath;
     // Copies whose source exists but that failed or were refused; filled by the writer.
     QStringList Failures;
 };
 
 // The page text. Style is the chosen Style (nullptr for "[None]"); Logo is the logo box.
-// In export mode with CopyFiles, the copies go into Export (see above); without Export the
-// editor is asked through ProEditor and failed copies are not reported.
+// In export mode with CopyFiles, the copies go into the folder Export names (see above); without
+// Export there is no folder and the page stops at the first copy.
 QString BuildPageHTML(bool ForExport, bool CopyFiles, const TStyleChunk *Style, bool Logo,
                       THtmlExport *Export = nullptr);
 

@@ -23,6 +23,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/SettingsKeys.h"
 #include "engine/TextCodec.h"
 #include "engine/uRegistry.h"
 
@@ -203,7 +204,7 @@ QHash<QString, QPixmap> *pictureCache()
 
 void PlaySoundRes(const QString &Name)
 {
-    if (ReadSetting(QStringLiteral("General"), QStringLiteral("PlaySounds"))
+    if (ReadSetting(SettingKey::General, SettingKey::PlaySounds)
         != QLatin1String("Yes"))
         return;
     if (!onGuiThread())

@@ -13,11 +13,13 @@
 #include <QSignalBlocker>
 
 #include "platform/Dialogs.h"
+#include "engine/StringIds.h"
 #include "engine/Guards.h"
 #include "mainwin/EventHook.h"
 #include "mainwin/ChooseScreen.h"
 #include "mainwin/Main.h"
 #include "ui_Main.h"
+#include "engine/PageFiles.h"
 #include "engine/TavFile.h"
 #include "engine/Velmora.h"
 #include "mainwin/dlgOpen.h"
@@ -25,11 +27,7 @@
 
 namespace {
 
-constexpr int StrNameTaken = 5083;
-constexpr int StrDeleteFailed = 7105;
-constexpr int StrRenameFailed = 7106;
-
-constexpr int PathRole = Qt::UserRole;        // SubItems[0]: the file's full path
+constexpr int PathRole = Qt::UserRole;            // SubItems[0]: the file's full path
 constexpr int ImageIndexRole = Qt::UserRole + 1;  // 0 template, 1 saved page
 
 bool SamePath(const QString &A, const QString &B)
@@ -37,7 +35,7 @@ bool SamePath(const QString &A, const QString &B)
     if (A.isEmpty() || B.isEmpty())
         return false;
     return QFileInfo(NativePath(A)).absoluteFilePath()
-           == QFileInfo(NativePath(B)).absoluteFilePath();
+        == QFileInfo(NativePath(B)).absoluteFilePath();
 }
 
 }  // namespace
@@ -89,10 +87,9 @@ void TChooseScreen::GetTemplates()
         const QString folder = JoinPath(AppDir, QString::fromLatin1(source.folder));
         const QIcon icon(ResourcePixmap(QString::fromLatin1(source.icon)));
         // Files only, hidden ones too; the extension in any letter case; sorted by name.
-        const QFileInfoList entries =
-            QDir(NativePath(folder))
-                .entryInfoList(QDir::Files | QDir::Hidden | QDir::System,
-                               QDir::Name | QDir::IgnoreCase);
+        const QFileInfoList entries = QDir(NativePath(folder))
+                                          .entryInfoList(QDir::Files | QDir::Hidden | QDir::System,
+                                                         QDir::Name | QDir::IgnoreCase);
         for (const QFileInfo &entry : entries) {
             if (entry.suffix().compare(QLatin1String(source.suffix), Qt::CaseInsensitive) != 0)
                 continue;
@@ -181,24 +178,20 @@ void TChooseScreen::Delete1Click()
         return;
     const QString path = item->data(PathRole).toString();
     const QString question = Main->DeleteConfirmText + QStringLiteral(" \"")
-                             + StripExtension(NameOnly(path)) + QStringLiteral("\"?");
-    if (Dialogs::MessageDlg(question, Dialogs::MsgKind::Warning,
-                            QMessageBox::Yes | QMessageBox::No, Main)
+        + StripExtension(NameOnly(path)) + QStringLiteral("\"?");
+    if (Dialogs::MessageDlg(question, Dialogs::MsgKind::Warning, QMessageBox::Yes | QMessageBox::No,
+                            Main)
         != QMessageBox::Yes)
         return;
 
     const QString native = NativePath(path);
     const bool wasOpen = SamePath(path, Main->DocumentFileName);
-    QFile page(native);
-    if (page.exists() && !page.remove()) {
+    if (const TResult deleted = DeletePageFile(path); !deleted) {
         // The page stays, and so does its thumbnail.
-        Dialogs::MessageDlg(FileProblemText(StrDeleteFailed, native, page.errorString()),
-                            Dialogs::MsgKind::Error, QMessageBox::Ok, Main);
+        Dialogs::MessageDlg(deleted.Problem(), Dialogs::MsgKind::Error, QMessageBox::Ok, Main);
         GetTemplates();
         return;
     }
-    if (QFileInfo::exists(native + QStringLiteral(".bmp")))
-        QFile::remove(native + QStringLiteral(".bmp"));
     if (wasOpen && !QFileInfo::exists(native)) {
         // The open page has no file any more: it must be saved under a name again.
         Main->DocumentFileName.clear();
@@ -263,7 +256,8 @@ void TChooseScreen::Rename1Click()
     static const QString forbidden = QStringLiteral("\\/:*?\"<>|");
     for (const QChar c : newName) {
         if (forbidden.contains(c)) {
-            Dialogs::MessageDlg(LoadStr(5082), Dialogs::MsgKind::Warning, QMessageBox::Ok, Main);
+            Dialogs::MessageDlg(LoadStr(StrId::NameCharsRefused), Dialogs::MsgKind::Warning,
+                                QMessageBox::Ok, Main);
             newName = oldName;
             break;
         }
@@ -275,30 +269,20 @@ void TChooseScreen::Rename1Click()
 
     const QString folder = oldPath.left(oldPath.size() - fileName.size());
     const QString newPath = folder + newName + extension;
-    const QString oldNative = NativePath(oldPath);
-    const QString newNative = NativePath(newPath);
     // On this system a rename would silently replace a page of that name.
-    if (QFileInfo::exists(newNative) && !SamePath(oldPath, newPath)) {
-        Dialogs::MessageDlg(LoadStr(StrNameTaken), Dialogs::MsgKind::Warning, QMessageBox::Ok,
+    if (PageNameTaken(oldPath, newPath)) {
+        Dialogs::MessageDlg(LoadStr(StrId::NameTaken), Dialogs::MsgKind::Warning, QMessageBox::Ok,
                             Main);
         item->setText(oldName);
         return;
     }
-    bool moved = false;
-    if (QFile page(oldNative); page.exists()) {
-        moved = page.rename(newNative);
-        if (!moved) {
-            Dialogs::MessageDlg(FileProblemText(StrRenameFailed, oldNative, page.errorString()),
-                                Dialogs::MsgKind::Error, QMessageBox::Ok, Main);
-            item->setText(oldName);
-            return;
-        }
+    const TValueResult<bool> renamed = RenamePageFile(oldPath, newPath);
+    if (!renamed) {
+        Dialogs::MessageDlg(renamed.Problem(), Dialogs::MsgKind::Error, QMessageBox::Ok, Main);
+        item->setText(oldName);
+        return;
     }
-    // The thumbnail follows only a page that has moved.
-    if (moved && QFileInfo::exists(oldNative + QStringLiteral(".bmp"))) {
-        QFile::remove(newNative + QStringLiteral(".bmp"));
-        QFile::rename(oldNative + QStringLiteral(".bmp"), newNative + QStringLiteral(".bmp"));
-    }
+    const bool moved = renamed.Value();
     if (moved && SamePath(oldPath, Main->DocumentFileName)) {
         Main->DocumentFileName = newPath;
         Main->SetCaption();

@@ -33,8 +33,8 @@ int kindOfBlock(int Index)
 // Only the left button held and no Shift, Ctrl, Alt or Meta key.
 bool onlyLeft(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Shift)
 {
-    constexpr Qt::KeyboardModifiers keys = Qt::ShiftModifier | Qt::ControlModifier
-                                           | Qt::AltModifier | Qt::MetaModifier;
+    constexpr Qt::KeyboardModifiers keys =
+        Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
     return Buttons == Qt::LeftButton && !(Shift & keys);
 }
 
@@ -88,7 +88,8 @@ void TColumnScreen::SetupColumn()
     timAnim = MakeScreenTimer(this, "timAnim", 10, false, &TColumnScreen::timAnimTimer);
     timUp = MakeScreenTimer(this, "timUp", 250, false, &TColumnScreen::timUpTimer);
     timDown = MakeScreenTimer(this, "timDown", 250, false, &TColumnScreen::timDownTimer);
-    timShredder = MakeScreenTimer(this, "timShredder", 100, false, &TColumnScreen::timShredderTimer);
+    timShredder =
+        MakeScreenTimer(this, "timShredder", 100, false, &TColumnScreen::timShredderTimer);
 
     for (int kind = KindPara; kind <= KindLine; ++kind) {
         TWebBlock *brick = BrickOfKind(kind);
@@ -96,8 +97,8 @@ void TColumnScreen::SetupColumn()
                 [this](TWebBlock *b, Qt::MouseButton button, Qt::MouseButtons,
                        Qt::KeyboardModifiers, int x, int y) { BrickMouseDown(b, button, x, y); });
         connect(brick, &TWebBlock::MouseMove, this,
-                [this](TWebBlock *b, Qt::MouseButtons buttons, Qt::KeyboardModifiers shift,
-                       int x, int y) { BrickMouseMove(b, buttons, shift, x, y); });
+                [this](TWebBlock *b, Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x,
+                       int y) { BrickMouseMove(b, buttons, shift, x, y); });
         connect(brick, &TWebBlock::MouseUp, this,
                 [this](TWebBlock *b, Qt::MouseButton button, Qt::MouseButtons,
                        Qt::KeyboardModifiers, int x, int y) { BrickMouseUp(b, button, x, y); });
@@ -108,13 +109,20 @@ void TColumnScreen::SetupColumn()
 TWebBlock *TColumnScreen::BrickOfKind(int Kind) const
 {
     switch (Kind) {
-    case KindPara: return ui.imgBrPara;
-    case KindLink: return ui.imgBrLink;
-    case KindImage: return ui.imgBrImage;
-    case KindHeading: return ui.imgBrHeading;
-    case KindEmail: return ui.imgBrEmail;
-    case KindLine: return ui.imgBrLine;
-    default: return nullptr;
+    case KindPara:
+        return ui.imgBrPara;
+    case KindLink:
+        return ui.imgBrLink;
+    case KindImage:
+        return ui.imgBrImage;
+    case KindHeading:
+        return ui.imgBrHeading;
+    case KindEmail:
+        return ui.imgBrEmail;
+    case KindLine:
+        return ui.imgBrLine;
+    default:
+        return nullptr;
     }
 }
 
@@ -125,7 +133,8 @@ void TColumnScreen::BrickMouseDown(TWebBlock *Brick, Qt::MouseButton Button, int
     if (Button != Qt::LeftButton)
         return;
     // A brick on its way home, or another brick in a drag: the press starts nothing.
-    if (Animating || timAnim->isActive() || DraggingTile || (DraggingBrick && Brick != DraggedBrick))
+    if (Animating || timAnim->isActive() || DraggingTile
+        || (DraggingBrick && Brick != DraggedBrick))
         return;
     PressedBrick = Brick;
     PressPoint = QPoint(X, Y);
@@ -134,7 +143,7 @@ void TColumnScreen::BrickMouseDown(TWebBlock *Brick, Qt::MouseButton Button, int
 }
 
 void TColumnScreen::BrickMouseMove(TWebBlock *Brick, Qt::MouseButtons Buttons,
-                              Qt::KeyboardModifiers Shift, int X, int Y)
+                                   Qt::KeyboardModifiers Shift, int X, int Y)
 {
     if (Animating || timAnim->isActive() || !onlyLeft(Buttons, Shift))
         return;
@@ -228,7 +237,8 @@ void TColumnScreen::InsertBlock(TWebBlock *Brick)
     timUp->stop();
     timDown->stop();
     if (auto chunk = NewChunk(Brick->objectName())) {
-        const TTileList::TInsert done = TileList.InsertBlock(RowOfTop(Brick->y()), std::move(chunk));
+        const TTileList::TInsert done =
+            TileList.InsertBlock(RowOfTop(Brick->y()), std::move(chunk));
         RelayoutTiles();
         Modified = true;
         HighLightBlock(done.Row);
@@ -263,14 +273,14 @@ TWebBlock *TColumnScreen::NewTile()
     tile->setProperty("Tag", 11);
     connect(tile, &TWebBlock::Click, this, &TColumnScreen::TileClick);
     connect(tile, &TWebBlock::MouseDown, this,
-            [this](TWebBlock *t, Qt::MouseButton button, Qt::MouseButtons,
-                   Qt::KeyboardModifiers, int x, int y) { TileMouseDown(t, button, x, y); });
+            [this](TWebBlock *t, Qt::MouseButton button, Qt::MouseButtons, Qt::KeyboardModifiers,
+                   int x, int y) { TileMouseDown(t, button, x, y); });
     connect(tile, &TWebBlock::MouseMove, this,
             [this](TWebBlock *t, Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x,
                    int y) { TileMouseMove(t, buttons, shift, x, y); });
     connect(tile, &TWebBlock::MouseUp, this,
-            [this](TWebBlock *t, Qt::MouseButton button, Qt::MouseButtons,
-                   Qt::KeyboardModifiers, int x, int y) { TileMouseUp(t, button, x, y); });
+            [this](TWebBlock *t, Qt::MouseButton button, Qt::MouseButtons, Qt::KeyboardModifiers,
+                   int x, int y) { TileMouseUp(t, button, x, y); });
     return tile;
 }
 
@@ -364,7 +374,7 @@ void TColumnScreen::TileMouseDown(TWebBlock *Tile, Qt::MouseButton Button, int X
 }
 
 void TColumnScreen::TileMouseMove(TWebBlock *Tile, Qt::MouseButtons Buttons,
-                             Qt::KeyboardModifiers Shift, int X, int Y)
+                                  Qt::KeyboardModifiers Shift, int X, int Y)
 {
     if (DraggingBrick || !onlyLeft(Buttons, Shift))
         return;
@@ -476,8 +486,7 @@ void TColumnScreen::timShredderTimer()
         ShredderFrame = 0;
         timShredder->stop();
     } else {
-        QString name =
-            ui.memBuzzsaw->document()->findBlockByNumber(ShredderFrame).text().trimmed();
+        QString name = ui.memBuzzsaw->document()->findBlockByNumber(ShredderFrame).text().trimmed();
         if (name.isEmpty())
             name = QStringLiteral("Page_Buzz%1").arg(ShredderFrame + 1);
         if (ShredderFrame == 0)
@@ -523,15 +532,9 @@ void TColumnScreen::ScrollColumnUp()
     ui.ScrollBar1->setValue(TileList.First() - 1);
 }
 
-void TColumnScreen::timUpTimer()
-{
-    ui.ScrollBar1->setValue(ui.ScrollBar1->value() - 1);
-}
+void TColumnScreen::timUpTimer() { ui.ScrollBar1->setValue(ui.ScrollBar1->value() - 1); }
 
-void TColumnScreen::timDownTimer()
-{
-    ui.ScrollBar1->setValue(ui.ScrollBar1->value() + 1);
-}
+void TColumnScreen::timDownTimer() { ui.ScrollBar1->setValue(ui.ScrollBar1->value() + 1); }
 
 void TColumnScreen::UpdateColumnScrollBar()
 {
@@ -584,12 +587,18 @@ void TColumnScreen::LoadChunk(int Index, bool Allocate)
     if (Allocate && validKind(chunk.Kind)) {
         // A kind record for a block that has none; one it has is kept.
         auto fresh = TWebChunk::ofKind(chunk.Kind);
-        if (!chunk.Para) chunk.Para = std::move(fresh->Para);
-        if (!chunk.Link) chunk.Link = std::move(fresh->Link);
-        if (!chunk.Image) chunk.Image = std::move(fresh->Image);
-        if (!chunk.Heading) chunk.Heading = std::move(fresh->Heading);
-        if (!chunk.Email) chunk.Email = std::move(fresh->Email);
-        if (!chunk.Line) chunk.Line = std::move(fresh->Line);
+        if (!chunk.Para)
+            chunk.Para = std::move(fresh->Para);
+        if (!chunk.Link)
+            chunk.Link = std::move(fresh->Link);
+        if (!chunk.Image)
+            chunk.Image = std::move(fresh->Image);
+        if (!chunk.Heading)
+            chunk.Heading = std::move(fresh->Heading);
+        if (!chunk.Email)
+            chunk.Email = std::move(fresh->Email);
+        if (!chunk.Line)
+            chunk.Line = std::move(fresh->Line);
     }
     AddBlockImage(Index, BrickOfKind(chunk.Kind));
 }

@@ -28,14 +28,14 @@ public:
     // Sets the column's form up on the window's pnlBuild and wires its timers and handlers.
     explicit TColumnScreen(TfrmMain *Main);
 
-    Ui::ColumnScreen ui;  // bricks, pnlToolBox, shredder, ScrollBar1, lblBuildRight
+    Ui::ColumnScreen ui;             // bricks, pnlToolBox, shredder, ScrollBar1, lblBuildRight
     QList<TWebBlock *> TileWidgets;  // the visible tiles; tile i shows TileList[i]
     QTimer *timAnim = nullptr;       // brick slide home, 10 ms
     QTimer *timUp = nullptr;         // auto-scroll up while dragging, 250 ms
     QTimer *timDown = nullptr;       // auto-scroll down while dragging, 250 ms
     QTimer *timShredder = nullptr;   // shredder animation, 125 ms
-    int ScrollPos = 0;         // ScrollBar1's Position when the column last followed it
-    bool Animating = false;    // a brick is sliding home
+    int ScrollPos = 0;               // ScrollBar1's Position when the column last followed it
+    bool Animating = false;          // a brick is sliding home
     bool DraggingTile = false;
     int ShredderFrame = 0;
     QPointer<TWebBlock> HomingBrick;   // the brick sliding home
@@ -43,13 +43,13 @@ public:
     QPointer<TWebBlock> PressedBrick;  // the brick whose press started the gesture
     QPointer<TWebBlock> DraggedTile;   // the tile following the pointer (not in TileWidgets)
     QPointer<TWebBlock> PressedTile;
-    QPoint PressPoint;                 // the press, in the pressed control's coordinates
-    int DraggedChunk = -1;             // block of the dragged tile when its drag began
+    QPoint PressPoint;      // the press, in the pressed control's coordinates
+    int DraggedChunk = -1;  // block of the dragged tile when its drag began
 
     TWebBlock *BrickOfKind(int Kind) const;
     void BrickMouseDown(TWebBlock *Brick, Qt::MouseButton Button, int X, int Y);
-    void BrickMouseMove(TWebBlock *Brick, Qt::MouseButtons Buttons,
-                        Qt::KeyboardModifiers Shift, int X, int Y);
+    void BrickMouseMove(TWebBlock *Brick, Qt::MouseButtons Buttons, Qt::KeyboardModifiers Shift,
+                        int X, int Y);
     void BrickMouseUp(TWebBlock *Brick, Qt::MouseButton Button, int X, int Y);
     void AnimateBrickHome(TWebBlock *Brick);
     void timAnimTimer();

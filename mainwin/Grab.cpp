@@ -1,4 +1,5 @@
 #include "mainwin/Grab.h"
+#include "engine/StringIds.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -13,18 +14,14 @@
 #include "engine/uUtils.h"
 #include "platform/TermSignal.h"
 
-namespace {
-constexpr int StrThumbnailFailed = 7103;
-}
-
 QImage RenderPageThumbnail(const QString &Html, const QString &BaseFolder)
 {
     QString base = NativePath(BaseFolder);
     if (!base.endsWith(QLatin1Char('/')))
         base += QLatin1Char('/');
-    const QImage page =
-        THtmlViewer::RenderHtml(Html, QUrl::fromLocalFile(base),
-                                QSize(ThumbPageWidth, ThumbPageHeight), LoadStr(32));
+    const QImage page = THtmlViewer::RenderHtml(Html, QUrl::fromLocalFile(base),
+                                                QSize(ThumbPageWidth, ThumbPageHeight),
+                                                LoadStr(StrId::DefaultFont));
     if (page.isNull())
         return QImage();
     return page.scaled(ThumbWidth, ThumbHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
@@ -55,7 +52,7 @@ bool TfrmMain::MakePageThumbnail(const QString &ThumbFile)
     const auto failed = [&](const QString &Error) {
         // Asked to quit meanwhile: the render was cut short on purpose.
         if (!TermRequested())
-            Dialogs::MessageDlg(FileProblemText(StrThumbnailFailed, ThumbFile, Error),
+            Dialogs::MessageDlg(FileProblemText(StrId::ThumbnailFailed, ThumbFile, Error),
                                 Dialogs::MsgKind::Warning, QMessageBox::Ok, this);
         return false;
     };

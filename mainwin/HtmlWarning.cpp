@@ -1,4 +1,6 @@
 #include "mainwin/HtmlWarning.h"
+#include "engine/SettingsKeys.h"
+#include "engine/StringIds.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -18,7 +20,7 @@ TfrmHTMLWarn::TfrmHTMLWarn(QWidget *parent)
 void TfrmHTMLWarn::FormCreate()
 {
     QFont f = font();
-    f.setFamily(LoadStr(32));
+    f.setFamily(LoadStr(StrId::DefaultFont));
     setFont(f);
     // The form's own texts stay where the string table holds none.
     auto text = [](int Ident, auto *Control, auto Set) {
@@ -43,7 +45,7 @@ void TfrmHTMLWarn::FormCreate()
 void TfrmHTMLWarn::StoreShowAgain()
 {
     if (ui.chkHTML->isChecked())
-        WriteSetting(QStringLiteral("General"), QStringLiteral("ShowHTMLWarning"),
+        WriteSetting(SettingKey::General, SettingKey::ShowHTMLWarning,
                      QStringLiteral("No"));
 }
 

@@ -1,4 +1,6 @@
 #include "mainwin/Main.h"
+#include "engine/SettingsKeys.h"
+#include "engine/StringIds.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -27,8 +29,9 @@
 TfrmMain *frmMain = nullptr;
 
 TfrmMain::TfrmMain(QWidget *parent)
-    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                              | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+    : QMainWindow(parent,
+                  Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                      | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_ui(std::make_unique<Ui::TfrmMain>()),
       ui(*m_ui)
 {
@@ -116,8 +119,7 @@ void TfrmMain::FormCreate()
 
     ChunkList.clear();
 
-    WriteSetting(QStringLiteral("General"), QStringLiteral("Path"),
-                 QCoreApplication::applicationFilePath());
+    WriteSetting(SettingKey::General, SettingKey::Path, QCoreApplication::applicationFilePath());
     HtmlDir = JoinPath(AppDir, QStringLiteral("HTMLFiles"));
     step("help", [&] { ConnectHelp(); });
 
@@ -127,12 +129,10 @@ void TfrmMain::FormCreate()
     });
 
     step("sounds", [&] {
-        if (ReadSetting(QStringLiteral("General"), QStringLiteral("PlaySounds"))
-            == QLatin1String("No")) {
+        if (ReadSetting(SettingKey::General, SettingKey::PlaySounds) == QLatin1String("No")) {
             ui.Sounds->setChecked(false);
         } else {
-            WriteSetting(QStringLiteral("General"), QStringLiteral("PlaySounds"),
-                         QStringLiteral("Yes"));
+            WriteSetting(SettingKey::General, SettingKey::PlaySounds, QStringLiteral("Yes"));
             ui.Sounds->setChecked(true);
         }
     });
@@ -164,13 +164,13 @@ void TfrmMain::FormCreate()
     });
     step("choose screen", [&] { ShowRedPill(0); });
     step("upgrade button", [&] {
-        if (ReadSetting(QStringLiteral("General"), QStringLiteral("ProPrompt")) == QLatin1String("2"))
+        if (ReadSetting(SettingKey::General, SettingKey::ProPrompt) == QLatin1String("2"))
             ui.sbGetPro->show();
     });
     step("send screen pages", [&] {
         // The magnifier's caption and the pages under it belong to the Send screen.
         if (auto *mag = findChild<QLabel *>(QStringLiteral("lblMag")))
-            mag->setText(LoadStr(5077) + QStringLiteral(" Quorvin"));
+            mag->setText(LoadStr(StrId::VisitLogoCaption) + QStringLiteral(" Quorvin"));
         for (const char *name : {"imgYourPage", "imgPalvPage", "imgOrletPage", "imgVenmPage"})
             if (auto *page = findChild<QWidget *>(QLatin1String(name)))
                 page->hide();
@@ -223,10 +223,7 @@ void TfrmMain::FormDestroy()
     CurrentChunkIndex = -1;
 }
 
-void TfrmMain::menFileExitClick()
-{
-    close();
-}
+void TfrmMain::menFileExitClick() { close(); }
 
 void TfrmMain::closeEvent(QCloseEvent *event)
 {

@@ -96,8 +96,7 @@ public:
 
 private:
     // A timer of the window calling Handler; an error in it is reported by the application.
-    QTimer *MakeTimer(const char *Name, int Interval, bool Running,
-                      void (TfrmMain::*Handler)());
+    QTimer *MakeTimer(const char *Name, int Interval, bool Running, void (TfrmMain::*Handler)());
     void DrawTavFrame(const QPixmap &Mascot);
     void WalkOneSlot(int From, int Dir, const QPixmap &Mascot);
     void WaitTavTick();
@@ -109,8 +108,8 @@ private:
     bool m_closePending = false;    // a close came while a switch ran
     QObject *m_toolbarMouse = nullptr;
     QPixmap m_toolbarPicture;
-public:
 
+public:
     // ===== Interface skin (MainSkin.cpp) =====================================================
     // The skin's tables: which control gets which text or picture.
     enum class SkinProp { Caption, Hint, Items, Font };
@@ -152,8 +151,8 @@ public:
 
 private:
     int m_lockDepth = 0;
-public:
 
+public:
     // ===== Links to the web (MainLinks.cpp) ==================================================
     // The maker's logo and the upgrade button open their pages; the rotating web's turns
     // freeze the window's painting.

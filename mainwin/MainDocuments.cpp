@@ -9,6 +9,7 @@
 #include <QSignalBlocker>
 
 #include "platform/Dialogs.h"
+#include "engine/StringIds.h"
 #include "engine/Guards.h"
 #include "mainwin/Main.h"
 #include "mainwin/ChooseScreen.h"
@@ -25,21 +26,12 @@
 #include "mainwin/dlgOpen.h"
 #include "engine/uUtils.h"
 
-namespace {
-
-// Messages of this file that the string table holds beyond the commands' own.
-constexpr int StrOpenRejected = 7100;
-constexpr int StrOpenPartial = 7101;
-constexpr int StrSaveFailed = 7102;
-constexpr int StrPageFileFailed = 7104;
-
-}  // namespace
-
 // --- Caption and the save question -------------------------------------------------------------
 
 void TfrmMain::SetCaption()
 {
-    const QString name = DocumentFileName.isEmpty() ? LoadStr(33) : NameOnly(DocumentFileName);
+    const QString name =
+        DocumentFileName.isEmpty() ? LoadStr(StrId::Untitled) : NameOnly(DocumentFileName);
     setWindowTitle(QGuiApplication::applicationDisplayName() + QStringLiteral(" - ") + name);
 }
 
@@ -47,7 +39,7 @@ QMessageBox::StandardButton TfrmMain::AskForSave()
 {
     if (!Modified)
         return QMessageBox::No;
-    return Dialogs::MessageDlg(LoadStr(103), Dialogs::MsgKind::Confirmation,
+    return Dialogs::MessageDlg(LoadStr(StrId::SaveChangesQuestion), Dialogs::MsgKind::Confirmation,
                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
 }
 
@@ -137,7 +129,7 @@ bool TfrmMain::ReadDocument(const QString &FileName, bool *Replaced)
     }
     if (content.status == TDocumentContent::NotAccepted
         || content.status == TDocumentContent::Damaged) {
-        Dialogs::MessageDlg(FileProblemText(StrOpenRejected, FileName, content.problem),
+        Dialogs::MessageDlg(FileProblemText(StrId::OpenRejected, FileName, content.problem),
                             Dialogs::MsgKind::Error, QMessageBox::Ok, this);
         return false;
     }
@@ -148,7 +140,7 @@ bool TfrmMain::ReadDocument(const QString &FileName, bool *Replaced)
     if (Replaced)
         *Replaced = true;
     if (content.status == TDocumentContent::Partial) {
-        Dialogs::MessageDlg(FileProblemText(StrOpenPartial, FileName, content.problem),
+        Dialogs::MessageDlg(FileProblemText(StrId::OpenPartial, FileName, content.problem),
                             Dialogs::MsgKind::Warning, QMessageBox::Ok, this);
         return false;
     }
@@ -229,8 +221,8 @@ void TfrmMain::menFileSaveAsClick()
 bool TfrmMain::FileSaveAs(bool *PageWritten)
 {
     ShowSaveInfo(this);
-    const QString file = AskDocumentFile(
-        SaveDialogFolder(DocumentFileName, DefaultSaveFolder()), DocumentFileName);
+    const QString file =
+        AskDocumentFile(SaveDialogFolder(DocumentFileName, DefaultSaveFolder()), DocumentFileName);
     if (file.isEmpty() || !SaveBuilder(file))
         return false;
     const bool page = WritePageFile();
@@ -251,13 +243,14 @@ bool TfrmMain::SaveChanges()
 bool TfrmMain::SaveDocument()
 {
     if (DocumentFileName.isEmpty()) {
-        Dialogs::MessageDlg(LoadStr(100), Dialogs::MsgKind::Warning, QMessageBox::Ok, this);
+        Dialogs::MessageDlg(LoadStr(StrId::SaveBeforeSend), Dialogs::MsgKind::Warning,
+                            QMessageBox::Ok, this);
         // FileSaveAs writes the page file; the page is sent only when both were written.
         bool page = false;
         return FileSaveAs(&page) && page;
     }
     if (Modified) {
-        if (Dialogs::MessageDlg(LoadStr(101), Dialogs::MsgKind::Warning,
+        if (Dialogs::MessageDlg(LoadStr(StrId::SaveChangesBeforeSend), Dialogs::MsgKind::Warning,
                                 QMessageBox::Ok | QMessageBox::Cancel, this)
             == QMessageBox::Cancel)
             return false;
@@ -282,8 +275,8 @@ bool TfrmMain::SaveBuilder(const QString &FileName)
     if (CurrentState == 0)
         Choose->GetTemplates();
     if (!written) {
-        Dialogs::MessageDlg(FileProblemText(StrSaveFailed, FileName, error), Dialogs::MsgKind::Error,
-                            QMessageBox::Ok, this);
+        Dialogs::MessageDlg(FileProblemText(StrId::SaveFailed, FileName, error),
+                            Dialogs::MsgKind::Error, QMessageBox::Ok, this);
         return false;
     }
     Modified = false;
@@ -345,8 +338,8 @@ bool TfrmMain::WritePageFile()
 
 void TfrmMain::ReportPageFileFailed(const QString &FileName, const QString &Error)
 {
-    Dialogs::MessageDlg(FileProblemText(StrPageFileFailed, FileName, Error), Dialogs::MsgKind::Error,
-                        QMessageBox::Ok, this);
+    Dialogs::MessageDlg(FileProblemText(StrId::PageFileFailed, FileName, Error),
+                        Dialogs::MsgKind::Error, QMessageBox::Ok, this);
 }
 
 // --- Opening ----------------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include <QtDebug>
 
 #include "platform/Dialogs.h"
+#include "engine/StringIds.h"
 #include "engine/Guards.h"
 #include "platform/HtmlViewer.h"
 #include "mainwin/EditorHandOver.h"
@@ -51,10 +52,8 @@ struct TStep {
     int Left;
 };
 constexpr TStep Steps[5] = {
-    {"Toolbutt1", "Toolbutt1", 146, 0},
-    {"Toolbutt2", "Toolbutt2", 170, 103},
-    {"Toolbutt3", "TK4Toolbutt3", 170, 230},
-    {"Toolbutt4", "TK4Toolbutt4", 170, 354},
+    {"Toolbutt1", "Toolbutt1", 146, 0},      {"Toolbutt2", "Toolbutt2", 170, 103},
+    {"Toolbutt3", "TK4Toolbutt3", 170, 230}, {"Toolbutt4", "TK4Toolbutt4", 170, 354},
     {"Toolbutt5", "TK4Toolbutt5", 140, 481},
 };
 // The mascot's left edge at each step.
@@ -137,7 +136,7 @@ private:
     bool InMenu(QObject *Object) const
     {
         return (qobject_cast<QMenu *>(Object) || qobject_cast<QMenuBar *>(Object))
-               && OfWindow(Object);
+            && OfWindow(Object);
     }
     bool InList(QObject *Object) const
     {
@@ -179,8 +178,8 @@ void TfrmMain::DrawToolbar()
             return true;
         });
     }
-    const QString name = ProEditorRunning ? QStringLiteral("TK4Toolbar")
-                                          : QStringLiteral("Toolbar");
+    const QString name =
+        ProEditorRunning ? QStringLiteral("TK4Toolbar") : QStringLiteral("Toolbar");
     m_toolbarPicture = ResourcePixmap(name);
     if (m_toolbarPicture.isNull()) {
         qDebug("screens: no picture %s", qPrintable(name));
@@ -238,9 +237,9 @@ void TfrmMain::ShowRedPill(int Target)
         // Hand edits of the HTML are kept unless the user agrees to lose them.
         if (HtmlEditedByHand && !ReturningFromHandOver
             && SwitchDiscardsMemo(CurrentState, Target)
-            && Dialogs::MessageDlg(LoadStr(102), Dialogs::MsgKind::Warning,
+            && Dialogs::MessageDlg(LoadStr(StrId::LoseHtmlChanges), Dialogs::MsgKind::Warning,
                                    QMessageBox::Yes | QMessageBox::No, this)
-                   != QMessageBox::Yes)
+                != QMessageBox::Yes)
             return;
 
         FlagGuard nav(NavBusy);
@@ -368,7 +367,7 @@ void TfrmMain::ChangeState(int Target)
         clearMemo();
         break;
     case 2:
-        Preview->ui.imgView->setToolTip(LoadStr(5059));
+        Preview->ui.imgView->setToolTip(LoadStr(StrId::ViewToggleHint));
         SetPicture(Preview->ui.imgView, QStringLiteral("Max_Up"));
         ui.pnlBuild->hide();
         ui.pnlChoose->hide();

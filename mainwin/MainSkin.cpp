@@ -15,6 +15,8 @@
 #include <QtDebug>
 
 #include "platform/HtmlViewer.h"
+#include "engine/SettingsKeys.h"
+#include "engine/StringIds.h"
 #include "mainwin/Main.h"
 #include "ui_Main.h"
 #include "engine/uUtils.h"
@@ -264,7 +266,7 @@ void TfrmMain::StringEmUp()
 {
     // The window's own font first; the few controls that keep their own font follow in the
     // table.
-    const QString family = LoadStr(32);
+    const QString family = LoadStr(StrId::DefaultFont);
     if (!family.isEmpty()) {
         QFont f = font();
         f.setFamily(family);
@@ -297,11 +299,11 @@ void TfrmMain::StringEmUp()
         }
     }
 
-    NoneStyleName = LoadStr(31);
-    PreviewErrorText = LoadStr(5079);
-    DeleteConfirmText = LoadStr(5080);
-    VisitLogoText = LoadStr(5077);
-    ViewPageText = LoadStr(5078);
+    NoneStyleName = LoadStr(StrId::NoneStyle);
+    PreviewErrorText = LoadStr(StrId::BrowserPreviewFailed);
+    DeleteConfirmText = LoadStr(StrId::DeleteConfirm);
+    VisitLogoText = LoadStr(StrId::VisitLogoCaption);
+    ViewPageText = LoadStr(StrId::ViewPageCaption);
 }
 
 void TfrmMain::PaintEmUp()
@@ -373,6 +375,6 @@ void TfrmMain::RealizeToolbarPalette()
 // routine reads the setting each time it plays.
 void TfrmMain::SoundsClick()
 {
-    WriteSetting(QStringLiteral("General"), QStringLiteral("PlaySounds"),
+    WriteSetting(SettingKey::General, SettingKey::PlaySounds,
                  ui.Sounds->isChecked() ? QStringLiteral("Yes") : QStringLiteral("No"));
 }

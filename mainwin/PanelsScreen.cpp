@@ -242,19 +242,23 @@ void TPanelsScreen::ShowPanel(int Kind)
     shown->raise();
 }
 
-void TPanelsScreen::ShowBlankPanel()
-{
-    ShowPanel(KindNone);
-}
+void TPanelsScreen::ShowBlankPanel() { ShowPanel(KindNone); }
 
 void TPanelsScreen::FillAlign(int Align, QToolButton *Left, QToolButton *Center, QToolButton *Right)
 {
     // ShowPanel raised all three.
     switch (Align) {
-    case 1: Left->setChecked(true); break;
-    case 2: Center->setChecked(true); break;
-    case 3: Right->setChecked(true); break;
-    default: break;
+    case 1:
+        Left->setChecked(true);
+        break;
+    case 2:
+        Center->setChecked(true);
+        break;
+    case 3:
+        Right->setChecked(true);
+        break;
+    default:
+        break;
     }
 }
 
@@ -285,8 +289,7 @@ void TPanelsScreen::ShowParaBlock()
         const QString text = StoredToMemo(rec.Text);
         SetParagraphWrap(ui.txtParagraph, text);
         ui.txtParagraph->setPlainText(text);
-        FillAlign(rec.Align, ui.spdParaLeft, ui.spdParaCenter,
-                  ui.spdParaRight);
+        FillAlign(rec.Align, ui.spdParaLeft, ui.spdParaCenter, ui.spdParaRight);
         ui.spdParaReturn->setChecked(rec.LineBreak != 0);
     }
     if (!NoFocus)
@@ -305,8 +308,7 @@ void TPanelsScreen::ShowLinkBlock()
         ui.txtLinkURL->setText(rec.URL);
         ui.txtLinkLink->setText(rec.LinkText);
         ui.txtLinkPost->setText(rec.PostText);
-        FillAlign(rec.Align, ui.spdLinkLeft, ui.spdLinkCenter,
-                  ui.spdLinkRight);
+        FillAlign(rec.Align, ui.spdLinkLeft, ui.spdLinkCenter, ui.spdLinkRight);
         ui.spdLinkReturn->setChecked(rec.LineBreak != 0);
     }
     if (!NoFocus)
@@ -324,8 +326,7 @@ void TPanelsScreen::ShowImageBlock()
         ui.txtImgFileName->setText(rec.FileName);
         ui.txtImgHeight->setText(rec.Height);
         ui.txtImgWidth->setText(rec.Width);
-        FillAlign(rec.Align, ui.spdImageLeft, ui.spdImageCenter,
-                  ui.spdImageRight);
+        FillAlign(rec.Align, ui.spdImageLeft, ui.spdImageCenter, ui.spdImageRight);
         ui.spdImageReturn->setChecked(rec.LineBreak != 0);
         ui.txtImgDesc->setText(rec.AltText);
         ui.txtImgLink->setText(rec.LinkURL);
@@ -344,8 +345,7 @@ void TPanelsScreen::ShowHeadingBlock()
         FlagGuard filling(PanelFilling);
         FillSizeCombo(ui.cmbHeadSize, rec.Size);
         ui.txtHeading->setText(rec.Text);
-        FillAlign(rec.Align, ui.spdHeadLeft, ui.spdHeadCenter,
-                  ui.spdHeadRight);
+        FillAlign(rec.Align, ui.spdHeadLeft, ui.spdHeadCenter, ui.spdHeadRight);
         // The heading's own line-break state, so the button always shows what it stored.
         ui.spdHeadReturn->setChecked(rec.LineBreak != 0);
     }
@@ -365,8 +365,7 @@ void TPanelsScreen::ShowEmailBlock()
         ui.txtEmail->setText(rec.Address);
         ui.txtEmailLink->setText(rec.LinkText);
         ui.txtEmailPost->setText(rec.PostText);
-        FillAlign(rec.Align, ui.spdEmailLeft, ui.spdEmailCenter,
-                  ui.spdEmailRight);
+        FillAlign(rec.Align, ui.spdEmailLeft, ui.spdEmailCenter, ui.spdEmailRight);
         ui.spdEmailReturn->setChecked(rec.LineBreak != 0);
     }
     if (!NoFocus)
@@ -390,10 +389,10 @@ void TPanelsScreen::ShowLineBlock()
 
 // ----- Change handlers -----------------------------------------------------------------------
 
-#define TV_STORE(Member, Field, Value)                                                       \
-    if (auto *rec = EditedRecord(&TWebChunk::Member)) {                                      \
-        rec->Field = (Value);                                                                \
-        Modified = true;                                                                     \
+#define TV_STORE(Member, Field, Value)                                                             \
+    if (auto *rec = EditedRecord(&TWebChunk::Member)) {                                            \
+        rec->Field = (Value);                                                                      \
+        Modified = true;                                                                           \
     }
 
 void TPanelsScreen::txtParagraphChange()
@@ -407,29 +406,17 @@ void TPanelsScreen::txtLinkPreChange() { TV_STORE(Link, PreText, ui.txtLinkPre->
 void TPanelsScreen::txtLinkURLChange() { TV_STORE(Link, URL, ui.txtLinkURL->text()) }
 void TPanelsScreen::txtLinkLinkChange() { TV_STORE(Link, LinkText, ui.txtLinkLink->text()) }
 void TPanelsScreen::txtLinkPostChange() { TV_STORE(Link, PostText, ui.txtLinkPost->text()) }
-void TPanelsScreen::txtImgFileNameChange()
-{
-    TV_STORE(Image, FileName, ui.txtImgFileName->text())
-}
+void TPanelsScreen::txtImgFileNameChange() { TV_STORE(Image, FileName, ui.txtImgFileName->text()) }
 void TPanelsScreen::txtImgHeightChange() { TV_STORE(Image, Height, ui.txtImgHeight->text()) }
 void TPanelsScreen::txtImgWidthChange() { TV_STORE(Image, Width, ui.txtImgWidth->text()) }
 void TPanelsScreen::txtImgDescChange() { TV_STORE(Image, AltText, ui.txtImgDesc->text()) }
 void TPanelsScreen::txtImgLinkChange() { TV_STORE(Image, LinkURL, ui.txtImgLink->text()) }
-void TPanelsScreen::cmbHeadSizeChange()
-{
-    TV_STORE(Heading, Size, ui.cmbHeadSize->currentText())
-}
+void TPanelsScreen::cmbHeadSizeChange() { TV_STORE(Heading, Size, ui.cmbHeadSize->currentText()) }
 void TPanelsScreen::txtHeadingChange() { TV_STORE(Heading, Text, ui.txtHeading->text()) }
 void TPanelsScreen::txtEmailPreChange() { TV_STORE(Email, PreText, ui.txtEmailPre->text()) }
 void TPanelsScreen::txtEmailChange() { TV_STORE(Email, Address, ui.txtEmail->text()) }
-void TPanelsScreen::txtEmailLinkChange()
-{
-    TV_STORE(Email, LinkText, ui.txtEmailLink->text())
-}
-void TPanelsScreen::txtEmailPostChange()
-{
-    TV_STORE(Email, PostText, ui.txtEmailPost->text())
-}
+void TPanelsScreen::txtEmailLinkChange() { TV_STORE(Email, LinkText, ui.txtEmailLink->text()) }
+void TPanelsScreen::txtEmailPostChange() { TV_STORE(Email, PostText, ui.txtEmailPost->text()) }
 void TPanelsScreen::txtLineWidthChange() { TV_STORE(Line, Width, ui.txtLineWidth->text()) }
 void TPanelsScreen::cmbLineThickChange()
 {
@@ -438,10 +425,9 @@ void TPanelsScreen::cmbLineThickChange()
 
 // ----- Align and line-break buttons ----------------------------------------------------------
 
-#define TV_ALIGN(Member, Button, Code)                                                       \
+#define TV_ALIGN(Member, Button, Code)                                                             \
     TV_STORE(Member, Align, quint8(ui.Button->isChecked() ? (Code) : 0))
-#define TV_BREAK(Member, Button)                                                             \
-    TV_STORE(Member, LineBreak, quint8(ui.Button->isChecked() ? 1 : 0))
+#define TV_BREAK(Member, Button) TV_STORE(Member, LineBreak, quint8(ui.Button->isChecked() ? 1 : 0))
 
 void TPanelsScreen::spdParaLeftClick() { TV_ALIGN(Para, spdParaLeft, 1) }
 void TPanelsScreen::spdParaCenterClick() { TV_ALIGN(Para, spdParaCenter, 2) }

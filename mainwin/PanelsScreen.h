@@ -85,7 +85,8 @@ private:
     void SetupPanels();
     bool PanelFilling = false;  // a filler writes the controls: the handlers store nothing
     // The current block's record of that kind while a handler may store; else nullptr.
-    template <typename Rec> Rec *EditedRecord(std::unique_ptr<Rec> TWebChunk::*Member);
+    template <typename Rec>
+    Rec *EditedRecord(std::unique_ptr<Rec> TWebChunk::*Member);
     void FillAlign(int Align, QToolButton *Left, QToolButton *Center, QToolButton *Right);
     void FillSizeCombo(QComboBox *Combo, const QString &Stored);
     TfrmMain *Main;

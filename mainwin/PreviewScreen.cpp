@@ -3,6 +3,8 @@
 
 #include "mainwin/EventHook.h"
 #include "mainwin/PreviewScreen.h"
+#include "engine/SettingsKeys.h"
+#include "engine/StringIds.h"
 #include "mainwin/Main.h"
 #include "ui_Main.h"
 
@@ -31,7 +33,6 @@ namespace {
 
 const QString PreviewFileBase = QStringLiteral("~tmpprvw.html");
 // "The file %1 could not be written: %2"
-constexpr int WriteErrorText = 5086;
 
 // The text the viewer gets: block-level DIVs become paragraphs, the memo keeps its text.
 QString ViewerText(QString Text)
@@ -96,7 +97,8 @@ void TPreviewScreen::SetupPreview()
             [this](int) { pagePreviewChange(); });
     connect(ui.memHTML, &QPlainTextEdit::textChanged, this, &TPreviewScreen::memHTMLChange);
     connect(ui.txtTitle, &QLineEdit::textChanged, this, [this] { txtTitleChange(); });
-    connect(Main->ui.ExternalPreview1, &QAction::triggered, this, [this] { ExternalPreview1Click(); });
+    connect(Main->ui.ExternalPreview1, &QAction::triggered, this,
+            [this] { ExternalPreview1Click(); });
 
     new TEventHook(ui.imgView, [this](QEvent *Event) {
         if (Event->type() == QEvent::MouseButtonPress) {
@@ -160,11 +162,11 @@ void TPreviewScreen::DrawViewButton(const QString &Picture)
 
 bool TPreviewScreen::WritePreviewText(const QString &FileName, const QString &Text)
 {
-    QString error;
-    if (WriteFileAtomic(FileName, EncodeAnsi(Text), &error))
+    const TResult written = WriteFileAtomic(FileName, EncodeAnsi(Text));
+    if (written)
         return true;
-    Dialogs::MessageDlg(LoadStr(WriteErrorText).arg(NativePath(FileName), error), Dialogs::MsgKind::Error,
-                        QMessageBox::Ok, Main);
+    Dialogs::MessageDlg(LoadStr(StrId::FileNotWritten).arg(NativePath(FileName), written.Problem()),
+                        Dialogs::MsgKind::Error, QMessageBox::Ok, Main);
     return false;
 }
 
@@ -185,8 +187,7 @@ void TPreviewScreen::ShowLinesInViewer(const QStringList &Lines)
 void TPreviewScreen::ShowRover()
 {
     FlagGuard rover(InShowRover);
-    if (QListWidget *styles = uiStyles.lstStyles;
-        styles->currentRow() < 0 && styles->count() > 0) {
+    if (QListWidget *styles = uiStyles.lstStyles; styles->currentRow() < 0 && styles->count() > 0) {
         const QSignalBlocker quiet(styles);
         styles->setCurrentRow(0);
     }
@@ -232,8 +233,8 @@ void TPreviewScreen::LayoutFullPanel()
     QFrame *bar = StylesBar();
     QWidget *main = Main->ui.pnlMain;
     const int barHeight = bar ? bar->height() : 41;
-    Main->ui.panBackLower->setGeometry(0, main->height() - Main->ui.panBackLower->height(), main->width(),
-                                 Main->ui.panBackLower->height());
+    Main->ui.panBackLower->setGeometry(0, main->height() - Main->ui.panBackLower->height(),
+                                       main->width(), Main->ui.panBackLower->height());
     ctlHTML->setGeometry(2, 2, main->width() - 4,
                          main->height() - Main->ui.panBackLower->height() - 2 - barHeight);
     ctlHTML->raise();
@@ -321,8 +322,7 @@ void TPreviewScreen::memHTMLChange()
     if (HtmlWarnUndoing || HtmlEditedByHand)
         return;
     // The memo now holds a hand edit, whether the warning is asked or not.
-    if (ReadSetting(QStringLiteral("General"), QStringLiteral("ShowHTMLWarning"))
-        == QLatin1String("No")) {
+    if (ReadSetting(SettingKey::General, SettingKey::ShowHTMLWarning) == QLatin1String("No")) {
         HtmlEditedByHand = true;
         return;
     }
@@ -348,8 +348,7 @@ void TPreviewScreen::txtTitleChange()
         return;
     PageTitle = ui.txtTitle->text();
     SetMemoText(ReplaceBetween(MemoText(), QStringLiteral("<TITLE>"), QStringLiteral("</TITLE>"),
-                               QStringLiteral("<TITLE>") + PageTitle
-                                   + QStringLiteral("</TITLE>")));
+                               QStringLiteral("<TITLE>") + PageTitle + QStringLiteral("</TITLE>")));
     Modified = true;
 }
 
@@ -370,7 +369,7 @@ void TPreviewScreen::ExternalPreview1Click()
         return;
     // The file is handed to the desktop's opener as an address, never through a shell.
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(NativePath(file))))
-        Dialogs::MessageDlg(Main->PreviewErrorText.isEmpty() ? LoadStr(5079) : Main->PreviewErrorText,
+        Dialogs::MessageDlg(Main->PreviewErrorText.isEmpty() ? LoadStr(StrId::BrowserPreviewFailed)
+                                                             : Main->PreviewErrorText,
                             Dialogs::MsgKind::Information, QMessageBox::Ok, Main);
 }
-

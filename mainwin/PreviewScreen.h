@@ -29,10 +29,10 @@ public:
     // Sets the styles bar and the view's form up on the window's pnlView and wires them.
     explicit TPreviewScreen(TfrmMain *Main);
 
-    Ui::ViewScreen ui;         // pagePreview, ctlHTML, memHTML, txtTitle, pnlTitle, imgView
-    Ui::StylesBar uiStyles;    // panStyles on pnlView: lblPreStyle, lstStyles, btnEditStyle
-    bool InShowRover = false;      // ShowRover is running (AddBodyDef then renders nothing)
-    bool HtmlWarnUndoing = false;  // a refused hand edit is being undone
+    Ui::ViewScreen ui;               // pagePreview, ctlHTML, memHTML, txtTitle, pnlTitle, imgView
+    Ui::StylesBar uiStyles;          // panStyles on pnlView: lblPreStyle, lstStyles, btnEditStyle
+    bool InShowRover = false;        // ShowRover is running (AddBodyDef then renders nothing)
+    bool HtmlWarnUndoing = false;    // a refused hand edit is being undone
     THtmlViewer *ctlHTML = nullptr;  // the viewer (ui.ctlHTML)
 
     // The memo's text with CR LF line ends, and writing it (with MemoUpdating set).

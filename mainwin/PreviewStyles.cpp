@@ -1,6 +1,7 @@
 // Style selection: the styles bar of the Preview screen and the body tag of a Style.
 
 #include "mainwin/PreviewScreen.h"
+#include "engine/StringIds.h"
 #include "mainwin/Main.h"
 #include "mainwin/HelpContexts.h"
 
@@ -20,7 +21,7 @@
 void TPreviewScreen::SetupStyles()
 {
     if (Main->NoneStyleName.isEmpty())
-        Main->NoneStyleName = LoadStr(31);
+        Main->NoneStyleName = LoadStr(StrId::NoneStyle);
     connect(uiStyles.lstStyles, &QListWidget::currentRowChanged, this, [this](int Row) {
         if (Row >= 0)
             lstStylesClick();

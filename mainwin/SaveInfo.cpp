@@ -1,4 +1,6 @@
 #include "mainwin/SaveInfo.h"
+#include "engine/SettingsKeys.h"
+#include "engine/StringIds.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -16,7 +18,7 @@ TfrmSaveInfo::TfrmSaveInfo(QWidget *parent)
 
 bool TfrmSaveInfo::Wanted()
 {
-    return ReadSetting(QStringLiteral("General"), QStringLiteral("SaveInfo"))
+    return ReadSetting(SettingKey::General, SettingKey::SaveInfo)
            != QLatin1String("No");
 }
 
@@ -24,12 +26,12 @@ void TfrmSaveInfo::FormCreate()
 {
     ui.lblLink->setCursor(Qt::PointingHandCursor);
     QFont font = this->font();
-    font.setFamily(LoadStr(32));
+    font.setFamily(LoadStr(StrId::DefaultFont));
     setFont(font);
-    setWindowTitle(LoadStr(700));
-    ui.lblLink->setText(LoadStr(702));
-    ui.lblMsg->setText(LoadStr(701));
-    ui.chkShow->setText(LoadStr(30));
+    setWindowTitle(LoadStr(StrId::SaveInfoCaption));
+    ui.lblLink->setText(LoadStr(StrId::SaveInfoLink));
+    ui.lblMsg->setText(LoadStr(StrId::SaveInfoMessage));
+    ui.chkShow->setText(LoadStr(StrId::DontShowAgain));
     ui.lblLink->installEventFilter(this);
     connect(ui.btnJoy, &QPushButton::clicked, this, &TfrmSaveInfo::btnJoyClick);
 
@@ -43,7 +45,7 @@ void TfrmSaveInfo::FormCreate()
 void TfrmSaveInfo::btnJoyClick()
 {
     if (ui.chkShow->isChecked())
-        WriteSetting(QStringLiteral("General"), QStringLiteral("SaveInfo"), QStringLiteral("No"));
+        WriteSetting(SettingKey::General, SettingKey::SaveInfo, QStringLiteral("No"));
     accept();
 }
 

@@ -82,12 +82,12 @@ void TSendScreen::chkLogoClick()
     QString text = Main->Preview->MemoText();
     if (ui.chkLogo->isChecked()) {
         text = ReplaceBetween(text, QStringLiteral("</BODY>"), QStringLiteral("</HTML>"),
-                              QStringLiteral("<CENTER>") + logo + QStringLiteral("</CENTER>")
-                                  + CRLF + QStringLiteral("</BODY>") + CRLF
-                                  + QStringLiteral("</HTML>") + CRLF);
+                              QStringLiteral("<CENTER>") + logo + QStringLiteral("</CENTER>") + CRLF
+                                  + QStringLiteral("</BODY>") + CRLF + QStringLiteral("</HTML>")
+                                  + CRLF);
     } else {
-        text = ReplaceBetween(text, QStringLiteral("<CENTER>") + logo,
-                              QStringLiteral("</CENTER>"), QString());
+        text = ReplaceBetween(text, QStringLiteral("<CENTER>") + logo, QStringLiteral("</CENTER>"),
+                              QString());
     }
     Main->Preview->SetMemoText(text);
     // An untitled page has no page file (the Send screen, where the box is, needs a name).

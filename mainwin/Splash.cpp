@@ -1,4 +1,5 @@
 #include "mainwin/Splash.h"
+#include "engine/StringIds.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -59,7 +60,7 @@ void TfrmSplash::FormCreate()
         return;
     }
     QFont f = font();
-    f.setFamily(LoadStr(32));
+    f.setFamily(LoadStr(StrId::DefaultFont));
     setFont(f);
 
     const QString partner = JoinPath(AppDir, QStringLiteral("splash.bmp"));

@@ -7,6 +7,9 @@
 #include <QStandardPaths>
 
 #include "mainwin/Main.h"
+#include "mainwin/ColumnScreen.h"
+#include "engine/VelmoraColumn.h"
+#include <QWindow>
 #include "mainwin/SaveInfo.h"
 #include "engine/Seed.h"
 #include "mainwin/TApplication.h"
@@ -17,8 +20,6 @@
 namespace TestEnv {
 
 namespace {
-QTemporaryDir *g_home = nullptr;
-
 // Without an answer set up by the test, a dialog fails the test instead of waiting forever
 // for a person.
 QMessageBox::StandardButton unexpectedMessage(const QString &text, Dialogs::MsgKind,
@@ -62,6 +63,24 @@ TfrmMain *shownMainWindow()
     return w;
 }
 
+bool dropBrick(TfrmMain *W, int Kind, int Left, int Row)
+{
+    QWindow *win = W->windowHandle();
+    QWidget *panel = W->Column->ui.pnlToolBox;
+    TWebBlock *brick = W->Column->BrickOfKind(Kind);
+    const auto inPanel = [&](QPoint P) { return panel->mapTo(W, P); };
+    const int home = brick->property("Tag").toInt();
+    QTest::mousePress(win, Qt::LeftButton, {}, brick->mapTo(W, QPoint(47, 5)));
+    QTest::mouseMove(win, inPanel(brick->pos() + QPoint(48, 5)));  // only picks it up
+    if (!DraggingBrick)
+        return false;
+    QTest::mouseMove(win, inPanel({60 + 47, home + 5}));
+    const QPoint drop(Left + 47, 32 * Row + 4 + 5);
+    QTest::mouseMove(win, inPanel(drop));
+    QTest::mouseRelease(win, Qt::LeftButton, {}, inPanel(drop));
+    return true;
+}
+
 void answerSaveInfo(int *Shown)
 {
     Dialogs::setModalHook([Shown](QDialog *form) {
@@ -99,17 +118,10 @@ void restoreDialogHooks()
     Dialogs::setColorHook(unexpectedColour);
 }
 
-QString home() { return g_home ? g_home->path() : QString(); }
-
 int run(int argc, char **argv, QObject *suite)
 {
     QTemporaryDir homeDir;
-    g_home = &homeDir;
-    qputenv("HOME", homeDir.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (homeDir.path() + "/.config").toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (homeDir.path() + "/.local/share").toLocal8Bit());
-    qputenv("XDG_CACHE_HOME", (homeDir.path() + "/.cache").toLocal8Bit());
-    QStandardPaths::setTestModeEnabled(true);
+    usePrivateHome(homeDir.path());
 
     PrepareWebEngine();
     TApplication app(argc, argv);
@@ -117,34 +129,7 @@ int run(int argc, char **argv, QObject *suite)
     restoreDialogHooks();
     const int rc = QTest::qExec(suite, argc, argv);
     TarvikReg.reset();
-    g_home = nullptr;
     return rc;
-}
-
-QByteArray readFile(const QString &Path)
-{
-    QFile f(Path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &Path, const QByteArray &Bytes)
-{
-    QDir().mkpath(QFileInfo(Path).absolutePath());
-    QFile f(Path);
-    return f.open(QIODevice::WriteOnly) && f.write(Bytes) == Bytes.size();
-}
-
-void resetUserData()
-{
-    TarvikReg.reset();
-    const QString config =
-        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    QDir(config + "/Quorvin").removeRecursively();
-    QDir(NativePath(AppDir)).removeRecursively();
-    InitAppDir();
-    SeedAppDir();
-    TarvikReg = std::make_unique<TTarvikReg>();
-    TarvikReg->OpenProductKey(QString(), false);
 }
 
 MessageAnswers::MessageAnswers(std::deque<QMessageBox::StandardButton> answers)

@@ -1,7 +1,7 @@
 #pragma once
-// Test set-up shared by all suites: a private HOME (so settings, the program folder and the
-// keyring live in a temporary folder), the application object the program uses, and answers
-// for dialogs.
+// Test set-up shared by the window's suites: what EngineEnv.h gives (a private HOME, so that
+// settings, the program folder and the keyring live in a temporary folder), the application
+// object the program uses, the main window, and answers for dialogs.
 
 #include <QColor>
 #include <QImage>
@@ -13,10 +13,9 @@
 #include <QTemporaryDir>
 #include <deque>
 
-#include <csignal>
-#include <sys/resource.h>
 
 #include "platform/Dialogs.h"
+#include "tests/EngineEnv.h"
 
 class TfrmMain;
 
@@ -25,14 +24,6 @@ namespace TestEnv {
 // Runs the suite inside the program's own application object.
 int run(int argc, char **argv, QObject *suite);
 
-// The temporary HOME of this run.
-QString home();
-
-// The bytes of a file ("" when it cannot be read).
-QByteArray readFile(const QString &Path);
-// Writes a file (its folder is made when missing); false when that failed.
-bool writeFile(const QString &Path, const QByteArray &Bytes);
-
 // Every message box, file dialog and form that no test answer is set up for fails the test
 // (instead of waiting for a person). Called at start; call it where a test removed a hook.
 void restoreDialogHooks();
@@ -40,6 +31,11 @@ void restoreDialogHooks();
 // Resets the user data, then makes a main window and shows it; nullptr when it never came
 // on screen. The caller owns it.
 TfrmMain *shownMainWindow();
+
+// Drags the palette brick of Kind with the real mouse, as a user does: pressed at (47, 5),
+// picked up by a first move, moved along its palette row, then released with its left edge at
+// Left and its top in column row Row (32 pixels a row). False when the brick was not picked up.
+bool dropBrick(TfrmMain *W, int Kind, int Left, int Row);
 
 // The "File Save Information" form is answered with its button and counted in *Shown; other
 // forms run as they are.
@@ -51,10 +47,6 @@ QByteArray MakePcx(int W, int H);
 
 // Share of the pixels of Img inside Area whose colour is within Tol of C in each channel.
 double colourShare(const QImage &Img, const QRect &Area, const QColor &C, int Tol = 40);
-
-// Deletes the settings file and every file in the program folder, then seeds the program
-// folder afresh, as on a first start.
-void resetUserData();
 
 // Answers message boxes in order; each answer records the text it answered.
 class MessageAnswers {
@@ -85,23 +77,6 @@ public:
 private:
     std::deque<Answer> m_answers;
     QList<Dialogs::FileRequest> m_requests;
-};
-
-// Writes beyond Bytes fail (as on a full disk) while the object lives; works as root too.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &m_old); }
-
-private:
-    rlimit m_old{};
 };
 
 }  // namespace TestEnv

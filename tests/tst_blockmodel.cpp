@@ -2,7 +2,7 @@
 
 #include <QtTest>
 
-#include "tests/TestEnv.h"
+#include "tests/EngineEnv.h"
 #include "engine/Velmora.h"
 #include "engine/uUtils.h"
 
@@ -43,15 +43,15 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("kind");
-        QTest::newRow("para") << "imgBrPara" << KindPara;
-        QTest::newRow("link") << "imgBrLink" << KindLink;
-        QTest::newRow("image") << "imgBrImage" << KindImage;
-        QTest::newRow("heading") << "imgBrHeading" << KindHeading;
-        QTest::newRow("email") << "imgBrEmail" << KindEmail;
-        QTest::newRow("line") << "imgBrLine" << KindLine;
-        QTest::newRow("case counts") << "imgbrpara" << KindNone;
-        QTest::newRow("other control") << "imgShredder" << KindNone;
-        QTest::newRow("empty") << "" << KindNone;
+        QTest::newRow("para") << "imgBrPara" << int(KindPara);
+        QTest::newRow("link") << "imgBrLink" << int(KindLink);
+        QTest::newRow("image") << "imgBrImage" << int(KindImage);
+        QTest::newRow("heading") << "imgBrHeading" << int(KindHeading);
+        QTest::newRow("email") << "imgBrEmail" << int(KindEmail);
+        QTest::newRow("line") << "imgBrLine" << int(KindLine);
+        QTest::newRow("case counts") << "imgbrpara" << int(KindNone);
+        QTest::newRow("other control") << "imgShredder" << int(KindNone);
+        QTest::newRow("empty") << "" << int(KindNone);
     }
     void kindFromImageName()
     {
@@ -150,5 +150,5 @@ private slots:
     }
 };
 
-TV_TEST_MAIN(TestBlockModel)
+TV_ENGINE_TEST_MAIN(TestBlockModel)
 #include "tst_blockmodel.moc"

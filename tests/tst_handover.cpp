@@ -294,7 +294,9 @@ private slots:
 
         // The page as generated for export: the Style's own body tag.
         const QByteArray page = TestEnv::readFile(target);
-        QCOMPARE(page, EncodeAnsi(BuildPageHTML(true, false, request.Style, logo)));
+        THtmlExport again;  // the same folder: the logo's copy lands on itself
+        again.AppPath = [e] { return e; };
+        QCOMPARE(page, EncodeAnsi(BuildPageHTML(true, false, request.Style, logo, &again)));
         QVERIFY(page.contains(withStyle ? "<BODY BACKGROUND=" : "<BODY>\r\n"));
 
         // The folders the page's references use, and the copies in them.

@@ -7,7 +7,7 @@
 #include <functional>
 #include <stdexcept>
 
-#include "tests/TestEnv.h"
+#include "tests/EngineEnv.h"
 #include "engine/Velmora.h"
 #include "engine/VelmoraHtml.h"
 #include "engine/VelmoraStyles.h"
@@ -73,6 +73,7 @@ void makeFragment(TWebChunk &c)
     case KindHeading: HeadingHTML(c); break;
     case KindEmail: EmailHTML(c); break;
     case KindLine: LineHTML(c); break;
+    case KindNone: break;
     }
 }
 
@@ -250,7 +251,7 @@ private slots:
         QCOMPARE(BuildPageHTML(false, false, nullptr, false),
                  Head + "<BODY>\r\n</BODY>\r\n</HTML>\r\n");
         auto odd = std::make_unique<TWebChunk>();
-        odd->Kind = 9;
+        odd->Kind = TBlockKind(9);  // a kind no file may hold
         odd->HTML = QStringLiteral("kept");
         ChunkList.push_back(std::move(odd));
         ChunkList.push_back(para("Hello", 0, 0));
@@ -381,7 +382,19 @@ private slots:
         ex.AppPath = []() -> QString { throw std::runtime_error("editor gone"); };
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, BuildPageHTML(true, true, nullptr, false, &ex));
     }
+
+    // The editor's folder comes from the caller only: with none given, no copy goes anywhere.
+    void exportStopsWithoutEditorFolder()
+    {
+        QTemporaryDir app;
+        HtmlDir = JoinPath(app.path(), "HTMLFiles");
+        writeFile(app.path() + "/HTMLFiles/graphics/a.jpg", "A");
+        ChunkList.push_back(image("graphics\\a.jpg", "", "", "", "http://", 0, 0));
+        THtmlExport ex;
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, BuildPageHTML(true, true, nullptr, false, &ex));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, BuildPageHTML(true, true, nullptr, false));
+    }
 };
 
-TV_TEST_MAIN(TestHtmlWriter)
+TV_ENGINE_TEST_MAIN(TestHtmlWriter)
 #include "tst_htmlwriter.moc"

@@ -60,6 +60,8 @@ quint8 *AlignOf(TWebChunk &c)
     case KindImage: return &c.Image->Align;
     case KindHeading: return &c.Heading->Align;
     case KindEmail: return &c.Email->Align;
+    case KindLine:
+    case KindNone: break;
     }
     return nullptr;
 }
@@ -72,6 +74,8 @@ quint8 *LineBreakOf(TWebChunk &c)
     case KindImage: return &c.Image->LineBreak;
     case KindHeading: return &c.Heading->LineBreak;
     case KindEmail: return &c.Email->LineBreak;
+    case KindLine:
+    case KindNone: break;
     }
     return nullptr;
 }
@@ -190,12 +194,12 @@ private slots:
     void fillAndEdit_data()
     {
         QTest::addColumn<int>("kind");
-        QTest::newRow("paragraph") << KindPara;
-        QTest::newRow("link") << KindLink;
-        QTest::newRow("image") << KindImage;
-        QTest::newRow("heading") << KindHeading;
-        QTest::newRow("e-mail") << KindEmail;
-        QTest::newRow("line") << KindLine;
+        QTest::newRow("paragraph") << int(KindPara);
+        QTest::newRow("link") << int(KindLink);
+        QTest::newRow("image") << int(KindImage);
+        QTest::newRow("heading") << int(KindHeading);
+        QTest::newRow("e-mail") << int(KindEmail);
+        QTest::newRow("line") << int(KindLine);
     }
     void fillAndEdit()
     {
@@ -285,7 +289,7 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::newRow("none") << -1;
         QTest::newRow("outside") << 6;
-        QTest::newRow("line") << KindLine;
+        QTest::newRow("line") << int(KindLine);
     }
     void showPanelShowsOne()
     {
@@ -467,14 +471,14 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("heading other case") << KindHeading << "3 (LARGE)" << "3 (Large)";
-        QTest::newRow("heading bare digit") << KindHeading << "3" << "3 (Large)";
-        QTest::newRow("heading other text") << KindHeading << "5 big" << "5 (Smaller)";
-        QTest::newRow("heading no match") << KindHeading << "H2" << "1 (Largest)";
-        QTest::newRow("heading empty") << KindHeading << "" << "1 (Largest)";
-        QTest::newRow("line bare digit") << KindLine << "3" << "3 (Thin)";
-        QTest::newRow("line no match") << KindLine << "thick" << "6 (Thickest)";
-        QTest::newRow("line exact") << KindLine << "1 (Thinnest)" << "1 (Thinnest)";
+        QTest::newRow("heading other case") << int(KindHeading) << "3 (LARGE)" << "3 (Large)";
+        QTest::newRow("heading bare digit") << int(KindHeading) << "3" << "3 (Large)";
+        QTest::newRow("heading other text") << int(KindHeading) << "5 big" << "5 (Smaller)";
+        QTest::newRow("heading no match") << int(KindHeading) << "H2" << "1 (Largest)";
+        QTest::newRow("heading empty") << int(KindHeading) << "" << "1 (Largest)";
+        QTest::newRow("line bare digit") << int(KindLine) << "3" << "3 (Thin)";
+        QTest::newRow("line no match") << int(KindLine) << "thick" << "6 (Thickest)";
+        QTest::newRow("line exact") << int(KindLine) << "1 (Thinnest)" << "1 (Thinnest)";
     }
     void unmatchedSize()
     {
@@ -516,13 +520,13 @@ private slots:
         QTest::addColumn<QString>("expected");
         // A picture's size is a whole number, optionally a per cent; the line's width is a
         // whole number (a per cent already).
-        QTest::newRow("height") << KindImage << "txtImgHeight" << "1a2 -3.5%+" << "1235%";
-        QTest::newRow("width") << KindImage << "txtImgWidth" << "1a2 -3.5%+" << "1235%";
-        QTest::newRow("height, per cent first") << KindImage << "txtImgHeight" << "%50%%" << "50%";
-        QTest::newRow("width, digits after per cent") << KindImage << "txtImgWidth" << "10%0"
+        QTest::newRow("height") << int(KindImage) << "txtImgHeight" << "1a2 -3.5%+" << "1235%";
+        QTest::newRow("width") << int(KindImage) << "txtImgWidth" << "1a2 -3.5%+" << "1235%";
+        QTest::newRow("height, per cent first") << int(KindImage) << "txtImgHeight" << "%50%%" << "50%";
+        QTest::newRow("width, digits after per cent") << int(KindImage) << "txtImgWidth" << "10%0"
                                                        << "10%";
-        QTest::newRow("line width") << KindLine << "txtLineWidth" << "1a2 -3.5%+" << "1235";
-        QTest::newRow("line width, per cent") << KindLine << "txtLineWidth" << "50%" << "50";
+        QTest::newRow("line width") << int(KindLine) << "txtLineWidth" << "1a2 -3.5%+" << "1235";
+        QTest::newRow("line width, per cent") << int(KindLine) << "txtLineWidth" << "50%" << "50";
     }
     void numberBoxes()
     {

@@ -113,17 +113,9 @@ class TestSession : public QObject {
     // A brick dragged from the palette and dropped with its left edge at 199 in column Row.
     void dropBrick(int Kind, int Row)
     {
-        QWidget *panel = w->Column->ui.pnlToolBox;
         TWebBlock *b = w->Column->BrickOfKind(Kind);
         const int home = b->property("Tag").toInt();
-        const auto pointer = [&](QPoint P) { QTest::mouseMove(win(), at(panel, P)); };
-        QTest::mousePress(win(), Qt::LeftButton, {}, at(b, QPoint(47, 5)));
-        pointer(b->pos() + QPoint(48, 5));
-        QVERIFY(DraggingBrick);
-        pointer({60 + 47, home + 5});
-        const QPoint drop(199 + 47, 32 * Row + 4 + 5);
-        pointer(drop);
-        QTest::mouseRelease(win(), Qt::LeftButton, {}, at(panel, drop));
+        QVERIFY(TestEnv::dropBrick(w, Kind, 199, Row));
         QTRY_VERIFY(!w->Column->timAnim->isActive());
         QCOMPARE(b->pos(), QPoint(1, home));
     }

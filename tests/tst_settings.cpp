@@ -7,7 +7,7 @@
 #include <QSaveFile>
 #include <QSettings>
 
-#include "tests/TestEnv.h"
+#include "tests/EngineEnv.h"
 #include "engine/uRegistry.h"
 #include "engine/uUtils.h"
 
@@ -253,5 +253,5 @@ private slots:
     }
 };
 
-TV_TEST_MAIN(TestSettings)
+TV_ENGINE_TEST_MAIN(TestSettings)
 #include "tst_settings.moc"

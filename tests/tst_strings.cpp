@@ -2,7 +2,7 @@
 
 #include <QtTest>
 
-#include "tests/TestEnv.h"
+#include "tests/EngineEnv.h"
 #include "engine/uUtils.h"
 
 class TestStrings : public QObject {
@@ -138,5 +138,5 @@ private slots:
     }
 };
 
-TV_TEST_MAIN(TestStrings)
+TV_ENGINE_TEST_MAIN(TestStrings)
 #include "tst_strings.moc"

@@ -3,7 +3,7 @@
 #include <QtTest>
 
 #include "engine/TavFile.h"
-#include "tests/TestEnv.h"
+#include "tests/EngineEnv.h"
 #include "engine/Velmora.h"
 #include "engine/uUtils.h"
 
@@ -137,6 +137,8 @@ void compareChunks(const TChunkList &a, const TChunkList &b)
             QCOMPARE(x.Line->Width, y.Line->Width);
             QCOMPARE(x.Line->Thickness, y.Line->Thickness);
             break;
+        case KindNone:
+            QFAIL("a block without a kind");
         }
     }
 }
@@ -477,5 +479,5 @@ private slots:
     }
 };
 
-TV_TEST_MAIN(TestTavFile)
+TV_ENGINE_TEST_MAIN(TestTavFile)
 #include "tst_tavfile.moc"

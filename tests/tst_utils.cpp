@@ -2,14 +2,17 @@
 
 #include <QtTest>
 
+#include <QDir>
 #include <QFile>
+#include <optional>
 #include <QPainter>
 #include <QPixmap>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
 
-#include "tests/TestEnv.h"
+#include "tests/EngineEnv.h"
+#include "engine/SafeWrite.h"
 #include "engine/uUtils.h"
 
 namespace {
@@ -477,7 +480,44 @@ private slots:
         PlaySoundRes("NoSuchSound");
         QTest::qWait(50);
     }
+
+    // A failed write leaves the old file as it was and says why; both forms agree.
+    void writeFileAtomic_data()
+    {
+        QTest::addColumn<QString>("target");  // below the temporary folder
+        QTest::addColumn<qint64>("limit");    // file size limit; 0 for none
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("replaces") << "page.html" << qint64(0) << true;
+        QTest::newRow("no such folder") << "missing/page.html" << qint64(0) << false;
+        QTest::newRow("full disk") << "page.html" << qint64(1000) << false;
+    }
+    void writeFileAtomic()
+    {
+        QFETCH(QString, target);
+        QFETCH(qint64, limit);
+        QFETCH(bool, ok);
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/" + target;
+        const bool existed = !target.contains('/') && TestEnv::writeFile(path, "old");
+        const QByteArray bytes(4000, 'x');
+        TResult written;
+        QString error;
+        bool plain = false;
+        {
+            std::optional<TestEnv::FileSizeLimit> full;
+            if (limit)
+                full.emplace(rlim_t(limit));
+            written = WriteFileAtomic(path, bytes);
+            plain = WriteFileAtomic(path, bytes, &error);
+        }
+        QCOMPARE(written.Ok(), ok);
+        QCOMPARE(plain, ok);
+        QCOMPARE(error, written.Problem());
+        QCOMPARE(written.Problem().isEmpty(), ok);
+        QCOMPARE(TestEnv::readFile(path), ok ? bytes : existed ? QByteArray("old") : QByteArray());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), existed || ok ? 1 : 0);
+    }
 };
 
-TV_TEST_MAIN(TestUtils)
+TV_ENGINE_TEST_MAIN(TestUtils)
 #include "tst_utils.moc"

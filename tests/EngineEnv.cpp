@@ -1,0 +1,74 @@
+#include "tests/EngineEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "engine/Seed.h"
+#include "engine/uRegistry.h"
+#include "engine/uUtils.h"
+
+namespace TestEnv {
+
+namespace {
+QString g_home;
+}  // namespace
+
+void usePrivateHome(const QString &Home)
+{
+    g_home = Home;
+    qputenv("HOME", Home.toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (Home + "/.config").toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (Home + "/.local/share").toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", (Home + "/.cache").toLocal8Bit());
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+QString home() { return g_home; }
+
+int runEngine(int argc, char **argv, QObject *suite)
+{
+    QTemporaryDir homeDir;
+    usePrivateHome(homeDir.path());
+    QGuiApplication app(argc, argv);
+    app.setOrganizationName(QStringLiteral("Quorvin"));
+    app.setApplicationName(QStringLiteral("Tarvik Velmora"));
+    InitAppDir();
+    SeedAppDir();
+    TarvikReg = std::make_unique<TTarvikReg>();
+    TarvikReg->OpenProductKey(QString(), false);
+    const int rc = QTest::qExec(suite, argc, argv);
+    TarvikReg.reset();
+    g_home.clear();
+    return rc;
+}
+
+QByteArray readFile(const QString &Path)
+{
+    QFile f(Path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &Path, const QByteArray &Bytes)
+{
+    QDir().mkpath(QFileInfo(Path).absolutePath());
+    QFile f(Path);
+    return f.open(QIODevice::WriteOnly) && f.write(Bytes) == Bytes.size();
+}
+
+void resetUserData()
+{
+    TarvikReg.reset();
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    QDir(config + "/Quorvin").removeRecursively();
+    QDir(NativePath(AppDir)).removeRecursively();
+    InitAppDir();
+    SeedAppDir();
+    TarvikReg = std::make_unique<TTarvikReg>();
+    TarvikReg->OpenProductKey(QString(), false);
+}
+
+}  // namespace TestEnv
