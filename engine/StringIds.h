@@ -37,8 +37,8 @@ inline constexpr int ThumbnailFailed = 7103;
 inline constexpr int PageFileFailed = 7104;
 inline constexpr int DeleteFailed = 7105;
 inline constexpr int RenameFailed = 7106;
-constexpr int SplashVersion = 7700;  // the splash's version label
-constexpr int SplashCredit = 7701;   // the splash's credit line
+inline constexpr int SplashVersion = 7700;  // the splash's version label
+inline constexpr int SplashCredit = 7701;   // the splash's credit line
 
 // --- Send screen, upload and server list (5000-5005, 7200-7299) ------------------------------
 // The upload form (7200-7249).
@@ -79,20 +79,17 @@ inline constexpr int StyleFolderNotMade = 7405;
 inline constexpr int StylePictureNamesUsed = 7406;
 
 // --- Help and the About box (1200-1202, 7500-7599) -------------------------------------------
-constexpr int AboutCaption = 1200;
-constexpr int AboutNotice = 1201;
-constexpr int HelpNoTopic = 7500;
-constexpr int HelpCaption = 7501;
-constexpr int HelpContents = 7502;
-constexpr int HelpIndex = 7503;
-constexpr int HelpBack = 7504;
-constexpr int HelpForward = 7505;
-constexpr int HelpFileMissing = 7506;
+inline constexpr int AboutCaption = 1200;
+inline constexpr int AboutNotice = 1201;
+inline constexpr int HelpNoTopic = 7500;
+inline constexpr int HelpCaption = 7501;
+inline constexpr int HelpContents = 7502;
+inline constexpr int HelpIndex = 7503;
+inline constexpr int HelpBack = 7504;
+inline constexpr int HelpForward = 7505;
+inline constexpr int HelpFileMissing = 7506;
 
 // --- Hand-over to the larger editor, rotating web (5077-5085, 7600-7699) ---------------------
-inline constexpr int VisitLogoText = 5077;
-inline constexpr int ViewPageText = 5078;
-inline constexpr int PreviewErrorText = 5079;
 inline constexpr int EditorUnreachable = 5084;
 inline constexpr int AddressRefused = 7600;        // %1: the address
 inline constexpr int NoTempFolder = 7601;

@@ -127,7 +127,7 @@ TResult OpenInBrowser(const QString &Address)
     if (!WriteFileAtomic(file, EncodeAnsi(RedirectPageText(Address)), &error))
         return TResult::Failure(FileProblemText(StrId::RedirectNotWritten, file, error));
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
-        return TResult::Failure(LoadStr(StrId::PreviewErrorText));
+        return TResult::Failure(LoadStr(StrId::BrowserPreviewFailed));
     return TResult::Success();
 }
 
@@ -312,8 +312,8 @@ QString TRotatingWeb::MagnifierCaption(int Index) const
     if (Index < 0 || Index >= int(Pages.size()))
         return QString();
     if (!Pages[Index].Name)
-        return LoadStr(StrId::ViewPageText);
-    return LoadStr(StrId::VisitLogoText) + QLatin1String(Pages[Index].Name);
+        return LoadStr(StrId::ViewPageCaption);
+    return LoadStr(StrId::VisitLogoCaption) + QLatin1String(Pages[Index].Name);
 }
 
 void TRotatingWeb::Reset()
