@@ -7,6 +7,7 @@
 
 #include "engine/SettingsKeys.h"
 #include "engine/SafeWrite.h"
+#include "engine/StringIds.h"
 #include "engine/VelmoraStyles.h"
 #include "engine/uUtils.h"
 
@@ -21,9 +22,9 @@ void LoadAlignWords()
         if (!text.isEmpty())
             word = text;
     };
-    load(13, AlignLeftText);
-    load(14, AlignCenterText);
-    load(15, AlignRightText);
+    load(StrId::AlignLeft, AlignLeftText);
+    load(StrId::AlignCenter, AlignCenterText);
+    load(StrId::AlignRight, AlignRightText);
 }
 
 QString AlignWord(quint8 Code)

@@ -135,7 +135,7 @@ QMenu *WhatsThisMenu(QWidget *Control)
         return menu;
     auto *menu = new QMenu(window);
     menu->setObjectName(QStringLiteral("popWhatsThis"));
-    QAction *item = menu->addAction(LoadStr(5073));
+    QAction *item = menu->addAction(LoadStr(StrId::WhatsThis));
     item->setObjectName(QStringLiteral("popMenWhatsThis"));
     QObject::connect(item, &QAction::triggered, menu, [] { popMenWhatsThisClick(); });
     return menu;
@@ -180,7 +180,7 @@ void AddWhatsThisToEditMenu(QLineEdit *Edit)
         menu->setObjectName(QStringLiteral("popEditWhatsThis"));
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->addSeparator();
-        QAction *item = menu->addAction(LoadStr(5073));
+        QAction *item = menu->addAction(LoadStr(StrId::WhatsThis));
         item->setObjectName(QStringLiteral("popMenWhatsThis"));
         g_whatsThisContext = TagOf(Edit);
         g_whatsThisControl = Edit;

@@ -28,12 +28,12 @@ void TfrmHTMLWarn::FormCreate()
         if (!s.isEmpty())
             (Control->*Set)(s);
     };
-    text(1100, this, &QWidget::setWindowTitle);
-    text(1101, ui.lbl1, &QLabel::setText);
-    text(1102, ui.lbl2, &QLabel::setText);
-    text(1103, ui.chkHTML, &QAbstractButton::setText);
-    text(4, ui.butYes, &QAbstractButton::setText);
-    text(5, ui.butNo, &QAbstractButton::setText);
+    text(StrId::HtmlWarnCaption, this, &QWidget::setWindowTitle);
+    text(StrId::HtmlWarnChangesShown, ui.lbl1, &QLabel::setText);
+    text(StrId::HtmlWarnChangesLost, ui.lbl2, &QLabel::setText);
+    text(StrId::HtmlWarnDontShowAgain, ui.chkHTML, &QAbstractButton::setText);
+    text(StrId::ButtonYes, ui.butYes, &QAbstractButton::setText);
+    text(StrId::ButtonNo, ui.butNo, &QAbstractButton::setText);
     Accepted = false;
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         QRect r(QPoint(0, 0), size());

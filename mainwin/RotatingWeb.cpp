@@ -198,7 +198,7 @@ TRotatingWeb::TRotatingWeb(QWidget *Panel, QLabel *WebBack)
     lblUpRotate2 = makeLabel("lblUpRotate2", QString(), 538, WebTop + 56);
     for (QLabel *label : {lblUpRotate1, lblUpRotate2}) {
         if (label->text().isEmpty())
-            label->setText(LoadStr(5003));
+            label->setText(LoadStr(StrId::RotateWeb));
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         label->resize(71, label->sizeHint().height());
     }

@@ -213,11 +213,13 @@ void TSendScreen::timFlashPageTimer()
 void TSendScreen::imgUploadClick()
 {
     if (ui.cmbServers->count() == 0) {
-        Dialogs::MessageDlg(LoadStr(35), Dialogs::MsgKind::Warning, QMessageBox::Ok, Main);
+        Dialogs::MessageDlg(LoadStr(StrId::ChooseServerFirst), Dialogs::MsgKind::Warning,
+                            QMessageBox::Ok, Main);
         return;
     }
     if (Main->DocumentFileName.isEmpty()) {
-        Dialogs::MessageDlg(LoadStr(34), Dialogs::MsgKind::Warning, QMessageBox::Ok, Main);
+        Dialogs::MessageDlg(LoadStr(StrId::SaveBeforeUpload), Dialogs::MsgKind::Warning,
+                            QMessageBox::Ok, Main);
         return;
     }
     if (timUpload->isActive() || UploadFrame != 0)

@@ -43,7 +43,7 @@ TfrmAbout::TfrmAbout(QWidget *parent)
 void TfrmAbout::FormCreate()
 {
     QFont font = this->font();
-    font.setFamily(LoadStr(32));
+    font.setFamily(LoadStr(StrId::DefaultFont));
     setFont(font);
 
     QFont version = font;

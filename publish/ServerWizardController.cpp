@@ -25,7 +25,7 @@ TServerWizardController::TServerWizardController(TServerList &Target, const TISP
       m_presets(Presets),
       m_store(std::move(StoreList)),
       m_ask(std::move(Ask)),
-      m_commonName(LoadStr(629))
+      m_commonName(LoadStr(StrId::WizCommonIsp))
 {
     NewServer();
     m_loading = true;
@@ -149,11 +149,11 @@ bool TServerWizardController::CheckFields()
     int problem = 0;
     const ISPDetails *preset = BoxPreset();
     if (m_text[fName].isEmpty())
-        problem = 620;
+        problem = StrId::WizDescriptionMissing;
     else if (m_text[fAddress].isEmpty())
-        problem = 621;
+        problem = StrId::WizAddressMissing;
     else if (m_text[fLogin].isEmpty() && (!preset || preset->Login))
-        problem = 622;
+        problem = StrId::WizLoginMissing;
     if (problem == 0)
         return true;
     m_ask.Warn(LoadStr(problem));
@@ -293,10 +293,10 @@ void TServerWizardController::LeaveISPPage()
     m_addressReadOnly = false;
     m_loginEnabled = true;
     const bool geo = m_ispNames.value(m_ispIndex) == GeoCitiesName;
-    m_lblLogin = geo ? 623 : 609;
-    m_lblPassword = geo ? 624 : 608;
-    m_lblDir = geo ? 625 : 612;
-    m_lblURL = geo ? 626 : 613;
+    m_lblLogin = geo ? StrId::WizMemberNameLabel : StrId::WizLoginLabel;
+    m_lblPassword = geo ? StrId::WizMemberPasswordLabel : StrId::WizPasswordLabel;
+    m_lblDir = geo ? StrId::WizNeighbourhoodLabel : StrId::WizDirectoryLabel;
+    m_lblURL = geo ? StrId::WizMemberAddressLabel : StrId::WizUrlLabel;
 
     tWWWServerType &s = *m_edited;
     if (const ISPDetails *preset = BoxPreset()) {
@@ -475,7 +475,7 @@ QString TServerWizardController::DescriptionProblem(const tWWWServerType &Server
 {
     const QString &name = Server.Name;
     if (name.isEmpty())
-        return LoadStr(620);
+        return LoadStr(StrId::WizDescriptionMissing);
     const bool badChar = std::any_of(name.begin(), name.end(), [](QChar c) {
         return c == u'\\' || c == u'/' || c.category() == QChar::Other_Control;
     });

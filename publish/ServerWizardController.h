@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "engine/Result.h"
+#include "engine/StringIds.h"
 #include "publish/WWWServer.h"
 
 class TServerWizardController {
@@ -160,10 +161,10 @@ private:
     bool m_loginEnabled = true;
     bool m_grpAdvancedEnabled = true;
     bool m_advFieldsEnabled = true;
-    int m_lblLogin = 609;
-    int m_lblPassword = 608;
-    int m_lblDir = 612;
-    int m_lblURL = 613;
+    int m_lblLogin = StrId::WizLoginLabel;
+    int m_lblPassword = StrId::WizPasswordLabel;
+    int m_lblDir = StrId::WizDirectoryLabel;
+    int m_lblURL = StrId::WizUrlLabel;
 
     bool m_backEnabled = false;
     bool m_nextVisible = true;

@@ -67,15 +67,18 @@ TfrmUpload::~TfrmUpload() = default;
 
 void TfrmUpload::FormCreate()
 {
-    for (int id : {212, 203, 204, 205, 206, 207, 208, 209, 210, 211})
+    for (int id : {StrId::UploadLoginFailed, StrId::UploadCancelled, StrId::UploadConnecting,
+                   StrId::UploadNoDirectory, StrId::UploadCheckDirectory, StrId::UploadSending,
+                   StrId::UploadFailed, StrId::UploadDisconnecting, StrId::UploadDisconnected,
+                   StrId::UploadCompleted})
         m_texts << LoadStr(id);
     QFont font = this->font();
-    font.setFamily(LoadStr(32));
+    font.setFamily(LoadStr(StrId::DefaultFont));
     setFont(font);
-    setWindowTitle(LoadStr(200));
-    ui.lblUpProgress->setText(LoadStr(201));
-    ui.lblUpFTPStat->setText(LoadStr(202));
-    ui.butCancel->setText(LoadStr(7));
+    setWindowTitle(LoadStr(StrId::UploadCaption));
+    ui.lblUpProgress->setText(LoadStr(StrId::UploadProgressLabel));
+    ui.lblUpFTPStat->setText(LoadStr(StrId::UploadStatusLabel));
+    ui.butCancel->setText(LoadStr(StrId::ButtonCancel));
     ui.pbProgress->setMinimum(0);
     Succeeded = false;
     Cancelled = false;

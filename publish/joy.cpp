@@ -4,6 +4,7 @@
 #include <QPixmap>
 #include <QScreen>
 
+#include "engine/StringIds.h"
 #include "engine/SettingsKeys.h"
 #include "engine/uUtils.h"
 
@@ -24,15 +25,15 @@ bool TfrmJoy::Wanted()
 void TfrmJoy::FormCreate()
 {
     QFont font = this->font();
-    font.setFamily(LoadStr(32));
+    font.setFamily(LoadStr(StrId::DefaultFont));
     setFont(font);
-    setWindowTitle(LoadStr(1000));
-    ui.lbl1->setText(LoadStr(1001));
-    ui.lbl2->setText(LoadStr(1002));
-    ui.lbl3->setText(LoadStr(1003));
-    ui.lbl4->setText(LoadStr(1004));
-    ui.btnJoy->setText(LoadStr(6));
-    ui.chkJoy->setText(LoadStr(30));
+    setWindowTitle(LoadStr(StrId::SuccessCaption));
+    ui.lbl1->setText(LoadStr(StrId::SuccessCongratulations));
+    ui.lbl2->setText(LoadStr(StrId::SuccessViewPage));
+    ui.lbl3->setText(LoadStr(StrId::SuccessCannotView));
+    ui.lbl4->setText(LoadStr(StrId::SuccessContactIsp));
+    ui.btnJoy->setText(LoadStr(StrId::ButtonOk));
+    ui.chkJoy->setText(LoadStr(StrId::DontShowAgain));
     ui.imgJoy->setPixmap(ResourcePixmap(QStringLiteral("Joy")));
     connect(ui.btnJoy, &QPushButton::clicked, this, &TfrmJoy::btnJoyClick);
     ui.btnJoy->setFocus();

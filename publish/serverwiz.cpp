@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <exception>
 
+#include "engine/StringIds.h"
 #include "engine/uUtils.h"
 #include "platform/Dialogs.h"
 
@@ -27,9 +28,9 @@ Ctl::Prompts PromptsFor(QWidget *Form)
         MessageDlg(Text, MsgKind::Error, QMessageBox::Ok, Form);
     };
     p.AskSave = [Form]() {
-        switch (MessageDlg(LoadStr(618), MsgKind::Plain,
+        switch (MessageDlg(LoadStr(StrId::WizSaveChangesQuestion), MsgKind::Plain,
                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, Form,
-                           LoadStr(619))) {
+                           LoadStr(StrId::WizListChangedCaption))) {
         case QMessageBox::Yes: return Ctl::SaveAnswer::Yes;
         case QMessageBox::No: return Ctl::SaveAnswer::No;
         default: return Ctl::SaveAnswer::Cancel;
@@ -77,26 +78,41 @@ TfrmServerWizard::~TfrmServerWizard() = default;
 void TfrmServerWizard::FormCreate()
 {
     QFont font = this->font();
-    font.setFamily(LoadStr(32));
+    font.setFamily(LoadStr(StrId::DefaultFont));
     setFont(font);
-    setWindowTitle(LoadStr(699));
+    setWindowTitle(LoadStr(StrId::WizCaption));
     setFixedSize(417, 287);
 
     const struct {
         QWidget *control;
         int id;
     } texts[] = {
-        {ui.lbl1, 600}, {ui.lbl2, 601}, {ui.lbl3, 602},
-        {ui.RadioButton1, 603}, {ui.RadioButton2, 604}, {ui.RadioButton3, 605},
-        {ui.Label1, 627}, {ui.Label2, 628}, {ui.lblISP, 610},
-        {ui.lblName, 607}, {ui.lblServer, 606}, {ui.butAdvanced, 2},
-        {ui.lblModDesc, 614}, {ui.lblDelDesc, 615}, {ui.lblDelete, 616}, {ui.lblModify, 617},
-        {ui.butDelete, 9}, {ui.butHelp, 8}, {ui.BackButt, 1}, {ui.NextButt, 0},
-        {ui.FinishButt, 3}, {ui.CancelButt, 7},
+        {ui.lbl1, StrId::WizIntro1},
+        {ui.lbl2, StrId::WizIntro2},
+        {ui.lbl3, StrId::WizIntro3},
+        {ui.RadioButton1, StrId::WizAddServer},
+        {ui.RadioButton2, StrId::WizModifyServer},
+        {ui.RadioButton3, StrId::WizDeleteServer},
+        {ui.Label1, StrId::WizIspIntro},
+        {ui.Label2, StrId::WizIspCommonHint},
+        {ui.lblISP, StrId::WizIspLabel},
+        {ui.lblName, StrId::WizDescriptionLabel},
+        {ui.lblServer, StrId::WizServerAddressLabel},
+        {ui.butAdvanced, StrId::ButtonAdvanced},
+        {ui.lblModDesc, StrId::WizModifyHint},
+        {ui.lblDelDesc, StrId::WizDeleteHint},
+        {ui.lblDelete, StrId::WizFinishHint},
+        {ui.lblModify, StrId::WizModifyAddressHint},
+        {ui.butDelete, StrId::ButtonDelete},
+        {ui.butHelp, StrId::ButtonHelp},
+        {ui.BackButt, StrId::ButtonBack},
+        {ui.NextButt, StrId::ButtonNext},
+        {ui.FinishButt, StrId::ButtonFinish},
+        {ui.CancelButt, StrId::ButtonCancel},
     };
     for (const auto &t : texts)
         t.control->setProperty("text", LoadStr(t.id));
-    ui.grpAdvanced->setTitle(LoadStr(611));
+    ui.grpAdvanced->setTitle(LoadStr(StrId::WizAdvancedDetails));
 
     const QPixmap picture = ResourcePixmap(QStringLiteral("ServerWiz"));
     for (QLabel *img : {ui.imgPage1, ui.imgPage2, ui.imgPage3, ui.imgPage4, ui.imgPage5})

@@ -69,7 +69,8 @@ TfrmStyleWiz::TfrmStyleWiz(QWidget *parent)
     // click or select in it.
     ui.ctlHTML->SetDefaultBackground(QColor(0xC0, 0xC0, 0xC0));
     ui.ctlHTML->SetBorder(true);
-    ui.ctlHTML->SetDefaultFont(LoadStr(32).isEmpty() ? QStringLiteral("Arial") : LoadStr(32));
+    ui.ctlHTML->SetDefaultFont(LoadStr(StrId::DefaultFont).isEmpty() ? QStringLiteral("Arial")
+                                                                     : LoadStr(StrId::DefaultFont));
     ui.ctlHTML->SetDefaultFixedFont(QStringLiteral("Courier New"));
     ui.ctlHTML->SetScrollBars(false);
     ui.ctlHTML->setFocusPolicy(Qt::NoFocus);
@@ -91,7 +92,7 @@ QString TfrmStyleWiz::PreviewFileName()
 void TfrmStyleWiz::FormCreate()
 {
     QFont f = font();
-    f.setFamily(LoadStr(32));
+    f.setFamily(LoadStr(StrId::DefaultFont));
     setFont(f);
     // The form's own texts stay where the string table holds none.
     const auto text = [](int Ident, auto *Control, auto Set) {
@@ -99,33 +100,33 @@ void TfrmStyleWiz::FormCreate()
         if (!s.isEmpty())
             (Control->*Set)(s);
     };
-    text(500, this, &QWidget::setWindowTitle);
-    text(501, ui.lbl1, &QLabel::setText);
-    text(502, ui.lbl2, &QLabel::setText);
-    text(503, ui.lbl4, &QLabel::setText);
-    text(504, ui.lbl3, &QLabel::setText);
-    text(505, ui.radModify, &QAbstractButton::setText);
-    text(506, ui.radAdd, &QAbstractButton::setText);
-    text(507, ui.radDelete, &QAbstractButton::setText);
-    text(508, ui.lblName, &QLabel::setText);
-    text(509, ui.grpBack, &QGroupBox::setTitle);
-    text(510, ui.lblColour, &QLabel::setText);
-    text(511, ui.lblImg, &QLabel::setText);
-    text(512, ui.butClear, &QAbstractButton::setText);
-    text(513, ui.lblDocText, &QLabel::setText);
-    text(514, ui.lblActive, &QLabel::setText);
-    text(515, ui.lblVisited, &QLabel::setText);
-    text(516, ui.lblStandard, &QLabel::setText);
-    text(517, ui.lblDelete, &QLabel::setText);
-    text(518, ui.lblModify, &QLabel::setText);
-    text(520, ui.lblMsg1, &QLabel::setText);
-    text(525, ui.grpLinks, &QGroupBox::setTitle);
-    text(8, ui.butHelp, &QAbstractButton::setText);
-    text(0, ui.NextButt, &QAbstractButton::setText);
-    text(1, ui.BackButt, &QAbstractButton::setText);
-    text(7, ui.CancelButt, &QAbstractButton::setText);
-    text(3, ui.FinishButt, &QAbstractButton::setText);
-    text(9, ui.butDelete, &QAbstractButton::setText);
+    text(StrId::StyleWizCaption, this, &QWidget::setWindowTitle);
+    text(StrId::StyleWizIntro1, ui.lbl1, &QLabel::setText);
+    text(StrId::StyleWizIntro2, ui.lbl2, &QLabel::setText);
+    text(StrId::StyleWizIntro3, ui.lbl4, &QLabel::setText);
+    text(StrId::StyleWizHelpHint, ui.lbl3, &QLabel::setText);
+    text(StrId::StyleWizModify, ui.radModify, &QAbstractButton::setText);
+    text(StrId::StyleWizAdd, ui.radAdd, &QAbstractButton::setText);
+    text(StrId::StyleWizDelete, ui.radDelete, &QAbstractButton::setText);
+    text(StrId::StyleWizNameLabel, ui.lblName, &QLabel::setText);
+    text(StrId::StyleWizBackground, ui.grpBack, &QGroupBox::setTitle);
+    text(StrId::StyleWizBackColour, ui.lblColour, &QLabel::setText);
+    text(StrId::StyleWizChooseImage, ui.lblImg, &QLabel::setText);
+    text(StrId::StyleWizClearImage, ui.butClear, &QAbstractButton::setText);
+    text(StrId::StyleWizDocumentText, ui.lblDocText, &QLabel::setText);
+    text(StrId::StyleWizActiveLink, ui.lblActive, &QLabel::setText);
+    text(StrId::StyleWizVisitedLink, ui.lblVisited, &QLabel::setText);
+    text(StrId::StyleWizStandardLink, ui.lblStandard, &QLabel::setText);
+    text(StrId::StyleWizFinishHint, ui.lblDelete, &QLabel::setText);
+    text(StrId::StyleWizModifyHint, ui.lblModify, &QLabel::setText);
+    text(StrId::StyleWizListHint, ui.lblMsg1, &QLabel::setText);
+    text(StrId::StyleWizColours, ui.grpLinks, &QGroupBox::setTitle);
+    text(StrId::ButtonHelp, ui.butHelp, &QAbstractButton::setText);
+    text(StrId::ButtonNext, ui.NextButt, &QAbstractButton::setText);
+    text(StrId::ButtonBack, ui.BackButt, &QAbstractButton::setText);
+    text(StrId::ButtonCancel, ui.CancelButt, &QAbstractButton::setText);
+    text(StrId::ButtonFinish, ui.FinishButt, &QAbstractButton::setText);
+    text(StrId::ButtonDelete, ui.butDelete, &QAbstractButton::setText);
 
     // The working copy of the Styles; a new Style is edited until the user picks one.
     {
@@ -204,8 +205,8 @@ void TfrmStyleWiz::NextButtClick()
     } else if (page == ui.tab3) {
         const int row = ui.lstStyles->currentRow();
         if (row < 0 || !ui.lstStyles->item(row)->isSelected()) {
-            Dialogs::MessageDlg(LoadStr(521), Dialogs::MsgKind::Plain, QMessageBox::Ok, this,
-                                QCoreApplication::applicationName());
+            Dialogs::MessageDlg(LoadStr(StrId::StyleWizSelectFirst), Dialogs::MsgKind::Plain,
+                                QMessageBox::Ok, this, QCoreApplication::applicationName());
             return;
         }
         lstStylesClick();
@@ -264,7 +265,7 @@ bool TfrmStyleWiz::RefuseEditedName(int EmptyText)
 void TfrmStyleWiz::FinishButtClick()
 {
     if (WizardAction == ActionAdd) {
-        if (RefuseEditedName(522))
+        if (RefuseEditedName(StrId::StyleWizNameRequired))
             return;
         // Once: after Cancel at the question the Style is already at the end of the list.
         WizardStyles.AppendEdited();
@@ -334,7 +335,7 @@ void TfrmStyleWiz::spdImgFileClick()
 {
     Dialogs::FileRequest request;
     request.mode = Dialogs::FileRequest::Open;
-    request.caption = LoadStr(511);
+    request.caption = LoadStr(StrId::StyleWizChooseImage);
     request.folder = NativePath(JoinPath(HtmlDir, QStringLiteral("backgrnd")));
     // Letter case does not matter to the user; the shipped backgrounds are PNG pictures.
     request.filter = QStringLiteral("JPG Files (*.jpg *.JPG *.jpeg *.JPEG);;"
@@ -464,9 +465,9 @@ QMessageBox::StandardButton TfrmStyleWiz::AskForSave()
 {
     if (!WizardStyles.Changed())
         return QMessageBox::No;
-    return Dialogs::MessageDlg(LoadStr(523), Dialogs::MsgKind::Plain,
+    return Dialogs::MessageDlg(LoadStr(StrId::StyleWizSaveChangesQuestion), Dialogs::MsgKind::Plain,
                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this,
-                               LoadStr(524));
+                               LoadStr(StrId::StyleWizListChangedCaption));
 }
 
 TResult TfrmStyleWiz::WriteStylesToFile()
@@ -503,10 +504,10 @@ QString TfrmStyleWiz::CreateHTML() const
         QStringLiteral("<HTML>"),
         body,
         QStringLiteral("<CENTER><BOLD>"),
-        line(QStringLiteral("<P><BR>"), s.TextColor, 513),
-        line(QStringLiteral("<P> "), s.LinkColor, 516),
-        line(QStringLiteral("<P> "), s.ALinkColor, 514),
-        line(QStringLiteral("<P> "), s.VLinkColor, 515),
+        line(QStringLiteral("<P><BR>"), s.TextColor, StrId::StyleWizDocumentText),
+        line(QStringLiteral("<P> "), s.LinkColor, StrId::StyleWizStandardLink),
+        line(QStringLiteral("<P> "), s.ALinkColor, StrId::StyleWizActiveLink),
+        line(QStringLiteral("<P> "), s.VLinkColor, StrId::StyleWizVisitedLink),
         QStringLiteral("</CENTER></BOLD>"),
         QStringLiteral("</BODY>"),
         QStringLiteral("</HTML>"),

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include "engine/Seed.h"
 #include "engine/uRegistry.h"
@@ -28,6 +29,14 @@ void usePrivateHome(const QString &Home)
 }
 
 QString home() { return g_home; }
+
+QByteArray int32(qint32 Value)
+{
+    const qint32 stored = qToLittleEndian(Value);
+    return QByteArray(reinterpret_cast<const char *>(&stored), 4);
+}
+
+QByteArray lenstr(const QByteArray &Text) { return int32(qint32(Text.size()) - 1) + Text; }
 
 int runEngine(int argc, char **argv, QObject *suite)
 {

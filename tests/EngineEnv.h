@@ -26,6 +26,11 @@ QByteArray readFile(const QString &Path);
 // Writes a file (its folder is made when missing); false when that failed.
 bool writeFile(const QString &Path, const QByteArray &Bytes);
 
+// A 32-bit number as the files store it (little-endian).
+QByteArray int32(qint32 Value);
+// A text as "Styles.data" stores it: its length less one as a 32-bit number, then its bytes.
+QByteArray lenstr(const QByteArray &Text);
+
 // Deletes the settings file and every file in the program folder, then seeds the program
 // folder afresh, as on a first start.
 void resetUserData();

@@ -20,15 +20,8 @@
 
 namespace {
 
-QByteArray lenstr(const QByteArray &text)
-{
-    QByteArray b;
-    const qint32 n = qint32(text.size()) - 1;
-    b.append(reinterpret_cast<const char *>(&n), 4);  // the test machines are little-endian
-    return b + text;
-}
-
-QByteArray int32(qint32 v) { return QByteArray(reinterpret_cast<const char *>(&v), 4); }
+using TestEnv::int32;
+using TestEnv::lenstr;
 
 QByteArray entry(const QByteArray &name, const QByteArray &bg = {},
                  const QByteArray &colour = "clSilver")
