@@ -14,6 +14,7 @@
 #include "mainwin/PanelsScreen.h"
 #include "mainwin/PreviewScreen.h"
 #include "mainwin/EditorHandOver.h"
+#include "mainwin/RotatingWeb.h"
 #include "mainwin/SendScreen.h"
 #include "publish/WWWServer.h"
 #include "ui_Main.h"
@@ -168,12 +169,12 @@ void TfrmMain::FormCreate()
             ui.sbGetPro->show();
     });
     step("send screen pages", [&] {
-        // The magnifier's caption and the pages under it belong to the Send screen.
-        if (auto *mag = findChild<QLabel *>(QStringLiteral("lblMag")))
-            mag->setText(LoadStr(StrId::VisitLogoCaption) + QStringLiteral(" Quorvin"));
-        for (const char *name : {"imgYourPage", "imgPalvPage", "imgOrletPage", "imgVenmPage"})
-            if (auto *page = findChild<QWidget *>(QLatin1String(name)))
-                page->hide();
+        // The magnifier's caption and the pages under it belong to the Send screen's web.
+        TRotatingWeb *web = Send->Web;
+        web->lblMag->setText(LoadStr(StrId::VisitLogoCaption) + QStringLiteral(" Quorvin"));
+        for (QLabel *page : {web->imgYourPage, web->imgPalvPage, web->imgOrletPage,
+                             web->imgVenmPage})
+            page->hide();
     });
 
     connect(ui.menFileExit, &QAction::triggered, this, &TfrmMain::menFileExitClick);

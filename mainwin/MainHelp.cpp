@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QListWidget>
 
+#include "mainwin/ChooseScreen.h"
 #include "mainwin/HelpContexts.h"
 #include "mainwin/Main.h"
 #include "mainwin/fAbout.h"
@@ -17,9 +18,8 @@ void TfrmMain::ShowWhatsThis(QWidget *Control, int X, int Y)
 
 void TfrmMain::WhatsThis1Click()
 {
-    auto *list = findChild<QListWidget *>(QStringLiteral("lvTemplates"));
-    if (list)
-        Help::ShowPopup(Help::TagOf(list), QCursor::pos(), list);
+    QListWidget *list = Choose->ui.lvTemplates;
+    Help::ShowPopup(Help::TagOf(list), QCursor::pos(), list);
 }
 
 void TfrmMain::AssignHelpContext()

@@ -25,6 +25,7 @@
 #include "mainwin/ChooseScreen.h"
 #include "mainwin/ColumnScreen.h"
 #include "mainwin/PreviewScreen.h"
+#include "mainwin/RotatingWeb.h"
 #include "mainwin/SendScreen.h"
 #include "ui_Main.h"
 #include "engine/Velmora.h"
@@ -61,18 +62,6 @@ constexpr int SlotLeft[5] = {24, 156, 284, 408, 532};
 constexpr int TavFrames = 10;
 constexpr int ToolbarClickLimit = 480;  // right of it lies the Done step: no click
 constexpr int StepWidth = 140;
-
-template <typename T = QWidget>
-T *Find(const QObject *Root, const char *Name)
-{
-    return Root->findChild<T *>(QLatin1String(Name));
-}
-
-void ShowWidget(const QObject *Root, const char *Name, bool Visible)
-{
-    if (QWidget *w = Find(Root, Name))
-        w->setVisible(Visible);
-}
 
 // Sets the picture of an image control (a label, or a widget with a "pixmap" property).
 void SetPicture(QWidget *Image, const QString &Picture)
@@ -335,7 +324,7 @@ void TfrmMain::ChangeState(int Target)
     SetPicture(Preview->ui.imgView, QStringLiteral("Max_Dis"));
     Send->StopFlashingPage();
     ui.ExternalPreview1->setEnabled(true);
-    ShowWidget(this, "imgYourPage", false);
+    Send->Web->imgYourPage->hide();
 
     switch (Target) {
     case 0:
