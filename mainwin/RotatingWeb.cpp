@@ -221,7 +221,8 @@ TRotatingWeb::TRotatingWeb(QWidget *Panel, QLabel *WebBack)
         *members[i] = page;
     }
 
-    lblMag = makeLabel("lblMag", QString(), WebLeft + GlassX - 150, WebTop + GlassY + GlassRadius + 8);
+    // Below the glass's handle and the spider of the web picture, inside the picture.
+    lblMag = makeLabel("lblMag", QString(), WebLeft + GlassX - 150, WebTop + GlassY + GlassRadius + 26);
     lblMag->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblMag->resize(300, std::max(16, lblMag->sizeHint().height()));
 
