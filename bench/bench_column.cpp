@@ -67,22 +67,18 @@ int main(int argc, char **argv)
     resetPage();
     auto scrollSomewhere = [&](int) { TileList.ScrollTo(int(rng.bounded(PageBlocks - 8))); };
 
-    print("insert (brick on a row, column anywhere)",
-          measure(scrollSomewhere, [&](int) {
+    print("insert (brick on a row, column anywhere)", measure(scrollSomewhere, [&](int) {
               TileList.InsertBlock(int(rng.bounded(8)), NewChunk(QStringLiteral("imgBrPara")));
           }));
     print("insert at the top of the page",
-          measure([&](int) { TileList.ScrollTo(0); }, [&](int) {
-              TileList.InsertBlock(0, NewChunk(QStringLiteral("imgBrLink")));
-          }));
-    print("append (brick below the last row)",
-          measure(scrollSomewhere, [&](int) {
+          measure([&](int) { TileList.ScrollTo(0); },
+                  [&](int) { TileList.InsertBlock(0, NewChunk(QStringLiteral("imgBrLink"))); }));
+    print("append (brick below the last row)", measure(scrollSomewhere, [&](int) {
               TileList.InsertBlock(VisibleTiles, NewChunk(QStringLiteral("imgBrLine")));
           }));
 
     resetPage();
-    print("move (tile to another row of the column)",
-          measure(scrollSomewhere, [&](int) {
+    print("move (tile to another row of the column)", measure(scrollSomewhere, [&](int) {
               const int dragged = TileList.First() + int(rng.bounded(8));
               TileList.MoveBlock(dragged, int(rng.bounded(8)));
           }));
@@ -91,18 +87,17 @@ int main(int argc, char **argv)
                   [&](int) { TileList.MoveBlock(int(rng.bounded(100)), 3); }));
 
     resetPage();
-    print("shred (tile on the shredder)",
-          measure(scrollSomewhere, [&](int) {
+    print("shred (tile on the shredder)", measure(scrollSomewhere, [&](int) {
               TileList.ShredBlock(TileList.First() + int(rng.bounded(8)));
           }));
-    print("shred the first block (column at the end)",
-          measure([&](int) { TileList.ScrollTo(PageBlocks); },
-                  [&](int) { TileList.ShredBlock(0); }));
+    print(
+        "shred the first block (column at the end)",
+        measure([&](int) { TileList.ScrollTo(PageBlocks); }, [&](int) { TileList.ShredBlock(0); }));
 
     resetPage();
-    print("scroll one block", measure([](int) {}, [&](int i) {
-              TileList.ScrollTo(TileList.First() + (i % 2 ? -1 : 1));
-          }));
+    print("scroll one block",
+          measure([](int) {},
+                  [&](int i) { TileList.ScrollTo(TileList.First() + (i % 2 ? -1 : 1)); }));
 
     std::printf("page now %zu blocks\n", ChunkList.size());
     ChunkList.clear();

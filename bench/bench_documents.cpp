@@ -23,8 +23,12 @@ TChunkList makePage(int blocks)
     for (int i = 0; i < blocks; ++i) {
         auto c = TWebChunk::ofKind(TBlockKind(i % 6));
         switch (c->Kind) {
-        case KindPara: c->Para->Text = QStringLiteral("Paragraph %1\r\nsecond line").arg(i); break;
-        case KindLink: *c->Link = {"See", "http://example.org/p.html", "this", "page.", 1, 1}; break;
+        case KindPara:
+            c->Para->Text = QStringLiteral("Paragraph %1\r\nsecond line").arg(i);
+            break;
+        case KindLink:
+            *c->Link = {"See", "http://example.org/p.html", "this", "page.", 1, 1};
+            break;
         case KindImage:
             *c->Image = {"graphics\\sun.jpg", "40", "60", "Sun", "http://", 2, 0};
             break;
@@ -32,9 +36,14 @@ TChunkList makePage(int blocks)
             c->Heading->Size = "2 (Larger)";
             c->Heading->Text = QStringLiteral("Heading %1").arg(i);
             break;
-        case KindEmail: *c->Email = {"Write to", "me@example.org", "me", "today", 0, 0}; break;
-        case KindLine: *c->Line = {"50", "2 (Thinner)"}; break;
-        case KindNone: break;
+        case KindEmail:
+            *c->Email = {"Write to", "me@example.org", "me", "today", 0, 0};
+            break;
+        case KindLine:
+            *c->Line = {"50", "2 (Thinner)"};
+            break;
+        case KindNone:
+            break;
         }
         page.push_back(std::move(c));
     }
@@ -43,7 +52,8 @@ TChunkList makePage(int blocks)
 
 // Median time of work(); prepare() runs untimed before each run.
 template <typename F, typename P = void (*)()>
-double medianMs(int runs, F &&work, P &&prepare = [] {})
+double medianMs(
+    int runs, F &&work, P &&prepare = [] {})
 {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {

@@ -26,8 +26,13 @@ std::unique_ptr<TWebChunk> block(int i)
         *c->Link = {"See", "page" + n + ".html", "this page", "for more.", quint8(i % 4), 1};
         break;
     case KindImage:
-        *c->Image = {"graphics\\picture" + n + ".jpg", "40", "60", "Picture " + n, "http://",
-                     quint8(i % 4), 0};
+        *c->Image = {"graphics\\picture" + n + ".jpg",
+                     "40",
+                     "60",
+                     "Picture " + n,
+                     "http://",
+                     quint8(i % 4),
+                     0};
         break;
     case KindHeading:
         *c->Heading = {"2 (Larger)", "Heading " + n, quint8(i % 4), 0};
@@ -43,7 +48,8 @@ std::unique_ptr<TWebChunk> block(int i)
 }
 
 // Best of several runs, in microseconds.
-template <typename F> double best(int runs, F &&f)
+template <typename F>
+double best(int runs, F &&f)
 {
     double t = 1e300;
     for (int r = 0; r < runs; ++r) {
@@ -87,20 +93,20 @@ int main(int argc, char **argv)
             QString out;
             writerLargest = appendLargest = 1e300;
             for (int r = 0; r < runs; ++r) {
-                writerLargest = std::min(writerLargest, best(1, [&] {
-                    page = BuildPageHTML(false, false, nullptr, false);
-                }));
+                writerLargest =
+                    std::min(writerLargest,
+                             best(1, [&] { page = BuildPageHTML(false, false, nullptr, false); }));
                 appendLargest = std::min(appendLargest, best(1, [&] {
-                    QString fresh;
-                    fresh.reserve(bytes);
-                    fresh.append(head);
-                    for (const auto &c : ChunkList) {
-                        fresh.append(c->HTML);
-                        fresh.append(QStringView(u"\r\n"));
-                    }
-                    fresh.append(tail);
-                    out = std::move(fresh);
-                }));
+                                             QString fresh;
+                                             fresh.reserve(bytes);
+                                             fresh.append(head);
+                                             for (const auto &c : ChunkList) {
+                                                 fresh.append(c->HTML);
+                                                 fresh.append(QStringView(u"\r\n"));
+                                             }
+                                             fresh.append(tail);
+                                             out = std::move(fresh);
+                                         }));
             }
             if (out != page)
                 std::printf("warning: the appended text differs from the page\n");

@@ -55,7 +55,8 @@ int main(int argc, char **argv)
         names << name;
         auto r = std::make_unique<ResourceDetail>();
         r->Name = name;
-        r->LocalPath = JoinPath(HtmlDir, QString(name).replace(QLatin1Char('/'), QLatin1Char('\\')));
+        r->LocalPath =
+            JoinPath(HtmlDir, QString(name).replace(QLatin1Char('/'), QLatin1Char('\\')));
         ResourceList.push_back(std::move(r));
     }
     page += "</body>\r\n</html>\r\n";
@@ -65,10 +66,11 @@ int main(int argc, char **argv)
     if (!server.start())
         return std::fprintf(stderr, "%s\n", qPrintable(server.problem())), 1;
     QStringList problems;
-    Dialogs::setMessageHook([&](const QString &Text, Dialogs::MsgKind, QMessageBox::StandardButtons) {
-        problems << Text;
-        return QMessageBox::Ok;
-    });
+    Dialogs::setMessageHook(
+        [&](const QString &Text, Dialogs::MsgKind, QMessageBox::StandardButtons) {
+            problems << Text;
+            return QMessageBox::Ok;
+        });
 
     qint64 bestForm = -1, bestCurl = -1;
     for (int round = 0; round < Rounds; ++round) {
@@ -90,14 +92,22 @@ int main(int argc, char **argv)
 
         // curl: the same files in one command, over one connection.
         const QString base = QStringLiteral("ftp://%1/curl%2/").arg(server.address()).arg(round);
-        QStringList args{QStringLiteral("-s"), QStringLiteral("-S"), QStringLiteral("--ssl"),
-                         QStringLiteral("--ftp-create-dirs"), QStringLiteral("-u"),
+        QStringList args{QStringLiteral("-s"),
+                         QStringLiteral("-S"),
+                         QStringLiteral("--ssl"),
+                         QStringLiteral("--ftp-create-dirs"),
+                         QStringLiteral("-u"),
                          server.user() + QLatin1Char(':') + server.password(),
-                         QStringLiteral("--use-ascii"), QStringLiteral("-T"),
+                         QStringLiteral("--use-ascii"),
+                         QStringLiteral("-T"),
                          html.path() + QStringLiteral("/Bench Page.html"),
-                         base + QStringLiteral("BenchPage.html"), QStringLiteral("--next"),
-                         QStringLiteral("-s"), QStringLiteral("-S"), QStringLiteral("--ssl"),
-                         QStringLiteral("--ftp-create-dirs"), QStringLiteral("-u"),
+                         base + QStringLiteral("BenchPage.html"),
+                         QStringLiteral("--next"),
+                         QStringLiteral("-s"),
+                         QStringLiteral("-S"),
+                         QStringLiteral("--ssl"),
+                         QStringLiteral("--ftp-create-dirs"),
+                         QStringLiteral("-u"),
                          server.user() + QLatin1Char(':') + server.password()};
         for (const QString &n : names)
             args << QStringLiteral("-T") << html.path() + QLatin1Char('/') + n << base + n;
@@ -107,7 +117,9 @@ int main(int argc, char **argv)
         curl.waitForFinished(600000);
         const qint64 curlMs = t.elapsed();
         if (curl.exitCode() != 0)
-            return std::fprintf(stderr, "curl failed: %s\n", curl.readAllStandardError().constData()), 1;
+            return std::fprintf(stderr, "curl failed: %s\n",
+                                curl.readAllStandardError().constData()),
+                   1;
         for (const QString &n : names)
             if (server.file(QStringLiteral("curl%1/").arg(round) + n).size() != PictureSize
                 || server.file(s.Directory + QLatin1Char('/') + n).size() != PictureSize)
@@ -119,8 +131,8 @@ int main(int argc, char **argv)
         bestCurl = bestCurl < 0 ? curlMs : std::min(bestCurl, curlMs);
     }
     const int logins = int(server.logins().size());
-    std::printf("%d pictures, %d MB in all, plus the page; log-ins: %d (%d each)\n",
-                PictureCount, PictureCount * PictureSize / 1000000, logins, Rounds);
+    std::printf("%d pictures, %d MB in all, plus the page; log-ins: %d (%d each)\n", PictureCount,
+                PictureCount * PictureSize / 1000000, logins, Rounds);
     std::printf("best: upload form %lld ms, curl %lld ms, ratio %.2f\n",
                 static_cast<long long>(bestForm), static_cast<long long>(bestCurl),
                 bestCurl > 0 ? double(bestForm) / double(bestCurl) : 0.0);

@@ -65,7 +65,7 @@ TResult PrepareEditorFolders(const QString &Folder)
 QString HandOverOverwriteQuestion(const QString &TargetFile)
 {
     return QStringLiteral("The HTML file ") + TargetFile
-           + QStringLiteral(" already exists. Do you wish to overwrite it?");
+        + QStringLiteral(" already exists. Do you wish to overwrite it?");
 }
 
 THandOverOutcome HandOverPage(const THandOverRequest &Request)
@@ -102,8 +102,7 @@ THandOverOutcome HandOverPage(const THandOverRequest &Request)
         THtmlExport exportInfo;
         const QString editorDir = out.EditorDir;
         exportInfo.AppPath = [editorDir] { return editorDir; };
-        const QString page =
-            BuildPageHTML(true, true, Request.Style, Request.Logo, &exportInfo);
+        const QString page = BuildPageHTML(true, true, Request.Style, Request.Logo, &exportInfo);
         out.Failures << exportInfo.Failures;
 
         QString error;
@@ -115,17 +114,16 @@ THandOverOutcome HandOverPage(const THandOverRequest &Request)
         }
 
         out.Message = QStringLiteral("The HTML file ") + out.TargetFile
-                      + QStringLiteral(" has been created and can now be opened within Tarvik "
-                                       "Professional.")
-                      + CRLF + QStringLiteral("Any related images have been copied to the ")
-                      + below(out.EditorDir, HtmlFolderName + QLatin1Char('/') + GraphicsFolderName)
-                      + QStringLiteral(" directory.");
+            + QStringLiteral(" has been created and can now be opened within Tarvik "
+                             "Professional.")
+            + CRLF + QStringLiteral("Any related images have been copied to the ")
+            + below(out.EditorDir, HtmlFolderName + QLatin1Char('/') + GraphicsFolderName)
+            + QStringLiteral(" directory.");
         if (Request.Style)
             out.Message += CRLF + QStringLiteral("The backround image ") + Request.Style->Background
-                           + QStringLiteral(" has been copied to the ")
-                           + below(out.EditorDir,
-                                   HtmlFolderName + QLatin1Char('/') + BackgroundFolderName)
-                           + QStringLiteral(" directory.");
+                + QStringLiteral(" has been copied to the ")
+                + below(out.EditorDir, HtmlFolderName + QLatin1Char('/') + BackgroundFolderName)
+                + QStringLiteral(" directory.");
         out.State = THandOverOutcome::Done;
     } catch (const std::exception &e) {
         out.State = THandOverOutcome::PageNotWritten;

@@ -29,17 +29,17 @@ public:
     // ScrollBar1: Max 0, Position 0, hidden.
     virtual void ResetColumnScrollBar() = 0;
     // Makes the tiles of block Index just read from a file (visible when in the first rows).
-    virtual void LoadChunk(int /*Index*/, bool /*MakeRecord*/) {}
+    virtual void LoadChunk(int /*Index*/, bool /*MakeRecord*/) { }
 
     // --- Styles ---------------------------------------------------------------------------
     // Selects the first style list entry equal to Name (any letter case); else no change.
-    virtual void SelectStyleByName(const QString & /*Name*/) {}
+    virtual void SelectStyleByName(const QString & /*Name*/) { }
     // The text of the selected style list entry; entry 0 ("[None]") when none is selected.
     virtual QString SelectedStyleName() { return QString(); }
 
     // --- Preview --------------------------------------------------------------------------
     // Sets the title box to Text (its change handler stores nothing while LoadingBlock).
-    virtual void SetTitleBox(const QString & /*Text*/) {}
+    virtual void SetTitleBox(const QString & /*Text*/) { }
 
     // --- Thumbnails -----------------------------------------------------------------------
     // Renders the page off screen and saves it as ThumbFile (a program path); false when

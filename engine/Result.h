@@ -36,8 +36,8 @@ private:
 template <typename T>
 class [[nodiscard]] TValueResult {
 public:
-    TValueResult(T Value) : m_value(std::move(Value)) {}  // success
-    TValueResult(TResult Failed) : m_failure(std::move(Failed)) {}  // must be a failure
+    TValueResult(T Value) : m_value(std::move(Value)) { }            // success
+    TValueResult(TResult Failed) : m_failure(std::move(Failed)) { }  // must be a failure
 
     bool Ok() const { return m_value.has_value(); }
     explicit operator bool() const { return Ok(); }

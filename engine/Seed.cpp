@@ -33,8 +33,9 @@ void SeedAppDir()
                 continue;
             QDir().mkpath(QFileInfo(dest).absolutePath());
             if (QFile::copy(source, dest))
-                QFile::setPermissions(dest, QFile::ReadOwner | QFile::WriteOwner
-                                                | QFile::ReadGroup | QFile::ReadOther);
+                QFile::setPermissions(dest,
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                          | QFile::ReadOther);
             else
                 complete = false;
         }

@@ -5,33 +5,33 @@
 namespace StrId {
 
 // --- Shared: buttons and common texts (0-35, 100-104) ----------------------------------------
-inline constexpr int ButtonNext = 0;           // "Next >>"
-inline constexpr int ButtonBack = 1;           // "<< Back"
-inline constexpr int ButtonAdvanced = 2;       // "&Advanced"
-inline constexpr int ButtonFinish = 3;         // "&Finish"
-inline constexpr int ButtonYes = 4;            // "&Yes"
-inline constexpr int ButtonNo = 5;             // "&No"
-inline constexpr int ButtonOk = 6;             // "&OK"
-inline constexpr int ButtonCancel = 7;         // "&Cancel"
-inline constexpr int ButtonHelp = 8;           // "&Help"
-inline constexpr int ButtonDelete = 9;         // "&Delete"
-inline constexpr int AlignLeft = 13;           // "Left"
-inline constexpr int AlignCenter = 14;         // "Center"
-inline constexpr int AlignRight = 15;          // "Right"
-inline constexpr int DontShowAgain = 30;       // "Don't show this screen again."
-inline constexpr int NoneStyle = 31;           // "[None]"
-inline constexpr int DefaultFont = 32;         // "Arial"
-inline constexpr int Untitled = 33;            // "Untitled"
-inline constexpr int SaveBeforeUpload = 34;    // save the document before uploading
-inline constexpr int ChooseServerFirst = 35;   // no Web Server chosen to upload to
-inline constexpr int SaveBeforeSend = 100;     // save the file before continuing
+inline constexpr int ButtonNext = 0;          // "Next >>"
+inline constexpr int ButtonBack = 1;          // "<< Back"
+inline constexpr int ButtonAdvanced = 2;      // "&Advanced"
+inline constexpr int ButtonFinish = 3;        // "&Finish"
+inline constexpr int ButtonYes = 4;           // "&Yes"
+inline constexpr int ButtonNo = 5;            // "&No"
+inline constexpr int ButtonOk = 6;            // "&OK"
+inline constexpr int ButtonCancel = 7;        // "&Cancel"
+inline constexpr int ButtonHelp = 8;          // "&Help"
+inline constexpr int ButtonDelete = 9;        // "&Delete"
+inline constexpr int AlignLeft = 13;          // "Left"
+inline constexpr int AlignCenter = 14;        // "Center"
+inline constexpr int AlignRight = 15;         // "Right"
+inline constexpr int DontShowAgain = 30;      // "Don't show this screen again."
+inline constexpr int NoneStyle = 31;          // "[None]"
+inline constexpr int DefaultFont = 32;        // "Arial"
+inline constexpr int Untitled = 33;           // "Untitled"
+inline constexpr int SaveBeforeUpload = 34;   // save the document before uploading
+inline constexpr int ChooseServerFirst = 35;  // no Web Server chosen to upload to
+inline constexpr int SaveBeforeSend = 100;    // save the file before continuing
 inline constexpr int SaveChangesBeforeSend = 101;
-inline constexpr int LoseHtmlChanges = 102;    // back to Build after hand edits
+inline constexpr int LoseHtmlChanges = 102;  // back to Build after hand edits
 inline constexpr int SaveChangesQuestion = 103;
-inline constexpr int DefaultPageTitle = 104;   // "Tarvik Velmora Version 1.0 Document"
+inline constexpr int DefaultPageTitle = 104;  // "Tarvik Velmora Version 1.0 Document"
 
 // --- Main window: screens, toolbar, panels, chooser, preview, documents -----------------------
-inline constexpr int SaveInfoCaption = 700;    // "File Save Information"
+inline constexpr int SaveInfoCaption = 700;  // "File Save Information"
 inline constexpr int SaveInfoMessage = 701;
 inline constexpr int SaveInfoLink = 702;
 inline constexpr int ViewToggleHint = 5059;    // the preview size button's hint
@@ -41,10 +41,10 @@ inline constexpr int BrowserPreviewFailed = 5079;
 inline constexpr int DeleteConfirm = 5080;     // followed by the page's name in quotes
 inline constexpr int NameCharsRefused = 5082;  // a page name with \ / : * ? " < > |
 inline constexpr int NameTaken = 5083;
-inline constexpr int FileNotWritten = 5086;    // %1 file, %2 reason
-inline constexpr int PictureUnreadable = 5090;       // %1 file
-inline constexpr int PictureCopyFailed = 5091;       // %1 file, %2 reason
-inline constexpr int PictureConvertFailed = 5092;    // %1 file, %2 reason
+inline constexpr int FileNotWritten = 5086;        // %1 file, %2 reason
+inline constexpr int PictureUnreadable = 5090;     // %1 file
+inline constexpr int PictureCopyFailed = 5091;     // %1 file, %2 reason
+inline constexpr int PictureConvertFailed = 5092;  // %1 file, %2 reason
 inline constexpr int OpenRejected = 7100;
 inline constexpr int OpenPartial = 7101;
 inline constexpr int SaveFailed = 7102;
@@ -129,11 +129,11 @@ inline constexpr int WizNeighbourhoodLabel = 625;
 inline constexpr int WizMemberAddressLabel = 626;
 inline constexpr int WizIspIntro = 627;
 inline constexpr int WizIspCommonHint = 628;
-inline constexpr int WizCommonIsp = 629;         // "Common"
-inline constexpr int WizCaption = 699;           // "Edit WWW Server List Wizard"
-inline constexpr int WizDuplicateName = 7300;    // %1: the description
-inline constexpr int WizBadNameChars = 7301;     // %1: the description
-inline constexpr int WizSaveFailed = 7302;       // followed by the reason
+inline constexpr int WizCommonIsp = 629;       // "Common"
+inline constexpr int WizCaption = 699;         // "Edit WWW Server List Wizard"
+inline constexpr int WizDuplicateName = 7300;  // %1: the description
+inline constexpr int WizBadNameChars = 7301;   // %1: the description
+inline constexpr int WizSaveFailed = 7302;     // followed by the reason
 inline constexpr int WizChooseToModify = 7303;
 
 // --- Style Wizard (500-525, 1100-1103, 7400-7499) --------------------------------------------
@@ -168,11 +168,11 @@ inline constexpr int HtmlWarnCaption = 1100;  // "HTML Change Alert"
 inline constexpr int HtmlWarnChangesShown = 1101;
 inline constexpr int HtmlWarnChangesLost = 1102;
 inline constexpr int HtmlWarnDontShowAgain = 1103;
-inline constexpr int StyleNameTaken = 7400;        // %1 the name
+inline constexpr int StyleNameTaken = 7400;  // %1 the name
 inline constexpr int StyleNameMissing = 7401;
-inline constexpr int StyleListNotSaved = 7402;     // %1 the reason
+inline constexpr int StyleListNotSaved = 7402;         // %1 the reason
 inline constexpr int StyleBackgroundNotCopied = 7403;  // %1 the folder, %2 the reason
-inline constexpr int StylePictureMissing = 7404;   // %1 the picture
+inline constexpr int StylePictureMissing = 7404;       // %1 the picture
 inline constexpr int StyleFolderNotMade = 7405;
 inline constexpr int StylePictureNamesUsed = 7406;
 
@@ -190,7 +190,7 @@ inline constexpr int HelpFileMissing = 7506;
 
 // --- Hand-over to the larger editor, rotating web (5077-5085, 7600-7699) ---------------------
 inline constexpr int EditorUnreachable = 5084;
-inline constexpr int AddressRefused = 7600;        // %1: the address
+inline constexpr int AddressRefused = 7600;  // %1: the address
 inline constexpr int NoTempFolder = 7601;
 inline constexpr int RedirectNotWritten = 7602;    // FileProblemText
 inline constexpr int HandOverCopiesFailed = 7603;  // followed by the failures, one a line

@@ -24,15 +24,9 @@ void TavWriter::WriteInt32(qint32 Value)
     m_bytes.append(raw, 4);
 }
 
-void TavWriter::WriteByte(quint8 Value)
-{
-    m_bytes.append(char(Value));
-}
+void TavWriter::WriteByte(quint8 Value) { m_bytes.append(char(Value)); }
 
-void TavWriter::WriteFixed(const char *Text)
-{
-    m_bytes.append(Text);
-}
+void TavWriter::WriteFixed(const char *Text) { m_bytes.append(Text); }
 
 bool TavReader::take(qsizetype n)
 {
@@ -145,13 +139,26 @@ void WriteBlockLine(TavWriter &w, const TBlockLine &b)
 void WriteBlockRecord(TavWriter &w, const TWebChunk &c)
 {
     switch (c.Kind) {
-    case KindPara: WriteBlockPara(w, *c.Para); break;
-    case KindLink: WriteBlockLink(w, *c.Link); break;
-    case KindImage: WriteBlockImage(w, *c.Image); break;
-    case KindHeading: WriteBlockHeading(w, *c.Heading); break;
-    case KindEmail: WriteBlockEmail(w, *c.Email); break;
-    case KindLine: WriteBlockLine(w, *c.Line); break;
-    case KindNone: break;
+    case KindPara:
+        WriteBlockPara(w, *c.Para);
+        break;
+    case KindLink:
+        WriteBlockLink(w, *c.Link);
+        break;
+    case KindImage:
+        WriteBlockImage(w, *c.Image);
+        break;
+    case KindHeading:
+        WriteBlockHeading(w, *c.Heading);
+        break;
+    case KindEmail:
+        WriteBlockEmail(w, *c.Email);
+        break;
+    case KindLine:
+        WriteBlockLine(w, *c.Line);
+        break;
+    case KindNone:
+        break;
     }
 }
 
@@ -216,13 +223,26 @@ std::unique_ptr<TWebChunk> ReadChunk(TavReader &r)
         return nullptr;
     auto chunk = TWebChunk::ofKind(kind);
     switch (kind) {
-    case KindPara: ReadBlockPara(r, *chunk->Para); break;
-    case KindLink: ReadBlockLink(r, *chunk->Link); break;
-    case KindImage: ReadBlockImage(r, *chunk->Image); break;
-    case KindHeading: ReadBlockHeading(r, *chunk->Heading); break;
-    case KindEmail: ReadBlockEmail(r, *chunk->Email); break;
-    case KindLine: ReadBlockLine(r, *chunk->Line); break;
-    case KindNone: break;
+    case KindPara:
+        ReadBlockPara(r, *chunk->Para);
+        break;
+    case KindLink:
+        ReadBlockLink(r, *chunk->Link);
+        break;
+    case KindImage:
+        ReadBlockImage(r, *chunk->Image);
+        break;
+    case KindHeading:
+        ReadBlockHeading(r, *chunk->Heading);
+        break;
+    case KindEmail:
+        ReadBlockEmail(r, *chunk->Email);
+        break;
+    case KindLine:
+        ReadBlockLine(r, *chunk->Line);
+        break;
+    case KindNone:
+        break;
     }
     if (r.failed())
         return nullptr;

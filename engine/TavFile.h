@@ -27,7 +27,7 @@ private:
 
 class TavReader {
 public:
-    explicit TavReader(QByteArray Data) : m_data(std::move(Data)) {}
+    explicit TavReader(QByteArray Data) : m_data(std::move(Data)) { }
 
     // Each read past the end (or a length longer than the bytes left) sets the error state,
     // reads nothing and gives the empty text / 0.
@@ -53,8 +53,7 @@ inline constexpr const char *TavVersion = "1.50";
 inline constexpr const char *TavTrailer = "End of Tarvik Velmora File >=)";
 
 // The file as bytes: marker, version "1.50", StyleName, Title, the blocks, end record, trailer.
-QByteArray EncodeDocument(const QString &StyleName, const QString &Title,
-                          const TChunkList &Chunks);
+QByteArray EncodeDocument(const QString &StyleName, const QString &Title, const TChunkList &Chunks);
 
 struct TDocumentHeader {
     bool accepted = false;  // marker equal and major version 1

@@ -27,13 +27,26 @@ std::unique_ptr<TWebChunk> TWebChunk::ofKind(TBlockKind Kind)
     auto chunk = std::make_unique<TWebChunk>();
     chunk->Kind = BlockKindOf(Kind);
     switch (chunk->Kind) {
-    case KindPara: chunk->Para = std::make_unique<TBlockPara>(); break;
-    case KindLink: chunk->Link = std::make_unique<TBlockLink>(); break;
-    case KindImage: chunk->Image = std::make_unique<TBlockImage>(); break;
-    case KindHeading: chunk->Heading = std::make_unique<TBlockHeading>(); break;
-    case KindEmail: chunk->Email = std::make_unique<TBlockEmail>(); break;
-    case KindLine: chunk->Line = std::make_unique<TBlockLine>(); break;
-    case KindNone: break;
+    case KindPara:
+        chunk->Para = std::make_unique<TBlockPara>();
+        break;
+    case KindLink:
+        chunk->Link = std::make_unique<TBlockLink>();
+        break;
+    case KindImage:
+        chunk->Image = std::make_unique<TBlockImage>();
+        break;
+    case KindHeading:
+        chunk->Heading = std::make_unique<TBlockHeading>();
+        break;
+    case KindEmail:
+        chunk->Email = std::make_unique<TBlockEmail>();
+        break;
+    case KindLine:
+        chunk->Line = std::make_unique<TBlockLine>();
+        break;
+    case KindNone:
+        break;
     }
     return chunk;
 }
@@ -55,13 +68,22 @@ std::unique_ptr<TWebChunk> NewChunk(const QString &BrickName)
         return nullptr;
     auto chunk = TWebChunk::ofKind(kind);
     switch (kind) {
-    case KindLink: chunk->Link->URL = QStringLiteral("http://"); break;
-    case KindImage: chunk->Image->LinkURL = QStringLiteral("http://"); break;
-    case KindHeading: chunk->Heading->Size = QStringLiteral("1 (Largest)"); break;
-    case KindLine: chunk->Line->Thickness = QStringLiteral("6 (Thickest)"); break;
+    case KindLink:
+        chunk->Link->URL = QStringLiteral("http://");
+        break;
+    case KindImage:
+        chunk->Image->LinkURL = QStringLiteral("http://");
+        break;
+    case KindHeading:
+        chunk->Heading->Size = QStringLiteral("1 (Largest)");
+        break;
+    case KindLine:
+        chunk->Line->Thickness = QStringLiteral("6 (Thickest)");
+        break;
     case KindPara:
     case KindEmail:
-    case KindNone: break;
+    case KindNone:
+        break;
     }
     return chunk;
 }
@@ -76,13 +98,26 @@ void SelectChunk(qint32 Index)
         return;
     MainView->CurrentChunk = chunk;
     switch (chunk->Kind) {
-    case KindPara: MainView->ShowParaBlock(); break;
-    case KindLink: MainView->ShowLinkBlock(); break;
-    case KindImage: MainView->ShowImageBlock(); break;
-    case KindHeading: MainView->ShowHeadingBlock(); break;
-    case KindEmail: MainView->ShowEmailBlock(); break;
-    case KindLine: MainView->ShowLineBlock(); break;
-    case KindNone: break;  // the panel shown before stays
+    case KindPara:
+        MainView->ShowParaBlock();
+        break;
+    case KindLink:
+        MainView->ShowLinkBlock();
+        break;
+    case KindImage:
+        MainView->ShowImageBlock();
+        break;
+    case KindHeading:
+        MainView->ShowHeadingBlock();
+        break;
+    case KindEmail:
+        MainView->ShowEmailBlock();
+        break;
+    case KindLine:
+        MainView->ShowLineBlock();
+        break;
+    case KindNone:
+        break;  // the panel shown before stays
     }
 }
 

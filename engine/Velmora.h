@@ -23,7 +23,7 @@ enum TBlockKind : qint32 {
 TBlockKind BlockKindOf(qint32 Value);
 
 struct TBlockPara {
-    QString Text;  // lines separated by CR LF
+    QString Text;      // lines separated by CR LF
     quint8 Align = 0;  // 0 none, 1 left, 2 centre, 3 right
     quint8 LineBreak = 0;
 };
@@ -86,8 +86,8 @@ struct TWebChunk {
 using TChunkList = std::vector<std::unique_ptr<TWebChunk>>;
 
 // --- State of the page -----------------------------------------------------------------------
-extern TChunkList ChunkList;     // the page, top to bottom; owns its blocks
-extern qint32 CurrentChunkIndex; // -1 when no block is current
+extern TChunkList ChunkList;      // the page, top to bottom; owns its blocks
+extern qint32 CurrentChunkIndex;  // -1 when no block is current
 extern QString PageTitle;
 extern bool Modified;
 

@@ -21,16 +21,16 @@ constexpr int TileWidth = 95;
 constexpr int BrickHomeLeft = 1;        // Left of a brick at rest; smallest Left of a dragged one
 constexpr int HomeSlideDistance = 100;  // a brick sent home restarts this far left of home
 constexpr int HomeSlideStep = HomeSlideDistance / 10;
-constexpr int DropLeft = 152;           // released with Left >= 152: the block is inserted
-constexpr int ColumnEnterLeft = 97;     // Left > 97: the brick has reached the column
+constexpr int DropLeft = 152;        // released with Left >= 152: the block is inserted
+constexpr int ColumnEnterLeft = 97;  // Left > 97: the brick has reached the column
 constexpr int RowPitch = 31;
 constexpr int ColumnTop = 1;
-constexpr int ColumnLeft = 199;         // Left of every tile; largest Left of a dragged control
+constexpr int ColumnLeft = 199;  // Left of every tile; largest Left of a dragged control
 constexpr int ScrollDownLeft = ColumnLeft - 5;  // Left to exceed to arm the scroll-down timer
-constexpr int TopRow = 0;               // hovering here arms the scroll-up timer
-constexpr int VisibleTiles = 8;         // rows 0..7 hold tiles; row 8 arms the scroll-down timer
+constexpr int TopRow = 0;                       // hovering here arms the scroll-up timer
+constexpr int VisibleTiles = 8;  // rows 0..7 hold tiles; row 8 arms the scroll-down timer
 constexpr int MaxDragTop = 265;
-constexpr int TileCursor = 12;          // open hand; the closed hand is cursor 13
+constexpr int TileCursor = 12;  // open hand; the closed hand is cursor 13
 
 // Top of row r: rows 0..7 at 1, 32, ..., 218 and row 8 at 249.
 constexpr int RowTop(int Row) { return ColumnTop + RowPitch * Row; }
@@ -64,9 +64,9 @@ TDragStep BrickDragStep(int Left, int Top, int X, int Y, int GrabX, int GrabY, b
 TDragStep TileDragStep(int Left, int Top, int X, int Y, int GrabX, int GrabY);
 
 enum class TBrickDrop {
-    Insert,     // Left >= 152
-    JumpHome,   // Left < 97: never reached the column, home at once
-    SlideHome   // in between
+    Insert,    // Left >= 152
+    JumpHome,  // Left < 97: never reached the column, home at once
+    SlideHome  // in between
 };
 TBrickDrop BrickDropAction(int Left);
 

@@ -59,7 +59,7 @@ QString MakerSiteAddress()
 QString LogoLine()
 {
     return QLatin1String("<BR><BR><A HREF=\"") + MakerSiteAddress()
-           + QLatin1String("\"><IMG SRC=\"graphics/button.gif\"></A>");
+        + QLatin1String("\"><IMG SRC=\"graphics/button.gif\"></A>");
 }
 
 void AppendAttrValue(QString &Out, const QString &Value)
@@ -181,19 +181,20 @@ void copyPicture(const QString &fileName, THtmlExport *ex)
 {
     if (fileName.isEmpty())
         return;
-    const qsizetype cut = std::max({fileName.lastIndexOf(u'\\'), fileName.lastIndexOf(u':'),
-                                    fileName.lastIndexOf(u'/')});
+    const qsizetype cut = std::max(
+        {fileName.lastIndexOf(u'\\'), fileName.lastIndexOf(u':'), fileName.lastIndexOf(u'/')});
     const QString name = fileName.mid(cut + 1);
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) {
-        fail(ex, QStringLiteral("The picture \"%1\" was not copied: its name is not a file name.")
-                     .arg(fileName));
+        fail(ex,
+             QStringLiteral("The picture \"%1\" was not copied: its name is not a file name.")
+                 .arg(fileName));
         return;
     }
-    const QString source =
-        JoinPath(JoinPath(HtmlDir, QStringLiteral("graphics")), name.toLower());
+    const QString source = JoinPath(JoinPath(HtmlDir, QStringLiteral("graphics")), name.toLower());
     if (!QFileInfo(NativePath(source)).isFile())
         return;
-    const QString target = JoinPath(editorFolder(ex), QStringLiteral("HTMLFiles\\graphics\\") + name);
+    const QString target =
+        JoinPath(editorFolder(ex), QStringLiteral("HTMLFiles\\graphics\\") + name);
     copyFile(source, target, ex);
 }
 
@@ -212,9 +213,10 @@ void copyBackground(const TStyleChunk &style, THtmlExport *ex)
         return;
     const QString rel = safeRelative(style.Background);
     if (rel.isEmpty()) {
-        fail(ex, QStringLiteral("The background picture \"%1\" was not copied: it does not lie "
-                                "in the HTML folder.")
-                     .arg(style.Background));
+        fail(ex,
+             QStringLiteral("The background picture \"%1\" was not copied: it does not lie "
+                            "in the HTML folder.")
+                 .arg(style.Background));
         return;
     }
     QString source = JoinPath(HtmlDir, rel);
@@ -229,12 +231,11 @@ void copyBackground(const TStyleChunk &style, THtmlExport *ex)
 }
 
 // The line of a link block or an e-mail block: text, anchor, text, in a DIV when aligned.
-void AnchorHTML(TWebChunk &Chunk, int Align, int LineBreak, const QString &Pre,
-                QStringView Scheme, const QString &Target, const QString &Text,
-                const QString &Post, QStringView DivEnd)
+void AnchorHTML(TWebChunk &Chunk, int Align, int LineBreak, const QString &Pre, QStringView Scheme,
+                const QString &Target, const QString &Text, const QString &Post, QStringView DivEnd)
 {
-    QString &h = begin(Chunk, Pre.size() + Scheme.size() + Target.size() + Text.size()
-                                  + Post.size());
+    QString &h =
+        begin(Chunk, Pre.size() + Scheme.size() + Target.size() + Text.size() + Post.size());
     if (Align != 0) {
         put(h, u"<DIV ALIGN=");
         put(h, AlignWord(Align));
@@ -394,17 +395,17 @@ qsizetype fragmentEstimate(const TWebChunk &c)
         return c.Para ? c.Para->Text.size() + c.Para->Text.size() / 8 + Fixed : 0;
     case KindLink:
         return c.Link ? c.Link->PreText.size() + c.Link->URL.size() + c.Link->LinkText.size()
-                            + c.Link->PostText.size() + Fixed
+                + c.Link->PostText.size() + Fixed
                       : 0;
     case KindImage:
         return c.Image ? c.Image->FileName.size() + c.Image->Height.size() + c.Image->Width.size()
-                             + c.Image->AltText.size() + c.Image->LinkURL.size() + Fixed
+                + c.Image->AltText.size() + c.Image->LinkURL.size() + Fixed
                        : 0;
     case KindHeading:
         return c.Heading ? c.Heading->Text.size() + Fixed : 0;
     case KindEmail:
         return c.Email ? c.Email->PreText.size() + c.Email->Address.size()
-                             + c.Email->LinkText.size() + c.Email->PostText.size() + Fixed
+                + c.Email->LinkText.size() + c.Email->PostText.size() + Fixed
                        : 0;
     case KindLine:
         return c.Line ? c.Line->Width.size() + Fixed : 0;
@@ -418,8 +419,8 @@ qsizetype fragmentEstimate(const TWebChunk &c)
 QString BuildPageHTML(bool ForExport, bool CopyFiles, const TStyleChunk *Style, bool Logo,
                       THtmlExport *Export)
 {
-    const QString body = (ForExport && Style) ? BodyTagForStyle(*Style) + CRLF
-                                              : QStringLiteral("<BODY>\r\n");
+    const QString body =
+        (ForExport && Style) ? BodyTagForStyle(*Style) + CRLF : QStringLiteral("<BODY>\r\n");
     const QString logo = Logo ? LogoLine() : QString();
 
     static constexpr QStringView Head = u"<HTML>\r\n<HEAD>\r\n<TITLE>";
@@ -434,7 +435,7 @@ QString BuildPageHTML(bool ForExport, bool CopyFiles, const TStyleChunk *Style, 
 
     // Sized once from the blocks' texts; each fragment is appended while it is fresh.
     qsizetype estimate = Head.size() + PageTitle.size() + Meta.size() + body.size()
-                         + LogoOpen.size() + logo.size() + LogoClose.size() + Tail.size();
+        + LogoOpen.size() + logo.size() + LogoClose.size() + Tail.size();
     for (const auto &chunk : ChunkList)
         if (chunk)
             estimate += fragmentEstimate(*chunk) + 2;

@@ -17,11 +17,11 @@ TStyleChunk NewStyle(const QString &Name)
 {
     TStyleChunk s;
     s.Name = Name;
-    s.BgColor = 0x00C0C0C0;    // clSilver
-    s.TextColor = 0x00000000;  // clBlack
-    s.LinkColor = 0x00FF0000;  // clBlue
-    s.ALinkColor = 0x000000FF; // clRed
-    s.VLinkColor = 0x00FF00FF; // clFuchsia
+    s.BgColor = 0x00C0C0C0;     // clSilver
+    s.TextColor = 0x00000000;   // clBlack
+    s.LinkColor = 0x00FF0000;   // clBlue
+    s.ALinkColor = 0x000000FF;  // clRed
+    s.VLinkColor = 0x00FF00FF;  // clFuchsia
     return s;
 }
 
@@ -35,21 +35,34 @@ struct ColorName {
 };
 
 constexpr std::array<ColorName, 17> BasicColors{{
-    {"clBlack", 0x00000000},  {"clMaroon", 0x00000080}, {"clGreen", 0x00008000},
-    {"clOlive", 0x00008080},  {"clNavy", 0x00800000},   {"clPurple", 0x00800080},
-    {"clTeal", 0x00808000},   {"clGray", 0x00808080},   {"clSilver", 0x00C0C0C0},
-    {"clRed", 0x000000FF},    {"clLime", 0x0000FF00},   {"clYellow", 0x0000FFFF},
-    {"clBlue", 0x00FF0000},   {"clFuchsia", 0x00FF00FF}, {"clAqua", 0x00FFFF00},
-    {"clWhite", 0x00FFFFFF},  {"clNone", 0x1FFFFFFF},
+    {"clBlack", 0x00000000},
+    {"clMaroon", 0x00000080},
+    {"clGreen", 0x00008000},
+    {"clOlive", 0x00008080},
+    {"clNavy", 0x00800000},
+    {"clPurple", 0x00800080},
+    {"clTeal", 0x00808000},
+    {"clGray", 0x00808080},
+    {"clSilver", 0x00C0C0C0},
+    {"clRed", 0x000000FF},
+    {"clLime", 0x0000FF00},
+    {"clYellow", 0x0000FFFF},
+    {"clBlue", 0x00FF0000},
+    {"clFuchsia", 0x00FF00FF},
+    {"clAqua", 0x00FFFF00},
+    {"clWhite", 0x00FFFFFF},
+    {"clNone", 0x1FFFFFFF},
 }};
 
 // System colours: $80000000 plus their position.
 constexpr std::array<const char *, 25> SystemColors{{
-    "clScrollBar", "clBackground", "clActiveCaption", "clInactiveCaption", "clMenu",
-    "clWindow", "clWindowFrame", "clMenuText", "clWindowText", "clCaptionText",
-    "clActiveBorder", "clInactiveBorder", "clAppWorkSpace", "clHighlight", "clHighlightText",
-    "clBtnFace", "clBtnShadow", "clGrayText", "clBtnText", "clInactiveCaptionText",
-    "clBtnHighlight", "cl3DDkShadow", "cl3DLight", "clInfoText", "clInfoBk",
+    "clScrollBar",    "clBackground",  "clActiveCaption", "clInactiveCaption",
+    "clMenu",         "clWindow",      "clWindowFrame",   "clMenuText",
+    "clWindowText",   "clCaptionText", "clActiveBorder",  "clInactiveBorder",
+    "clAppWorkSpace", "clHighlight",   "clHighlightText", "clBtnFace",
+    "clBtnShadow",    "clGrayText",    "clBtnText",       "clInactiveCaptionText",
+    "clBtnHighlight", "cl3DDkShadow",  "cl3DLight",       "clInfoText",
+    "clInfoBk",
 }};
 
 bool lookupName(const QString &text, quint32 &value)
@@ -149,10 +162,7 @@ bool TextToColor(const QString &Text, qint32 &Color)
 
 // --- The file --------------------------------------------------------------------------------
 
-QString StylesFileName()
-{
-    return JoinPath(AppDir, QStringLiteral("Styles.data"));
-}
+QString StylesFileName() { return JoinPath(AppDir, QStringLiteral("Styles.data")); }
 
 QByteArray EncodeStyles(const TStyleList &Styles)
 {
@@ -220,8 +230,7 @@ TStylesRead DecodeStyles(const QByteArray &Data)
                                  .arg(count);
             return result;
         }
-        qint32 *targets[5] = {&s.BgColor, &s.TextColor, &s.LinkColor, &s.ALinkColor,
-                              &s.VLinkColor};
+        qint32 *targets[5] = {&s.BgColor, &s.TextColor, &s.LinkColor, &s.ALinkColor, &s.VLinkColor};
         for (int c = 0; c < 5; ++c) {
             if (!TextToColor(colours[c], *targets[c])) {
                 result.Problem = QStringLiteral("The style list holds \"%1\" where a colour of "
@@ -256,10 +265,7 @@ QString LoadStyles()
     return read.Problem;
 }
 
-QString ReloadStyles()
-{
-    return LoadStyles();
-}
+QString ReloadStyles() { return LoadStyles(); }
 
 bool WriteStylesFile(const TStyleList &Styles, QString *Error)
 {

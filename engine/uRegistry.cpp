@@ -22,7 +22,7 @@ const QString Marker = QStringLiteral("@key");
 bool mustEscape(QChar c)
 {
     return c == QLatin1Char('%') || c == QLatin1Char('/') || c == QLatin1Char('\\')
-           || c == QLatin1Char('@') || c.unicode() < 0x20 || c.unicode() == 0x7F;
+        || c == QLatin1Char('@') || c.unicode() < 0x20 || c.unicode() == 0x7F;
 }
 
 QString join(const QString &group, const QString &name)
@@ -43,8 +43,7 @@ bool groupExists(QSettings &s, const QString &group)
 std::unique_ptr<QSettings> OpenSettingsStore()
 {
     // The INI format under the name Qt gives a user's native settings file on Linux.
-    const QString file =
-        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+    const QString file = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
         + QStringLiteral("/Quorvin/Tarvik Velmora.conf");
     return std::make_unique<QSettings>(file, QSettings::IniFormat);
 }
@@ -104,10 +103,7 @@ void TTarvikReg::sync()
         m_store->sync();
 }
 
-QString TTarvikReg::fullName(const QString &Name) const
-{
-    return join(m_group, EscapeName(Name));
-}
+QString TTarvikReg::fullName(const QString &Name) const { return join(m_group, EscapeName(Name)); }
 
 bool TTarvikReg::OpenProductKey(const QString &SubKey, bool CanCreate)
 {
@@ -248,7 +244,4 @@ bool TTarvikReg::DeleteKey(const QString &SubKey)
     return true;
 }
 
-bool TTarvikReg::ProductKeyExists()
-{
-    return OpenSettingsStore()->contains(Marker);
-}
+bool TTarvikReg::ProductKeyExists() { return OpenSettingsStore()->contains(Marker); }

@@ -73,7 +73,7 @@ QString localPathOf(const QString &Name, const QString &HtmlFile)
 void addProblem(const QString &Reference, Refusal Why)
 {
     const int id = Why == Refusal::FileAddress ? StrId::ResourceFileAddress
-                   : Why == Refusal::BadName   ? StrId::ResourceBadName
+        : Why == Refusal::BadName              ? StrId::ResourceBadName
                                                : StrId::ResourceOutside;
     QString line = LoadStr(id).arg(Reference.trimmed());
     if (Why == Refusal::FileAddress)

@@ -204,8 +204,7 @@ QHash<QString, QPixmap> *pictureCache()
 
 void PlaySoundRes(const QString &Name)
 {
-    if (ReadSetting(SettingKey::General, SettingKey::PlaySounds)
-        != QLatin1String("Yes"))
+    if (ReadSetting(SettingKey::General, SettingKey::PlaySounds) != QLatin1String("Yes"))
         return;
     if (!onGuiThread())
         return;
@@ -297,7 +296,7 @@ bool makePrivateFolder(const QString &Path)
         return ::chmod(p.constData(), 0700) == 0;
     if (errno != EEXIST)
         return false;
-    struct stat st {};
+    struct stat st { };
     if (::lstat(p.constData(), &st) != 0)
         return false;
     return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
@@ -307,8 +306,7 @@ QString privateTempFolder()
 {
     // The user's runtime folder is private to the user; a fixed name inside it is safe.
     if (qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
-        const QString runtime =
-            QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
         if (!runtime.isEmpty()) {
             const QString folder = runtime + QStringLiteral("/Tarvik Velmora");
             if (makePrivateFolder(folder))
@@ -331,10 +329,7 @@ QString GetTempDir()
     return folder + QLatin1Char('\\');
 }
 
-QString GetPreviewFileName()
-{
-    return JoinPath(GetTempDir(), QStringLiteral("~tkqpreview.html"));
-}
+QString GetPreviewFileName() { return JoinPath(GetTempDir(), QStringLiteral("~tkqpreview.html")); }
 
 void LoadTextFile(const QString &FileName, QString &Text)
 {
@@ -529,7 +524,8 @@ QString GetAttributeValue(const QString &Text, const QString &Attr)
             end = i;
             break;
         }
-        if (!quoted && (c == QLatin1Char(' ') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))) {
+        if (!quoted
+            && (c == QLatin1Char(' ') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))) {
             end = i + 1;
             break;
         }

@@ -35,7 +35,7 @@ THandOverNext RunHandOver(QWidget *Parent, const QString &DocumentFileName,
     request.ConfirmOverwrite = [Parent](const QString &Target) {
         return MessageDlg(HandOverOverwriteQuestion(Target), MsgKind::Warning,
                           QMessageBox::Yes | QMessageBox::No, Parent)
-               == QMessageBox::Yes;
+            == QMessageBox::Yes;
     };
     const THandOverOutcome out = HandOverPage(request);
     const QString failures = out.Failures.join(QLatin1Char('\n'));

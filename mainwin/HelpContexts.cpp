@@ -62,15 +62,29 @@ protected:
 const std::vector<TControlContext> &F1Contexts()
 {
     static const std::vector<TControlContext> table = {
-        {"txtParagraph", 50},   {"txtLinkPre", 52},    {"txtLinkURL", 53},
-        {"txtLinkLink", 54},    {"txtLinkPost", 55},   {"cmbHeadSize", 44},
-        {"txtHeading", 45},     {"txtLineWidth", 47},  {"cmbLineThick", 48},
-        {"memHTML", 32},        {"lstFiles", 41},      {"txtImgFileName", 56},
-        {"txtImgHeight", 57},   {"txtImgWidth", 57},   {"txtImgDesc", 59},
+        {"txtParagraph", 50},
+        {"txtLinkPre", 52},
+        {"txtLinkURL", 53},
+        {"txtLinkLink", 54},
+        {"txtLinkPost", 55},
+        {"cmbHeadSize", 44},
+        {"txtHeading", 45},
+        {"txtLineWidth", 47},
+        {"cmbLineThick", 48},
+        {"memHTML", 32},
+        {"lstFiles", 41},
+        {"txtImgFileName", 56},
+        {"txtImgHeight", 57},
+        {"txtImgWidth", 57},
+        {"txtImgDesc", 59},
         // The picture's link box has the topic of its label and of the link address.
         {"txtImgLink", 53},
-        {"txtEmailPre", 61},    {"txtEmail", 62},      {"txtEmailLink", 63},
-        {"txtEmailPost", 64},   {"lstStyles", 31},     {"ctlHTML", 21},
+        {"txtEmailPre", 61},
+        {"txtEmail", 62},
+        {"txtEmailLink", 63},
+        {"txtEmailPost", 64},
+        {"lstStyles", 31},
+        {"ctlHTML", 21},
     };
     return table;
 }
@@ -84,15 +98,9 @@ void AssignHelpContext(QWidget *Form)
             SetHelpContext(control, entry.Context);
 }
 
-int TagOf(const QWidget *Control)
-{
-    return IntProperty(Control, TagProperty);
-}
+int TagOf(const QWidget *Control) { return IntProperty(Control, TagProperty); }
 
-int HelpContextOf(const QWidget *Control)
-{
-    return IntProperty(Control, HelpContextProperty);
-}
+int HelpContextOf(const QWidget *Control) { return IntProperty(Control, HelpContextProperty); }
 
 void SetHelpContext(QWidget *Control, int Context)
 {
@@ -111,20 +119,24 @@ int EffectiveHelpContext(const QWidget *Control)
 int BlockHelpContext(int Tag)
 {
     switch (Tag) {
-    case 1: return 12;
-    case 23: return 13;
-    case 45: return 14;
-    case 67: return 15;
-    case 89: return 16;
-    case 111: return 17;
-    default: return 0;
+    case 1:
+        return 12;
+    case 23:
+        return 13;
+    case 45:
+        return 14;
+    case 67:
+        return 15;
+    case 89:
+        return 16;
+    case 111:
+        return 17;
+    default:
+        return 0;
     }
 }
 
-int WhatsThisContext()
-{
-    return g_whatsThisContext;
-}
+int WhatsThisContext() { return g_whatsThisContext; }
 
 QMenu *WhatsThisMenu(QWidget *Control)
 {
@@ -194,39 +206,102 @@ const std::vector<TWhatsThisControl> &WhatsThisControls()
 {
     static const std::vector<TWhatsThisControl> table = {
         // paragraph panel
-        {"pnlPara"}, {"lblParaPara"}, {"lblParaDesc"}, {"imgParagraphT"}, {"lblPara"},
+        {"pnlPara"},
+        {"lblParaPara"},
+        {"lblParaDesc"},
+        {"imgParagraphT"},
+        {"lblPara"},
         // link panel
-        {"pnlLink"}, {"lblLinkPre"}, {"lblLinkLink"}, {"lblLinkPost"}, {"lblLInkDesc"},
-        {"lblLinkURL"}, {"imgLinkT"}, {"lblLinkEG1"}, {"lblLinkEG2"}, {"lblLinkEG3"},
+        {"pnlLink"},
+        {"lblLinkPre"},
+        {"lblLinkLink"},
+        {"lblLinkPost"},
+        {"lblLInkDesc"},
+        {"lblLinkURL"},
+        {"imgLinkT"},
+        {"lblLinkEG1"},
+        {"lblLinkEG2"},
+        {"lblLinkEG3"},
         // image panel
-        {"pnlImage"}, {"lblImgFilename"}, {"lblImgHeight"}, {"lblImgWidth"}, {"lblImgAlt"},
-        {"spdImgFile"}, {"imgImageT"}, {"lblImgURL"}, {"lblImgLink"}, {"lblImg"},
+        {"pnlImage"},
+        {"lblImgFilename"},
+        {"lblImgHeight"},
+        {"lblImgWidth"},
+        {"lblImgAlt"},
+        {"spdImgFile"},
+        {"imgImageT"},
+        {"lblImgURL"},
+        {"lblImgLink"},
+        {"lblImg"},
         // heading panel
-        {"pnlHeading"}, {"lblHeadDesc"}, {"lblHeadHeading"}, {"imgHeadingT"},
-        {"lblHeadSize"}, {"lblHead2"},
+        {"pnlHeading"},
+        {"lblHeadDesc"},
+        {"lblHeadHeading"},
+        {"imgHeadingT"},
+        {"lblHeadSize"},
+        {"lblHead2"},
         // e-mail panel
-        {"pnlEmail"}, {"lblEmailAddr"}, {"lblEmailLink"}, {"lblEmailPost"}, {"lblEmailPre"},
-        {"imgEmailT"}, {"lblEmailEG1"}, {"lblEmailEG2"}, {"lblEmailEG3"}, {"lblEmailDesc"},
+        {"pnlEmail"},
+        {"lblEmailAddr"},
+        {"lblEmailLink"},
+        {"lblEmailPost"},
+        {"lblEmailPre"},
+        {"imgEmailT"},
+        {"lblEmailEG1"},
+        {"lblEmailEG2"},
+        {"lblEmailEG3"},
+        {"lblEmailDesc"},
         // line panel
-        {"pnlLine"}, {"lblLineDesc1"}, {"lblLineWidth"}, {"lblLineThick"}, {"imgLineT"},
+        {"pnlLine"},
+        {"lblLineDesc1"},
+        {"lblLineWidth"},
+        {"lblLineThick"},
+        {"imgLineT"},
         {"lblLine"},
         // align and line-break buttons of the panels
-        {"spdParaLeft"}, {"spdParaCenter"}, {"spdParaRight"}, {"spdParaReturn"},
-        {"spdLinkLeft"}, {"spdLinkCenter"}, {"spdLinkRight"}, {"spdLinkReturn"},
-        {"spdImageLeft"}, {"spdImageCenter"}, {"spdImageRight"}, {"spdImageReturn"},
-        {"spdHeadLeft"}, {"spdHeadCenter"}, {"spdHeadRight"}, {"spdHeadReturn"},
-        {"spdEmailLeft"}, {"spdEmailCenter"}, {"spdEmailRight"}, {"spdEmailReturn"},
+        {"spdParaLeft"},
+        {"spdParaCenter"},
+        {"spdParaRight"},
+        {"spdParaReturn"},
+        {"spdLinkLeft"},
+        {"spdLinkCenter"},
+        {"spdLinkRight"},
+        {"spdLinkReturn"},
+        {"spdImageLeft"},
+        {"spdImageCenter"},
+        {"spdImageRight"},
+        {"spdImageReturn"},
+        {"spdHeadLeft"},
+        {"spdHeadCenter"},
+        {"spdHeadRight"},
+        {"spdHeadReturn"},
+        {"spdEmailLeft"},
+        {"spdEmailCenter"},
+        {"spdEmailRight"},
+        {"spdEmailReturn"},
         // the e-mail boxes (their edit menu gains the item)
-        {"txtEmail"}, {"txtEmailPre"}, {"txtEmailLink"}, {"txtEmailPost"},
+        {"txtEmail"},
+        {"txtEmailPre"},
+        {"txtEmailLink"},
+        {"txtEmailPost"},
         // Build screen
-        {"imgBackground"}, {"imgShredderBack"}, {"imgShredder"},
+        {"imgBackground"},
+        {"imgShredderBack"},
+        {"imgShredder"},
         // Preview screen
-        {"lstStyles"}, {"btnEditStyle"}, {"pnlTitle"},
+        {"lstStyles"},
+        {"btnEditStyle"},
+        {"pnlTitle"},
         // Choose screen
-        {"Panel2"}, {"imgPreView"}, {"imgFrontTav"},
+        {"Panel2"},
+        {"imgPreView"},
+        {"imgFrontTav"},
         // Send screen; the page's Tag is its flash phase and the web is made without one, so
         // both have a fixed context
-        {"chkLogo"}, {"imgWebBack", 75}, {"lstFiles"}, {"imgUpload", 40},
+        {"chkLogo"},
+        {"imgWebBack", 75},
+        {"lstFiles"},
+        {"imgUpload", 40},
     };
     return table;
 }
@@ -310,10 +385,7 @@ THelpViewer *Viewer()
     return g_viewer;
 }
 
-void CloseViewer()
-{
-    delete g_viewer.data();
-}
+void CloseViewer() { delete g_viewer.data(); }
 
 void InstallF1Handler()
 {
@@ -325,9 +397,6 @@ void InstallF1Handler()
     qApp->installEventFilter(handler);
 }
 
-void SetPopupObserver(PopupObserver Observer)
-{
-    g_popupObserver = std::move(Observer);
-}
+void SetPopupObserver(PopupObserver Observer) { g_popupObserver = std::move(Observer); }
 
 }  // namespace Help

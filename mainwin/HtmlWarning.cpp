@@ -45,8 +45,7 @@ void TfrmHTMLWarn::FormCreate()
 void TfrmHTMLWarn::StoreShowAgain()
 {
     if (ui.chkHTML->isChecked())
-        WriteSetting(SettingKey::General, SettingKey::ShowHTMLWarning,
-                     QStringLiteral("No"));
+        WriteSetting(SettingKey::General, SettingKey::ShowHTMLWarning, QStringLiteral("No"));
 }
 
 void TfrmHTMLWarn::butYesClick()

@@ -172,8 +172,8 @@ void TfrmMain::FormCreate()
         // The magnifier's caption and the pages under it belong to the Send screen's web.
         TRotatingWeb *web = Send->Web;
         web->lblMag->setText(LoadStr(StrId::VisitLogoCaption) + QStringLiteral(" Quorvin"));
-        for (QLabel *page : {web->imgYourPage, web->imgPalvPage, web->imgOrletPage,
-                             web->imgVenmPage})
+        for (QLabel *page :
+             {web->imgYourPage, web->imgPalvPage, web->imgOrletPage, web->imgVenmPage})
             page->hide();
     });
 

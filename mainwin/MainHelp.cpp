@@ -41,12 +41,6 @@ void TfrmMain::ConnectHelp()
     connect(ui.menHelpAbout, &QAction::triggered, this, &TfrmMain::menHelpAboutClick);
 }
 
-void TfrmMain::mnuHelpTopicsClick()
-{
-    Help::ShowContents();
-}
+void TfrmMain::mnuHelpTopicsClick() { Help::ShowContents(); }
 
-void TfrmMain::menHelpAboutClick()
-{
-    ShowAboutBox(this);
-}
+void TfrmMain::menHelpAboutClick() { ShowAboutBox(this); }

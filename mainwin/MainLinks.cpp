@@ -17,7 +17,8 @@ void TfrmMain::SetupLinks()
     // A click is a left press and release over the logo.
     auto pressed = std::make_shared<bool>(false);
     new TEventHook(ui.imgLogo, [this, pressed](QEvent *Event) {
-        if (Event->type() != QEvent::MouseButtonPress && Event->type() != QEvent::MouseButtonRelease)
+        if (Event->type() != QEvent::MouseButtonPress
+            && Event->type() != QEvent::MouseButtonRelease)
             return false;
         auto *mouse = static_cast<QMouseEvent *>(Event);
         if (mouse->button() != Qt::LeftButton)

@@ -224,8 +224,7 @@ void TfrmMain::ShowRedPill(int Target)
             return;
 
         // Hand edits of the HTML are kept unless the user agrees to lose them.
-        if (HtmlEditedByHand && !ReturningFromHandOver
-            && SwitchDiscardsMemo(CurrentState, Target)
+        if (HtmlEditedByHand && !ReturningFromHandOver && SwitchDiscardsMemo(CurrentState, Target)
             && Dialogs::MessageDlg(LoadStr(StrId::LoseHtmlChanges), Dialogs::MsgKind::Warning,
                                    QMessageBox::Yes | QMessageBox::No, this)
                 != QMessageBox::Yes)

@@ -184,10 +184,7 @@ const std::vector<TfrmMain::SkinPicture> &TfrmMain::SkinPictures()
 
 namespace {
 
-void SkipNote(const char *Control)
-{
-    qDebug("skin: no control %s (skipped)", Control);
-}
+void SkipNote(const char *Control) { qDebug("skin: no control %s (skipped)", Control); }
 
 // A caption: the text of a label, button, action or check box, the title of a menu or group
 // box, or the tab text of a tab page.

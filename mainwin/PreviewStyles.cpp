@@ -51,7 +51,7 @@ void TPreviewScreen::ShowStyles()
     const int rows = grid.height() > 0 ? (list->height() - inside) / grid.height() : 1;
     const int columns = grid.width() > 0 ? (list->width() - inside) / grid.width() : 1;
     list->setHorizontalScrollBarPolicy(list->count() <= rows * columns ? Qt::ScrollBarAlwaysOff
-                                                                        : Qt::ScrollBarAsNeeded);
+                                                                       : Qt::ScrollBarAsNeeded);
 }
 
 QString TPreviewScreen::BuildBodyWithStyle(const TStyleChunk &Style)

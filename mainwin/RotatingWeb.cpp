@@ -50,11 +50,20 @@ QString htmlEscaped(const QString &Text)
     out.reserve(Text.size());
     for (QChar c : Text) {
         switch (c.unicode()) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case '"': out += QLatin1String("&quot;"); break;
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        default: out += c;
+        case '&':
+            out += QLatin1String("&amp;");
+            break;
+        case '"':
+            out += QLatin1String("&quot;");
+            break;
+        case '<':
+            out += QLatin1String("&lt;");
+            break;
+        case '>':
+            out += QLatin1String("&gt;");
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -102,7 +111,7 @@ bool IsBrowsableAddress(const QString &Address)
         return false;
     const QString scheme = url.scheme().toLower();
     return (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-           && !url.host().isEmpty();
+        && !url.host().isEmpty();
 }
 
 QString RedirectPageText(const QString &Address)
@@ -110,10 +119,10 @@ QString RedirectPageText(const QString &Address)
     const QUrl url(Address.trimmed(), QUrl::TolerantMode);
     const QString encoded = htmlEscaped(QString::fromLatin1(url.toEncoded()));
     return QStringLiteral("<html>") + CRLF
-           + QStringLiteral("<head><meta http-equiv=\"refresh\" content=\"0; URL=") + encoded
-           + QStringLiteral("\">") + CRLF + QStringLiteral("<title>Preview</title>") + CRLF
-           + QStringLiteral("</head>") + CRLF + QStringLiteral("<BODY>") + CRLF
-           + QStringLiteral("</body>") + CRLF + QStringLiteral("</html>") + CRLF + CRLF;
+        + QStringLiteral("<head><meta http-equiv=\"refresh\" content=\"0; URL=") + encoded
+        + QStringLiteral("\">") + CRLF + QStringLiteral("<title>Preview</title>") + CRLF
+        + QStringLiteral("</head>") + CRLF + QStringLiteral("<BODY>") + CRLF
+        + QStringLiteral("</body>") + CRLF + QStringLiteral("</html>") + CRLF + CRLF;
 }
 
 TResult OpenInBrowser(const QString &Address)
@@ -172,8 +181,8 @@ QLabel *TRotatingWeb::webPicture(QWidget *Panel, QLabel *Given)
 {
     if (Given)
         return Given;
-    if (auto *back = Panel->findChild<QLabel *>(QStringLiteral("imgWebBack"),
-                                                Qt::FindDirectChildrenOnly))
+    if (auto *back =
+            Panel->findChild<QLabel *>(QStringLiteral("imgWebBack"), Qt::FindDirectChildrenOnly))
         return back;
     auto *back = new QLabel(Panel);
     back->setObjectName(QStringLiteral("imgWebBack"));
@@ -190,8 +199,10 @@ TRotatingWeb::TRotatingWeb(QWidget *Panel, QLabel *WebBack)
 
     imgUploadLeft = makeLabel("imgUploadLeft", QStringLiteral("Web_LeftUp"), WebLeft, WebTop);
     imgUploadRight = makeLabel("imgUploadRight", QStringLiteral("Web_RightUp"), 548, WebTop);
-    hookClicks(imgUploadLeft, [this] { imgUploadLeftClick(); }, "Web_LeftDn", "Web_LeftUp");
-    hookClicks(imgUploadRight, [this] { imgUploadRightClick(); }, "Web_RightDn", "Web_RightUp");
+    hookClicks(
+        imgUploadLeft, [this] { imgUploadLeftClick(); }, "Web_LeftDn", "Web_LeftUp");
+    hookClicks(
+        imgUploadRight, [this] { imgUploadRightClick(); }, "Web_RightDn", "Web_RightUp");
 
     // "Rotate Web" under each arrow.
     lblUpRotate1 = makeLabel("lblUpRotate1", QString(), WebLeft - 10, WebTop + 56);
@@ -222,7 +233,8 @@ TRotatingWeb::TRotatingWeb(QWidget *Panel, QLabel *WebBack)
     }
 
     // Below the glass's handle and the spider of the web picture, inside the picture.
-    lblMag = makeLabel("lblMag", QString(), WebLeft + GlassX - 150, WebTop + GlassY + GlassRadius + 26);
+    lblMag =
+        makeLabel("lblMag", QString(), WebLeft + GlassX - 150, WebTop + GlassY + GlassRadius + 26);
     lblMag->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblMag->resize(300, std::max(16, lblMag->sizeHint().height()));
 
@@ -299,12 +311,18 @@ void TRotatingWeb::hookClicks(QLabel *Label, std::function<void()> Click, const 
 QLabel *TRotatingWeb::PagePicture(int Index) const
 {
     switch (Index) {
-    case 0: return imgPalvPage;
-    case 1: return imgOrletPage;
-    case 2: return imgVenmPage;
-    case 3: return imgQuorPage;
-    case 4: return imgYourPage;
-    default: return nullptr;
+    case 0:
+        return imgPalvPage;
+    case 1:
+        return imgOrletPage;
+    case 2:
+        return imgVenmPage;
+    case 3:
+        return imgQuorPage;
+    case 4:
+        return imgYourPage;
+    default:
+        return nullptr;
     }
 }
 

@@ -31,7 +31,8 @@ int TurnedPartnerIndex(int Index, bool RotateLeft, bool Uploaded);
 // ----- Web addresses ---------------------------------------------------------------------------
 // Each is its setting in "General" when that holds an http or https address, else the
 // default below.
-inline constexpr const char *DefaultPalvaneAddress = "http://www.palvane.example/r?comefrom=quorvin";
+inline constexpr const char *DefaultPalvaneAddress =
+    "http://www.palvane.example/r?comefrom=quorvin";
 inline constexpr const char *DefaultOrletAddress = "http://www.orlet.example/";
 inline constexpr const char *DefaultVenmireAddress = "http://www.venmire.example";
 QString PalvaneAddress();
@@ -131,8 +132,8 @@ private:
     QWidget *m_panel;
     static QLabel *webPicture(QWidget *Panel, QLabel *Given);
     QLabel *makeLabel(const char *Name, const QString &Picture, int Left, int Top);
-    void hookClicks(QLabel *Label, std::function<void()> Click,
-                    const char *DownPicture = nullptr, const char *UpPicture = nullptr);
+    void hookClicks(QLabel *Label, std::function<void()> Click, const char *DownPicture = nullptr,
+                    const char *UpPicture = nullptr);
     void startTurn(bool Left);
     void frame(const std::array<const char *, 4> &Pictures);
     void drawOnWeb(const QString &Picture, int X, int Y);

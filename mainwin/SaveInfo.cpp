@@ -18,8 +18,7 @@ TfrmSaveInfo::TfrmSaveInfo(QWidget *parent)
 
 bool TfrmSaveInfo::Wanted()
 {
-    return ReadSetting(SettingKey::General, SettingKey::SaveInfo)
-           != QLatin1String("No");
+    return ReadSetting(SettingKey::General, SettingKey::SaveInfo) != QLatin1String("No");
 }
 
 void TfrmSaveInfo::FormCreate()

@@ -6,7 +6,7 @@
 #include "engine/uRegistry.h"
 #include "engine/uUtils.h"
 
-TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) { }
 
 void TApplication::Prepare()
 {

@@ -15,7 +15,7 @@ public:
     qint32 ChunkIndex = -1;  // index in ChunkList of the block the tile shows
     qint32 Slot = -1;        // row of the column, 0..7; its index in the tile list
     bool Highlighted = false;
-    int PictureKind = -2;    // kind whose picture the tile shows (-2: none yet)
+    int PictureKind = -2;  // kind whose picture the tile shows (-2: none yet)
 
 signals:
     void MouseDown(TWebBlock *Sender, Qt::MouseButton Button, Qt::MouseButtons Buttons,

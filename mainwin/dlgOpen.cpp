@@ -2,18 +2,14 @@
 
 #include "engine/uUtils.h"
 
-TfrmOpenDlg::TfrmOpenDlg(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+TfrmOpenDlg::TfrmOpenDlg(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("frmOpenDlg"));
     FormCreate();
 }
 
 QString TfrmOpenDlg::DocumentsFilter() { return QStringLiteral("Tarvik Velmora Files (*.tkv)"); }
-QString TfrmOpenDlg::TemplatesFilter()
-{
-    return QStringLiteral("Tarvik Velmora Template (*.tkt)");
-}
+QString TfrmOpenDlg::TemplatesFilter() { return QStringLiteral("Tarvik Velmora Template (*.tkt)"); }
 
 void TfrmOpenDlg::FormCreate()
 {
@@ -52,7 +48,4 @@ void TfrmOpenDlg::timDlgTimer()
     FormHide();
 }
 
-void TfrmOpenDlg::FormHide()
-{
-    done(Chosen ? QDialog::Accepted : QDialog::Rejected);
-}
+void TfrmOpenDlg::FormHide() { done(Chosen ? QDialog::Accepted : QDialog::Rejected); }

@@ -33,8 +33,9 @@ QPixmap DrawnPicture(const QString &Name, const QSize &Size)
 }  // namespace
 
 TfrmAbout::TfrmAbout(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowCloseButtonHint)
 {
     ui.setupUi(this);
     FormCreate();
@@ -74,10 +75,7 @@ void TfrmAbout::FormCreate()
     }
 }
 
-void TfrmAbout::FormClick()
-{
-    reject();
-}
+void TfrmAbout::FormClick() { reject(); }
 
 void TfrmAbout::txtHeheChange(const QString &Text)
 {
@@ -104,8 +102,8 @@ void TfrmAbout::mouseReleaseEvent(QMouseEvent *event)
 bool TfrmAbout::eventFilter(QObject *watched, QEvent *event)
 {
     const bool mouse = event->type() == QEvent::MouseButtonPress
-                       || event->type() == QEvent::MouseButtonRelease
-                       || event->type() == QEvent::MouseButtonDblClick;
+        || event->type() == QEvent::MouseButtonRelease
+        || event->type() == QEvent::MouseButtonDblClick;
     if (!mouse)
         return QDialog::eventFilter(watched, event);
     if (watched == ui.lblVersion || watched == ui.lblCopyright)

@@ -23,8 +23,7 @@ TfrmImagedlg::TfrmImagedlg(QWidget *parent) : QDialog(parent)
 QString TfrmImagedlg::PictureFilter()
 {
     // No EPS: reading it needs a PostScript interpreter, which is not run on a user's file.
-    static const char *const types[] = {"jpg", "bmp", "gif", "pcx", "png",
-                                        "pcd", "tif", "tga"};
+    static const char *const types[] = {"jpg", "bmp", "gif", "pcx", "png", "pcd", "tif", "tga"};
     QStringList all;
     for (const char *t : types)
         all << QStringLiteral("*.") + QLatin1String(t);

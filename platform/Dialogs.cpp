@@ -28,13 +28,24 @@ QMessageBox::StandardButton MessageDlg(const QString &Text, MsgKind Kind,
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QString title;
     switch (Kind) {
-    case MsgKind::Warning: icon = QMessageBox::Warning; title = QObject::tr("Warning"); break;
-    case MsgKind::Error: icon = QMessageBox::Critical; title = QObject::tr("Error"); break;
+    case MsgKind::Warning:
+        icon = QMessageBox::Warning;
+        title = QObject::tr("Warning");
+        break;
+    case MsgKind::Error:
+        icon = QMessageBox::Critical;
+        title = QObject::tr("Error");
+        break;
     case MsgKind::Information:
-        icon = QMessageBox::Information; title = QObject::tr("Information"); break;
+        icon = QMessageBox::Information;
+        title = QObject::tr("Information");
+        break;
     case MsgKind::Confirmation:
-        icon = QMessageBox::Question; title = QObject::tr("Confirm"); break;
-    case MsgKind::Plain: break;
+        icon = QMessageBox::Question;
+        title = QObject::tr("Confirm");
+        break;
+    case MsgKind::Plain:
+        break;
     }
     if (!Caption.isEmpty())
         title = Caption;

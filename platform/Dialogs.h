@@ -24,8 +24,8 @@ QMessageBox::StandardButton MessageDlg(const QString &Text, MsgKind Kind,
 struct FileRequest {
     enum Mode { Open, Save } mode = Open;
     QString caption;
-    QString folder;    // starting folder (native path)
-    QString filter;    // Qt filter text, entries separated by ";;"
+    QString folder;          // starting folder (native path)
+    QString filter;          // Qt filter text, entries separated by ";;"
     QString selectedFilter;  // in: the entry chosen at start; out: the entry chosen
     QString defaultSuffix;
 };

@@ -16,7 +16,7 @@
 // than a small file's transfer).
 class TFtpClient::Worker {
 public:
-    Worker() : m_thread([this] { loop(); }) {}
+    Worker() : m_thread([this] { loop(); }) { }
     ~Worker()
     {
         {
@@ -367,7 +367,8 @@ int TFtpClient::runBlocking(const std::function<int()> &Work)
     std::future<void> done = finished->get_future();
     m_worker->post([&result, &Work, &loop, finished] {
         result = Work();
-        QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
         finished->set_value();
     });
     loop.exec();

@@ -42,10 +42,7 @@ THelpBrowser::THelpBrowser(QHelpEngine *Engine, QWidget *Parent)
     setOpenExternalLinks(false);
 }
 
-QUrl THelpBrowser::NoTopicUrl()
-{
-    return QUrl(QStringLiteral("about:notopic"));
-}
+QUrl THelpBrowser::NoTopicUrl() { return QUrl(QStringLiteral("about:notopic")); }
 
 QVariant THelpBrowser::loadResource(int Type, const QUrl &Name)
 {
@@ -82,10 +79,9 @@ THelpViewer::THelpViewer(const QString &HelpFile, const THelpTexts &Texts, QWidg
     m_browser->setObjectName(QStringLiteral("brwHelp"));
     m_browser->SetNoTopicHtml(
         m_ready ? Paragraph(m_texts.NoTopic)
-                : Paragraph(m_texts.NoHelpFile.arg(m_helpFile.isEmpty()
-                                                       ? HelpFileName
-                                                       : QDir::toNativeSeparators(m_helpFile)))
-                      + (m_problem.isEmpty() ? QString() : Paragraph(m_problem)));
+                : Paragraph(m_texts.NoHelpFile.arg(
+                      m_helpFile.isEmpty() ? HelpFileName : QDir::toNativeSeparators(m_helpFile)))
+                + (m_problem.isEmpty() ? QString() : Paragraph(m_problem)));
 
     m_back = new QToolButton(this);
     m_back->setObjectName(QStringLiteral("btnBack"));
@@ -176,10 +172,7 @@ QString THelpViewer::FindHelpFile()
     return QString();
 }
 
-QString THelpViewer::ContextId(int Context)
-{
-    return QStringLiteral("context-%1").arg(Context);
-}
+QString THelpViewer::ContextId(int Context) { return QStringLiteral("context-%1").arg(Context); }
 
 void THelpViewer::OpenHelpFile()
 {
@@ -223,11 +216,9 @@ QString THelpViewer::PopupText(int Context) const
     const QUrl url = TopicUrl(Context);
     if (url.isEmpty())
         return Paragraph(m_texts.NoTopic);
-    static const QRegularExpression popup(
-        QStringLiteral("<p class=\"popup\">(.*?)</p>"),
-        QRegularExpression::DotMatchesEverythingOption);
-    const QRegularExpressionMatch m =
-        popup.match(QString::fromUtf8(m_engine->fileData(url)));
+    static const QRegularExpression popup(QStringLiteral("<p class=\"popup\">(.*?)</p>"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = popup.match(QString::fromUtf8(m_engine->fileData(url)));
     if (!m.hasMatch() || m.captured(1).trimmed().isEmpty())
         return Paragraph(m_texts.NoTopic);
     return QStringLiteral("<p>") + m.captured(1).trimmed() + QStringLiteral("</p>");
@@ -253,10 +244,7 @@ void THelpViewer::ShowPage(const QUrl &Url)
     m_browser->setSource(Url);
 }
 
-QUrl THelpViewer::CurrentUrl() const
-{
-    return m_browser->source();
-}
+QUrl THelpViewer::CurrentUrl() const { return m_browser->source(); }
 
 void THelpViewer::PresentWindow()
 {

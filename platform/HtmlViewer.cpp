@@ -235,8 +235,8 @@ namespace {
 
 // Loads a page with Load into a hidden view of Size and grabs it once painted.
 QImage RenderPage(const std::function<void(QWebEnginePage *)> &Load, const QSize &Size,
-                  const QString &FontFamily, const QString &FixedFamily,
-                  const QColor &Background, int TimeoutMs)
+                  const QString &FontFamily, const QString &FixedFamily, const QColor &Background,
+                  int TimeoutMs)
 {
     if (Size.isEmpty())
         return {};
@@ -298,15 +298,14 @@ QImage THtmlViewer::RenderToImage(const QSize &Size, int TimeoutMs) const
 {
     if (!m_fileUrl.isEmpty()) {
         const QUrl url = m_fileUrl;
-        return RenderPage([url](QWebEnginePage *Page) { Page->load(url); }, Size,
-                          m_fontFamily, m_fixedFamily, m_background, TimeoutMs);
+        return RenderPage([url](QWebEnginePage *Page) { Page->load(url); }, Size, m_fontFamily,
+                          m_fixedFamily, m_background, TimeoutMs);
     }
     return RenderHtml(m_html, m_base, Size, m_fontFamily, m_background, TimeoutMs);
 }
 
 QImage THtmlViewer::RenderHtml(const QString &Html, const QUrl &Base, const QSize &Size,
-                               const QString &FontFamily, const QColor &Background,
-                               int TimeoutMs)
+                               const QString &FontFamily, const QColor &Background, int TimeoutMs)
 {
     std::unique_ptr<QTemporaryFile> spill;
     return RenderPage([&](QWebEnginePage *Page) { spill = SetPageHtml(Page, Html, Base); }, Size,

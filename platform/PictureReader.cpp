@@ -42,9 +42,8 @@ TValueResult<QImage> ReadWithLibrary(const QByteArray &Bytes, const QByteArray &
         // As large as Qt's own readers allow.
         const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
         if (width <= 0 || height <= 0 || (limit > 0 && width * height * 4 > limit))
-            return TResult::Failure(QStringLiteral("the picture is too large (%1 x %2)")
-                                        .arg(width)
-                                        .arg(height));
+            return TResult::Failure(
+                QStringLiteral("the picture is too large (%1 x %2)").arg(width).arg(height));
         image.magick(Type.toStdString());
         image.read(blob);
         // A PCD holds its colours as luminance and chrominance.
@@ -53,8 +52,7 @@ TValueResult<QImage> ReadWithLibrary(const QByteArray &Bytes, const QByteArray &
         QImage picture(int(image.columns()), int(image.rows()), QImage::Format_RGBA8888);
         if (picture.isNull())
             return TResult::Failure(QStringLiteral("not enough memory for the picture"));
-        image.write(0, 0, image.columns(), image.rows(), "RGBA", Magick::CharPixel,
-                    picture.bits());
+        image.write(0, 0, image.columns(), image.rows(), "RGBA", Magick::CharPixel, picture.bits());
         return picture;
     } catch (const Magick::Exception &e) {
         return TResult::Failure(QString::fromLocal8Bit(e.what()));

@@ -33,8 +33,8 @@ bool IsEditorWindow(const QString &ClassName, const QString &Title)
     const QString cls = trimmed(ClassName.left(254));
     const QString title = trimmed(Title.left(254));
     return cls.contains(QLatin1String("TfrmMain"))
-           && (title.startsWith(QLatin1String("Tarvik Professional"))
-               || title.startsWith(QLatin1String("Tarvik4")));
+        && (title.startsWith(QLatin1String("Tarvik Professional"))
+            || title.startsWith(QLatin1String("Tarvik4")));
 }
 
 QString GetAppPath()
@@ -46,8 +46,8 @@ QString GetAppPath()
                           QString::fromLatin1(InterfaceName), bus);
     const QDBusReply<QString> reply = editor.call(QStringLiteral("GetAppPath"));
     if (!reply.isValid())
-        throw std::runtime_error(("the editor did not answer GetAppPath: "
-                                  + reply.error().message()).toStdString());
+        throw std::runtime_error(
+            ("the editor did not answer GetAppPath: " + reply.error().message()).toStdString());
     const QString path = reply.value();
     if (path.isEmpty())
         throw std::runtime_error("the editor named no folder");

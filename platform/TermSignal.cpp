@@ -18,10 +18,7 @@ void onSignal(int)
 }
 }  // namespace
 
-bool TermRequested()
-{
-    return g_termRequested;
-}
+bool TermRequested() { return g_termRequested; }
 
 void InstallTermHandler(std::function<void()> OnTerm)
 {

@@ -39,10 +39,7 @@ TServerWizardController::TServerWizardController(TServerList &Target, const TISP
     m_loading = false;
 }
 
-bool TServerWizardController::TakeNameFocus()
-{
-    return std::exchange(m_focusName, false);
-}
+bool TServerWizardController::TakeNameFocus() { return std::exchange(m_focusName, false); }
 
 bool TServerWizardController::EditedIsListed() const
 {
@@ -69,14 +66,27 @@ void TServerWizardController::FieldChanged(Field F)
     tWWWServerType &s = *m_edited;
     const QString &t = m_text[F];
     switch (F) {
-    case fName: Store(s.Name, t); break;
-    case fAddress: Store(s.Address, t); break;
-    case fLogin: Store(s.UserName, t); break;
-    case fPassword: Store(s.Password, t); break;
+    case fName:
+        Store(s.Name, t);
+        break;
+    case fAddress:
+        Store(s.Address, t);
+        break;
+    case fLogin:
+        Store(s.UserName, t);
+        break;
+    case fPassword:
+        Store(s.Password, t);
+        break;
     // For GeoCities the two advanced fields hold the neighbourhood and the member number.
-    case fDirectory: Store(BoxIsGeoCities() ? s.ExtendedA : s.Directory, t); break;
-    case fURL: Store(BoxIsGeoCities() ? s.ExtendedB : s.URL, t); break;
-    case FieldCount: break;
+    case fDirectory:
+        Store(BoxIsGeoCities() ? s.ExtendedA : s.Directory, t);
+        break;
+    case fURL:
+        Store(BoxIsGeoCities() ? s.ExtendedB : s.URL, t);
+        break;
+    case FieldCount:
+        break;
     }
 }
 
@@ -134,7 +144,7 @@ QString TServerWizardController::BuildURL() const
 {
     if (BoxIsCommon())
         return QStringLiteral("http://") + m_edited->Address + QStringLiteral("/~")
-               + m_edited->UserName + QStringLiteral("/");
+            + m_edited->UserName + QStringLiteral("/");
     const ISPDetails *p = BoxPreset();
     QString url = ReplaceAllNoCase(p->URL, QStringLiteral("%login%"), m_text[fLogin]);
     if (IsGeoCities(p->Name)) {
@@ -253,14 +263,19 @@ void TServerWizardController::Back()
             m_lblDelDesc = true;
         }
         break;
-    case Page::Details: m_page = Page::ISP; break;
+    case Page::Details:
+        m_page = Page::ISP;
+        break;
     case Page::Advanced:
         m_page = Page::Details;
         m_focusName = true;
         ShowFinish();
         break;
-    case Page::List: m_page = Page::Action; break;
-    case Page::Action: break;
+    case Page::List:
+        m_page = Page::Action;
+        break;
+    case Page::Action:
+        break;
     }
     if (m_page == Page::Action)
         m_backEnabled = false;
@@ -422,8 +437,8 @@ void TServerWizardController::Move(int Step)
     };
     std::iter_swap(at(server), at(neighbour));
     RebuildList();
-    m_listRow = int(std::find(m_listRecords.begin(), m_listRecords.end(), server)
-                    - m_listRecords.begin());
+    m_listRow =
+        int(std::find(m_listRecords.begin(), m_listRecords.end(), server) - m_listRecords.begin());
     MarkChanged();
 }
 
@@ -558,9 +573,12 @@ TServerWizardController::Outcome TServerWizardController::Finish()
     if (!ValidateDescriptions())
         return Outcome::Stay;
     switch (m_ask.AskSave()) {
-    case SaveAnswer::Yes: return WriteServerInfo() ? Outcome::Close : Outcome::Stay;
-    case SaveAnswer::No: return Outcome::Close;
-    case SaveAnswer::Cancel: break;
+    case SaveAnswer::Yes:
+        return WriteServerInfo() ? Outcome::Close : Outcome::Stay;
+    case SaveAnswer::No:
+        return Outcome::Close;
+    case SaveAnswer::Cancel:
+        break;
     }
     return Outcome::Stay;
 }

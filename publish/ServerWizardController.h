@@ -28,9 +28,9 @@ public:
 
     // What the wizard asks the user; the form answers through message boxes.
     struct Prompts {
-        std::function<void(const QString &Text)> Warn;  // a problem with what was typed (OK)
-        std::function<SaveAnswer()> AskSave;            // "save the changes?" (Yes, No, Cancel)
-        std::function<void(const QString &Text)> Error; // the list could not be stored (OK)
+        std::function<void(const QString &Text)> Warn;   // a problem with what was typed (OK)
+        std::function<SaveAnswer()> AskSave;             // "save the changes?" (Yes, No, Cancel)
+        std::function<void(const QString &Text)> Error;  // the list could not be stored (OK)
     };
     // Stores the target list (SaveServerList for the program's own list).
     using StoreFn = std::function<TResult()>;
@@ -39,16 +39,16 @@ public:
                             Prompts Ask);
 
     // --- User events --------------------------------------------------------------------
-    void ChooseAction(Action A);              // a radio button of the first page
+    void ChooseAction(Action A);  // a radio button of the first page
     void Next();
     void Back();
     Outcome Finish();
     void EditField(Field F, const QString &Text);  // the user typed into a field
-    void ClickFlatDir(bool Checked);          // "Don't create directories."
-    void ChooseISP(int Index);                // the user picked an entry of the ISP box
+    void ClickFlatDir(bool Checked);               // "Don't create directories."
+    void ChooseISP(int Index);                     // the user picked an entry of the ISP box
     void Advanced();
-    void ChooseServer(int Row);               // an entry of the server list (-1: none)
-    void OpenServer();                        // double click in the server list
+    void ChooseServer(int Row);  // an entry of the server list (-1: none)
+    void OpenServer();           // double click in the server list
     void MoveUp();
     void MoveDown();
     void DeleteServer();
@@ -64,10 +64,10 @@ public:
     int ListRow() const { return m_listRow; }
 
     bool AddressReadOnly() const { return m_addressReadOnly; }
-    bool LoginEnabled() const { return m_loginEnabled; }          // login and password
+    bool LoginEnabled() const { return m_loginEnabled; }  // login and password
     bool AdvancedGroupEnabled() const { return m_grpAdvancedEnabled; }
     bool AdvancedFieldsEnabled() const { return m_advFieldsEnabled; }  // folder and site
-    int LoginLabel() const { return m_lblLogin; }                 // string numbers
+    int LoginLabel() const { return m_lblLogin; }                      // string numbers
     int PasswordLabel() const { return m_lblPassword; }
     int DirLabel() const { return m_lblDir; }
     int URLLabel() const { return m_lblURL; }
@@ -102,7 +102,8 @@ private:
     void FieldChanged(Field F);
     void SetFlatDir(bool Checked);
     void MarkChanged() { m_changed = true; }
-    template <typename T> void Store(T &Member, const T &Value)
+    template <typename T>
+    void Store(T &Member, const T &Value)
     {
         if (Member != Value) {
             Member = Value;
@@ -139,10 +140,10 @@ private:
     Prompts m_ask;
     const QString m_commonName;
 
-    TServerList m_servers;                           // WizardServers
-    std::unique_ptr<tWWWServerType> m_newServer;     // the record being added, until appended
-    tWWWServerType *m_edited = nullptr;              // EditedServer
-    std::vector<tWWWServerType *> m_listRecords;     // the record of each list entry
+    TServerList m_servers;                        // WizardServers
+    std::unique_ptr<tWWWServerType> m_newServer;  // the record being added, until appended
+    tWWWServerType *m_edited = nullptr;           // EditedServer
+    std::vector<tWWWServerType *> m_listRecords;  // the record of each list entry
 
     Page m_page = Page::Action;
     Action m_action = Action::Add;

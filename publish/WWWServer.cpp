@@ -123,8 +123,8 @@ TValueResult<tWWWServerType> readServer(QSettings &S, const QString &Name, QStri
             r.Password = secret.secret;
         } else if (Notes) {
             const QString why = secret.status == Keyring::Status::NotFound
-                                    ? QStringLiteral("it holds no password for it")
-                                    : secret.problem;
+                ? QStringLiteral("it holds no password for it")
+                : secret.problem;
             *Notes << LoadStr(StrId::ServerPasswordUnreadable).arg(Name, why);
         }
     } else {
@@ -393,11 +393,9 @@ void LoadISPList()
 {
     ISPList.clear();
     QDir dir(NativePath(serversFolder()));
-    const QFileInfoList entries =
-        dir.entryInfoList({QStringLiteral("*.inf")},
-                          QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden
-                              | QDir::System,
-                          QDir::Name);
+    const QFileInfoList entries = dir.entryInfoList(
+        {QStringLiteral("*.inf")},
+        QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
     for (const QFileInfo &entry : entries) {
         if (!entry.isFile())
             continue;

@@ -12,12 +12,12 @@ struct tWWWServerType {
     QString Address;    // FTP host ("host" or "host:port")
     QString Directory;  // folder on the server
     QString UserName;
-    QString Password;   // in the clear in memory only
-    QString URL;        // the site's address on the web
-    QString ISP;        // name of the preset it was set up with; "" = "Common"
-    quint8 FlatDir = 0; // "Don't create directories."
-    QString ExtendedA;  // GeoCities preset: the neighbourhood
-    QString ExtendedB;  // GeoCities preset: the member number
+    QString Password;    // in the clear in memory only
+    QString URL;         // the site's address on the web
+    QString ISP;         // name of the preset it was set up with; "" = "Common"
+    quint8 FlatDir = 0;  // "Don't create directories."
+    QString ExtendedA;   // GeoCities preset: the neighbourhood
+    QString ExtendedB;   // GeoCities preset: the member number
     QString ExtendedC;
     QString ExtendedD;
     QString ExtendedE;

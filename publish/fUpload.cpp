@@ -20,8 +20,18 @@
 namespace {
 
 // Indexes into the texts loaded at creation.
-enum { TxtLogin, TxtCancelled, TxtConnecting, TxtNoDir1, TxtNoDir2, TxtUploading, TxtError,
-       TxtDisconnecting, TxtDisconnected, TxtCompleted };
+enum {
+    TxtLogin,
+    TxtCancelled,
+    TxtConnecting,
+    TxtNoDir1,
+    TxtNoDir2,
+    TxtUploading,
+    TxtError,
+    TxtDisconnecting,
+    TxtDisconnected,
+    TxtCompleted
+};
 
 bool hasControlChars(const QString &S)
 {
@@ -113,7 +123,10 @@ void TfrmUpload::nextFrame()
     m_frame = (m_frame + 1) % int(m_frames.size());
 }
 
-void TfrmUpload::ShowStatus(const QString &Text) { ui.lblFTPStatus->setText(QLatin1Char(' ') + Text); }
+void TfrmUpload::ShowStatus(const QString &Text)
+{
+    ui.lblFTPStatus->setText(QLatin1Char(' ') + Text);
+}
 
 void TfrmUpload::showMessage(const QString &Text)
 {
@@ -151,12 +164,15 @@ void TfrmUpload::DoUpload()
 QString TfrmUpload::failureDetail(bool Short) const
 {
     switch (ftp.ErrorCode()) {
-    case TFtpClient::ErrNotConnected: return LoadStr(StrId::UploadConnectionLost);
+    case TFtpClient::ErrNotConnected:
+        return LoadStr(StrId::UploadConnectionLost);
     case TFtpClient::ErrLocalFile:
         return Short ? LoadStr(StrId::UploadLocalMissing)
                      : FileProblemText(StrId::UploadCannotRead, ftp.LocalFile, QString());
-    case TFtpClient::ErrBadName: return LoadStr(StrId::UploadBadName).arg(ftp.RemoteFile);
-    default: return ftp.ErrorText();
+    case TFtpClient::ErrBadName:
+        return LoadStr(StrId::UploadBadName).arg(ftp.RemoteFile);
+    default:
+        return ftp.ErrorText();
     }
 }
 
@@ -178,7 +194,7 @@ bool TfrmUpload::ConnectToServer(const tWWWServerType &Server)
             text = LoadStr(StrId::UploadCertificateFailed);
         else if (ftp.ErrorCode() == TFtpClient::ErrBadName)
             text = m_texts[TxtLogin] + CRLF + CRLF
-                   + LoadStr(StrId::UploadBadAddress).arg(Server.Address);
+                + LoadStr(StrId::UploadBadAddress).arg(Server.Address);
         else
             text = m_texts[TxtLogin];
         if (!ftp.ErrorText().isEmpty())
@@ -292,10 +308,10 @@ QString TfrmUpload::FlattenPage(const QString &Page, const std::vector<TUploadFi
         const QString flat = withoutFolders(f.Name, false);
         if (flat == f.Name)
             continue;
-        const QRegularExpression ref(
-            QStringLiteral("((?:src|background)\\s*=\\s*[\"']?)") + QRegularExpression::escape(f.Name)
-                + QStringLiteral("(?=[\"'\\s>]|$)"),
-            QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpression ref(QStringLiteral("((?:src|background)\\s*=\\s*[\"']?)")
+                                         + QRegularExpression::escape(f.Name)
+                                         + QStringLiteral("(?=[\"'\\s>]|$)"),
+                                     QRegularExpression::CaseInsensitiveOption);
         QString out;
         qsizetype last = 0;
         auto it = ref.globalMatch(text);
@@ -392,18 +408,20 @@ bool TfrmUpload::UploadPageFiles()
                     return false;
                 if (ftp.ErrorCode() != 0) {
                     const QString detail = failureDetail(true);
-                    failed << (detail.isEmpty() ? f.Name : f.Name + QStringLiteral(" (") + detail + QLatin1Char(')'));
+                    failed << (detail.isEmpty()
+                                   ? f.Name
+                                   : f.Name + QStringLiteral(" (") + detail + QLatin1Char(')'));
                 }
             }
             if (!failed.isEmpty() || !leftOut.isEmpty()) {
                 result = false;
                 QString text = m_texts[TxtError];
                 if (!failed.isEmpty())
-                    text += CRLF + CRLF + LoadStr(StrId::UploadFilesFailed) + CRLF
-                            + failed.join(CRLF);
+                    text +=
+                        CRLF + CRLF + LoadStr(StrId::UploadFilesFailed) + CRLF + failed.join(CRLF);
                 if (!leftOut.isEmpty())
                     text += CRLF + CRLF + LoadStr(StrId::UploadFilesOutside) + CRLF
-                            + leftOut.join(CRLF);
+                        + leftOut.join(CRLF);
                 showMessage(text);
             }
         }

@@ -8,9 +8,10 @@
 #include "engine/SettingsKeys.h"
 #include "engine/uUtils.h"
 
-TfrmJoy::TfrmJoy(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint
-                                                        | Qt::WindowSystemMenuHint
-                                                        | Qt::WindowCloseButtonHint)
+TfrmJoy::TfrmJoy(QWidget *parent)
+    : QDialog(parent,
+              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowCloseButtonHint)
 {
     ui.setupUi(this);
     FormCreate();
@@ -19,7 +20,7 @@ TfrmJoy::TfrmJoy(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::WindowTitle
 bool TfrmJoy::Wanted()
 {
     return ReadSetting(QLatin1String(SettingKey::General), QLatin1String(SettingKey::ShowJoy))
-           != QLatin1String("No");
+        != QLatin1String("No");
 }
 
 void TfrmJoy::FormCreate()

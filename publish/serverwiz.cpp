@@ -31,9 +31,12 @@ Ctl::Prompts PromptsFor(QWidget *Form)
         switch (MessageDlg(LoadStr(StrId::WizSaveChangesQuestion), MsgKind::Plain,
                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, Form,
                            LoadStr(StrId::WizListChangedCaption))) {
-        case QMessageBox::Yes: return Ctl::SaveAnswer::Yes;
-        case QMessageBox::No: return Ctl::SaveAnswer::No;
-        default: return Ctl::SaveAnswer::Cancel;
+        case QMessageBox::Yes:
+            return Ctl::SaveAnswer::Yes;
+        case QMessageBox::No:
+            return Ctl::SaveAnswer::No;
+        default:
+            return Ctl::SaveAnswer::Cancel;
         }
     };
     return p;
@@ -59,14 +62,16 @@ void SetText(QLineEdit *Edit, const QString &Text)
 }  // namespace
 
 TfrmServerWizard::TfrmServerWizard(QWidget *parent)
-    : TfrmServerWizard(ServerList, ISPList, [] { return SaveServerList(); }, parent)
+    : TfrmServerWizard(
+        ServerList, ISPList, [] { return SaveServerList(); }, parent)
 {
 }
 
 TfrmServerWizard::TfrmServerWizard(TServerList &Target, const TISPList &Presets,
                                    TServerWizardController::StoreFn Store, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowCloseButtonHint)
 {
     ui.setupUi(this);
     m_ctl = std::make_unique<Ctl>(Target, Presets, std::move(Store), PromptsFor(this));
@@ -139,8 +144,8 @@ void TfrmServerWizard::FormCreate()
         });
 
     const std::pair<QLineEdit *, Ctl::Field> edits[] = {
-        {ui.txtName, Ctl::fName},       {ui.txtAddress, Ctl::fAddress},
-        {ui.txtLogin, Ctl::fLogin},     {ui.txtPassword, Ctl::fPassword},
+        {ui.txtName, Ctl::fName},           {ui.txtAddress, Ctl::fAddress},
+        {ui.txtLogin, Ctl::fLogin},         {ui.txtPassword, Ctl::fPassword},
         {ui.txtDirectory, Ctl::fDirectory}, {ui.txtURL, Ctl::fURL},
     };
     for (const auto &[edit, field] : edits)
@@ -171,8 +176,8 @@ void TfrmServerWizard::FormCreate()
     Sync();
     ui.RadioButton1->setFocus();
 
-    if (const QScreen *screen = parentWidget() ? parentWidget()->screen()
-                                               : QGuiApplication::primaryScreen()) {
+    if (const QScreen *screen =
+            parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen()) {
         QRect frame(QPoint(), size());
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
@@ -191,9 +196,18 @@ void TfrmServerWizard::Run(const std::function<void()> &Event)
     Sync();
 }
 
-void TfrmServerWizard::NextButtClick() { Run([this] { m_ctl->Next(); }); }
-void TfrmServerWizard::BackButtClick() { Run([this] { m_ctl->Back(); }); }
-void TfrmServerWizard::butAdvancedClick() { Run([this] { m_ctl->Advanced(); }); }
+void TfrmServerWizard::NextButtClick()
+{
+    Run([this] { m_ctl->Next(); });
+}
+void TfrmServerWizard::BackButtClick()
+{
+    Run([this] { m_ctl->Back(); });
+}
+void TfrmServerWizard::butAdvancedClick()
+{
+    Run([this] { m_ctl->Advanced(); });
+}
 
 void TfrmServerWizard::FinishButtClick()
 {
@@ -264,9 +278,9 @@ void TfrmServerWizard::Sync()
     ui.lstServers->setCurrentRow(c.ListRow());
 
     ui.txtAddress->setReadOnly(c.AddressReadOnly());
-    for (QWidget *w : {static_cast<QWidget *>(ui.lblLogin), static_cast<QWidget *>(ui.txtLogin),
-                       static_cast<QWidget *>(ui.lblPassword),
-                       static_cast<QWidget *>(ui.txtPassword)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(ui.lblLogin), static_cast<QWidget *>(ui.txtLogin),
+          static_cast<QWidget *>(ui.lblPassword), static_cast<QWidget *>(ui.txtPassword)})
         w->setEnabled(c.LoginEnabled());
     ui.grpAdvanced->setEnabled(c.AdvancedGroupEnabled());
     for (QWidget *w : {static_cast<QWidget *>(ui.lblDir), static_cast<QWidget *>(ui.txtDirectory),

@@ -19,10 +19,7 @@
 namespace {
 
 // A Style's colour ($00BBGGRR, or a system colour) as the screen shows it.
-QColor ToQColor(qint32 Color)
-{
-    return QColor(QLatin1Char('#') + ColorToHTMLHex(Color));
-}
+QColor ToQColor(qint32 Color) { return QColor(QLatin1Char('#') + ColorToHTMLHex(Color)); }
 
 qint32 FromQColor(const QColor &Color)
 {
@@ -33,8 +30,9 @@ qint32 FromQColor(const QColor &Color)
 }  // namespace
 
 TfrmStyleWiz::TfrmStyleWiz(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowCloseButtonHint)
 {
     ui.setupUi(this);
     ui.PageControl1->setCurrentWidget(ui.tab1);
@@ -48,8 +46,7 @@ TfrmStyleWiz::TfrmStyleWiz(QWidget *parent)
     connect(ui.radModify, &QRadioButton::clicked, this, &TfrmStyleWiz::radModifyClick);
     connect(ui.radDelete, &QRadioButton::clicked, this, &TfrmStyleWiz::radDeleteClick);
     connect(ui.txtStyleName, &QLineEdit::textChanged, this, &TfrmStyleWiz::txtStyleNameChange);
-    connect(ui.txtImgFilename, &QLineEdit::textChanged, this,
-            &TfrmStyleWiz::txtImgFilenameChange);
+    connect(ui.txtImgFilename, &QLineEdit::textChanged, this, &TfrmStyleWiz::txtImgFilenameChange);
     connect(ui.spdImgFile, &QToolButton::clicked, this, &TfrmStyleWiz::spdImgFileClick);
     connect(ui.butClear, &QPushButton::clicked, this, &TfrmStyleWiz::butClearClick);
     connect(ui.pnlBack, &TColourPanel::Clicked, this, &TfrmStyleWiz::pnlBackClick);
@@ -249,8 +246,11 @@ bool TfrmStyleWiz::RefuseEditedName(int EmptyText)
 {
     QString text;
     switch (WizardStyles.CheckEditedName()) {
-    case TStyleWizardController::NameProblem::None: return false;
-    case TStyleWizardController::NameProblem::Empty: text = LoadStr(EmptyText); break;
+    case TStyleWizardController::NameProblem::None:
+        return false;
+    case TStyleWizardController::NameProblem::Empty:
+        text = LoadStr(EmptyText);
+        break;
     case TStyleWizardController::NameProblem::Duplicate:
         text = LoadStr(StrId::StyleNameTaken).arg(WizardStyles.Edited().Name.trimmed());
         break;
@@ -292,10 +292,7 @@ void TfrmStyleWiz::FinishButtClick()
 
 void TfrmStyleWiz::CancelButtClick() { reject(); }
 
-void TfrmStyleWiz::butHelpClick()
-{
-    emit HelpRequested(ui.butHelp->property("Tag").toInt());
-}
+void TfrmStyleWiz::butHelpClick() { emit HelpRequested(ui.butHelp->property("Tag").toInt()); }
 
 void TfrmStyleWiz::radAddClick()
 {
@@ -361,11 +358,16 @@ void TfrmStyleWiz::butClearClick()
 TColourPanel *TfrmStyleWiz::Swatch(Field Which) const
 {
     switch (Which) {
-    case Field::BgColor: return ui.pnlBack;
-    case Field::TextColor: return ui.pnlDoc;
-    case Field::LinkColor: return ui.pnlStandard;
-    case Field::ALinkColor: return ui.pnlActive;
-    case Field::VLinkColor: return ui.pnlVisited;
+    case Field::BgColor:
+        return ui.pnlBack;
+    case Field::TextColor:
+        return ui.pnlDoc;
+    case Field::LinkColor:
+        return ui.pnlStandard;
+    case Field::ALinkColor:
+        return ui.pnlActive;
+    case Field::VLinkColor:
+        return ui.pnlVisited;
     }
     return ui.pnlBack;
 }
@@ -399,8 +401,8 @@ void TfrmStyleWiz::ShowMyDetails()
     const TStyleChunk &s = WizardStyles.Edited();
     ui.txtStyleName->setText(s.Name);
     ui.txtImgFilename->setText(s.Background);
-    for (Field f : {Field::BgColor, Field::TextColor, Field::LinkColor, Field::ALinkColor,
-                    Field::VLinkColor})
+    for (Field f :
+         {Field::BgColor, Field::TextColor, Field::LinkColor, Field::ALinkColor, Field::VLinkColor})
         Swatch(f)->SetColour(ToQColor(TStyleWizardController::ColorOf(s, f)));
 }
 
@@ -497,8 +499,8 @@ QString TfrmStyleWiz::CreateHTML() const
     body += QStringLiteral(" VLINK=") + q + hex(s.VLinkColor) + q;
     body += u'>';
     const auto line = [&](const QString &Lead, qint32 Colour, int Text) {
-        return Lead + QStringLiteral("<FONT COLOR=") + q + hex(Colour) + q
-               + QStringLiteral("> ") + LoadStr(Text) + QStringLiteral(" </FONT>");
+        return Lead + QStringLiteral("<FONT COLOR=") + q + hex(Colour) + q + QStringLiteral("> ")
+            + LoadStr(Text) + QStringLiteral(" </FONT>");
     };
     const QStringList lines{
         QStringLiteral("<HTML>"),

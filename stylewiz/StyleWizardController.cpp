@@ -134,11 +134,16 @@ void TStyleWizardController::SetBackground(const QString &Background)
 qint32 TStyleWizardController::ColorOf(const TStyleChunk &Style, Field Which)
 {
     switch (Which) {
-    case Field::BgColor: return Style.BgColor;
-    case Field::TextColor: return Style.TextColor;
-    case Field::LinkColor: return Style.LinkColor;
-    case Field::ALinkColor: return Style.ALinkColor;
-    case Field::VLinkColor: return Style.VLinkColor;
+    case Field::BgColor:
+        return Style.BgColor;
+    case Field::TextColor:
+        return Style.TextColor;
+    case Field::LinkColor:
+        return Style.LinkColor;
+    case Field::ALinkColor:
+        return Style.ALinkColor;
+    case Field::VLinkColor:
+        return Style.VLinkColor;
     }
     return 0;
 }
@@ -147,11 +152,21 @@ void TStyleWizardController::SetColor(Field Which, qint32 Color)
 {
     TStyleChunk &s = EditedRef();
     switch (Which) {
-    case Field::BgColor: s.BgColor = Color; break;
-    case Field::TextColor: s.TextColor = Color; break;
-    case Field::LinkColor: s.LinkColor = Color; break;
-    case Field::ALinkColor: s.ALinkColor = Color; break;
-    case Field::VLinkColor: s.VLinkColor = Color; break;
+    case Field::BgColor:
+        s.BgColor = Color;
+        break;
+    case Field::TextColor:
+        s.TextColor = Color;
+        break;
+    case Field::LinkColor:
+        s.LinkColor = Color;
+        break;
+    case Field::ALinkColor:
+        s.ALinkColor = Color;
+        break;
+    case Field::VLinkColor:
+        s.VLinkColor = Color;
+        break;
     }
     m_changed = true;
 }
@@ -161,8 +176,7 @@ TStyleWizardController::NameProblem TStyleWizardController::CheckEditedName() co
     const QString name = Edited().Name;
     const int self = IndexOf(m_edited);
     // A loaded Style that keeps its name is left as the file had it.
-    if (self >= 0 && m_entries[size_t(self)].listed
-        && name == m_entries[size_t(self)].loadedName)
+    if (self >= 0 && m_entries[size_t(self)].listed && name == m_entries[size_t(self)].loadedName)
         return NameProblem::None;
     if (name.trimmed().isEmpty())
         return NameProblem::Empty;
@@ -223,8 +237,8 @@ TValueResult<QString> CopyBackgroundPicture(const QString &File, const QString &
     const QString folderPath = JoinPath(Html, QStringLiteral("backgrnd"));
     const QString folder = NativePath(folderPath);
     const auto failure = [&](const QString &Reason) {
-        return TResult::Failure(LoadStr(StrId::StyleBackgroundNotCopied)
-                                    .arg(QDir::toNativeSeparators(folder), Reason));
+        return TResult::Failure(
+            LoadStr(StrId::StyleBackgroundNotCopied).arg(QDir::toNativeSeparators(folder), Reason));
     };
     const QFileInfo source(File);
     if (!source.isFile())
@@ -235,8 +249,7 @@ TValueResult<QString> CopyBackgroundPicture(const QString &File, const QString &
     const QString sourceReal = source.canonicalFilePath();
     const QString name = source.fileName().toLower();
     const auto stored = [&](const QString &Name) -> TValueResult<QString> {
-        return MakeRelativePath(JoinPath(Html, QStringLiteral("~")),
-                                JoinPath(folderPath, Name));
+        return MakeRelativePath(JoinPath(Html, QStringLiteral("~")), JoinPath(folderPath, Name));
     };
     constexpr int MaxTries = 1000;
     for (int n = 1; n <= MaxTries; ++n) {

@@ -81,7 +81,7 @@ private:
     struct Entry {
         Id id = NoId;
         TStyleChunk style;
-        QString loadedName;  // the name it had when loaded
+        QString loadedName;   // the name it had when loaded
         bool listed = false;  // loaded from the source (a row of the wizard's list)
     };
 

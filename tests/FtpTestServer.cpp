@@ -9,10 +9,7 @@ FtpTestServer::FtpTestServer() = default;
 
 FtpTestServer::~FtpTestServer() { stop(); }
 
-QString FtpTestServer::address() const
-{
-    return QStringLiteral("127.0.0.1:%1").arg(m_port);
-}
+QString FtpTestServer::address() const { return QStringLiteral("127.0.0.1:%1").arg(m_port); }
 
 QString FtpTestServer::root() const
 {
@@ -34,8 +31,12 @@ bool FtpTestServer::start(const Options &Opts)
         return false;
     }
 
-    QStringList args{QStringLiteral(TV_TESTS_DIR "/ftpserver.py"), QStringLiteral("--root"),
-                     root(), QStringLiteral("--user"), Opts.user, QStringLiteral("--password"),
+    QStringList args{QStringLiteral(TV_TESTS_DIR "/ftpserver.py"),
+                     QStringLiteral("--root"),
+                     root(),
+                     QStringLiteral("--user"),
+                     Opts.user,
+                     QStringLiteral("--password"),
                      Opts.password};
     if (Opts.tls)
         args << QStringLiteral("--tls") << QStringLiteral("--certdir") << m_dir->path();
@@ -66,7 +67,7 @@ bool FtpTestServer::start(const Options &Opts)
     }
     if (m_port == 0) {
         m_problem = QStringLiteral("the server did not come up: ")
-                    + QString::fromLocal8Bit(m_proc->readAllStandardError());
+            + QString::fromLocal8Bit(m_proc->readAllStandardError());
         stop();
         return false;
     }
@@ -102,10 +103,7 @@ void FtpTestServer::stop()
     }
 }
 
-bool FtpTestServer::running() const
-{
-    return m_proc && m_proc->state() == QProcess::Running;
-}
+bool FtpTestServer::running() const { return m_proc && m_proc->state() == QProcess::Running; }
 
 QStringList FtpTestServer::logins()
 {

@@ -19,11 +19,11 @@
 struct FtpTestServerOptions {
     QString user = QStringLiteral("webuser");
     QString password = QStringLiteral("pass word 1");
-    bool tls = false;          // offers AUTH TLS with a throw-away certificate (caFile())
-    QStringList refuse;        // file names whose upload is refused
-    QString dieDuring;         // file name during whose upload the server dies
+    bool tls = false;            // offers AUTH TLS with a throw-away certificate (caFile())
+    QStringList refuse;          // file names whose upload is refused
+    QString dieDuring;           // file name during whose upload the server dies
     int slowBytesPerSecond = 0;  // receives no faster than this (plain server only)
-    bool silent = false;       // accepts connections and never greets
+    bool silent = false;         // accepts connections and never greets
 };
 
 class FtpTestServer {

@@ -27,7 +27,7 @@ QMessageBox::StandardButton unexpectedMessage(const QString &text, Dialogs::MsgK
 {
     QTest::qFail(qPrintable("unexpected message box: " + text), __FILE__, __LINE__);
     return buttons.testFlag(QMessageBox::Cancel) ? QMessageBox::Cancel
-           : buttons.testFlag(QMessageBox::No)   ? QMessageBox::No
+        : buttons.testFlag(QMessageBox::No)      ? QMessageBox::No
                                                  : QMessageBox::Ok;
 }
 
@@ -135,19 +135,19 @@ int run(int argc, char **argv, QObject *suite)
 MessageAnswers::MessageAnswers(std::deque<QMessageBox::StandardButton> answers)
     : m_answers(std::move(answers))
 {
-    Dialogs::setMessageHook([this](const QString &text, Dialogs::MsgKind,
-                                   QMessageBox::StandardButtons buttons) {
-        m_texts << text;
-        if (m_answers.empty()) {
-            qWarning("unexpected message box: %s", qPrintable(text));
-            return buttons.testFlag(QMessageBox::Cancel) ? QMessageBox::Cancel
-                   : buttons.testFlag(QMessageBox::No)   ? QMessageBox::No
-                                                         : QMessageBox::Ok;
-        }
-        const auto answer = m_answers.front();
-        m_answers.pop_front();
-        return answer;
-    });
+    Dialogs::setMessageHook(
+        [this](const QString &text, Dialogs::MsgKind, QMessageBox::StandardButtons buttons) {
+            m_texts << text;
+            if (m_answers.empty()) {
+                qWarning("unexpected message box: %s", qPrintable(text));
+                return buttons.testFlag(QMessageBox::Cancel) ? QMessageBox::Cancel
+                    : buttons.testFlag(QMessageBox::No)      ? QMessageBox::No
+                                                             : QMessageBox::Ok;
+            }
+            const auto answer = m_answers.front();
+            m_answers.pop_front();
+            return answer;
+        });
 }
 
 MessageAnswers::~MessageAnswers() { Dialogs::setMessageHook(unexpectedMessage); }
@@ -203,7 +203,7 @@ QByteArray MakePcx(int w, int h)
         run(w / 2, 255);  // red plane
         run(bytesPerLine - w / 2, 0);
         run(bytesPerLine, 0);  // green plane
-        run(w / 2, 0);  // blue plane
+        run(w / 2, 0);         // blue plane
         run(bytesPerLine - w / 2, 255);
     }
     return out;

@@ -13,7 +13,6 @@
 #include <QTemporaryDir>
 #include <deque>
 
-
 #include "platform/Dialogs.h"
 #include "tests/EngineEnv.h"
 
@@ -81,9 +80,9 @@ private:
 
 }  // namespace TestEnv
 
-#define TV_TEST_MAIN(TestClass)                                                              \
-    int main(int argc, char **argv)                                                          \
-    {                                                                                        \
-        TestClass suite;                                                                     \
-        return TestEnv::run(argc, argv, &suite);                                             \
+#define TV_TEST_MAIN(TestClass)                                                                    \
+    int main(int argc, char **argv)                                                                \
+    {                                                                                              \
+        TestClass suite;                                                                           \
+        return TestEnv::run(argc, argv, &suite);                                                   \
     }

@@ -130,8 +130,8 @@ private slots:
     // columns as wide as the widest name (the scroll bar reaches those past the list).
     void namesShownWhole()
     {
-        for (const char *name : {"About Me", "Club", "Family News", "Home Page", "Photo Page",
-                                 "Small Business"})
+        for (const char *name :
+             {"About Me", "Club", "Family News", "Home Page", "Photo Page", "Small Business"})
             makePage(Templates() + "/" + name + ".tkt", {"x"});
         makePage(Save() + "/My Holiday Pictures 2026.tkv", {"x"});
         w->Choose->GetTemplates();
@@ -192,8 +192,8 @@ private slots:
     {
         QFETCH(bool, saved);
         QFETCH(QString, change);
-        const QString file = makePage(saved ? Save() + "/page.tkv" : Templates() + "/page.tkt",
-                                      {"first", "second"});
+        const QString file =
+            makePage(saved ? Save() + "/page.tkv" : Templates() + "/page.tkt", {"first", "second"});
         w->Choose->GetTemplates();
         QByteArray bytes;
         if (change == "gone") {
@@ -273,8 +273,7 @@ private slots:
 
         MessageAnswers answers({QMessageBox::Yes});
         w->Choose->ui.Delete1->trigger();
-        QCOMPARE(answers.texts(),
-                 QStringList{LoadStr(5080) + " \"two\"?"});
+        QCOMPARE(answers.texts(), QStringList{LoadStr(5080) + " \"two\"?"});
         QVERIFY(QFile::exists(Save() + "/one.tkv"));
         QVERIFY(!QFile::exists(Save() + "/two.tkv"));
         QCOMPARE(captions(), QStringList{"one"});
@@ -354,7 +353,8 @@ private slots:
         if (typed == "a/b")
             QCOMPARE(answers.texts().value(0), LoadStr(5082));
         QVERIFY(QFile::exists(Save() + "/" + result + ".tkv"));
-        QCOMPARE(TestEnv::readFile(Save() + "/" + result + ".tkv.bmp"), QByteArray("thumb of index"));
+        QCOMPARE(TestEnv::readFile(Save() + "/" + result + ".tkv.bmp"),
+                 QByteArray("thumb of index"));
         if (result != "index")
             QVERIFY(!QFile::exists(Save() + "/index.tkv")
                     && !QFile::exists(Save() + "/index.tkv.bmp"));

@@ -17,7 +17,6 @@
 #include "tests/ColumnPage.h"
 #include "mainwin/WebBlock.h"
 
-
 struct TileStep {
     int left = 199;
     int row = 0;
@@ -61,7 +60,10 @@ class TestColumn : public QObject {
         QVERIFY(DraggingBrick);
     }
 
-    void dropBrick(int Kind, int Left, int Row) { QVERIFY(TestEnv::dropBrick(frm.get(), Kind, Left, Row)); }
+    void dropBrick(int Kind, int Left, int Row)
+    {
+        QVERIFY(TestEnv::dropBrick(frm.get(), Kind, Left, Row));
+    }
 
     // Tile drags: the tile is pressed at (47, 5); tile row r is Top 31 r + 3 before snapping.
     static QPoint tilePointer(int Left, int Row) { return {Left + 47, 31 * Row + 3 + 5}; }
@@ -143,8 +145,9 @@ private slots:
         frm = std::make_unique<TfrmMain>();
         frm->show();
         QVERIFY(QTest::qWaitForWindowExposed(frm.get()));
-        for (QWidget *p : {static_cast<QWidget *>(frm->ui.pnlChoose), static_cast<QWidget *>(frm->ui.pnlView),
-                           static_cast<QWidget *>(frm->ui.pnlSend)})
+        for (QWidget *p :
+             {static_cast<QWidget *>(frm->ui.pnlChoose), static_cast<QWidget *>(frm->ui.pnlView),
+              static_cast<QWidget *>(frm->ui.pnlSend)})
             p->hide();
         frm->ui.pnlBuild->show();
         frm->ui.pnlBuild->raise();
@@ -170,37 +173,58 @@ private slots:
 
     void insertBrick_data()
     {
-        QTest::addColumn<int>("count");      // blocks on the page before
-        QTest::addColumn<int>("first");      // first block shown before
+        QTest::addColumn<int>("count");  // blocks on the page before
+        QTest::addColumn<int>("first");  // first block shown before
         QTest::addColumn<int>("kind");
-        QTest::addColumn<int>("left");       // Left of the brick at the release
-        QTest::addColumn<int>("row");        // row the pointer is in (brick rows: Top div 32)
-        QTest::addColumn<bool>("reachOnly"); // go straight to left (never pass 97 first)
-        QTest::addColumn<int>("index");      // where the block goes; -1: nothing inserted
+        QTest::addColumn<int>("left");        // Left of the brick at the release
+        QTest::addColumn<int>("row");         // row the pointer is in (brick rows: Top div 32)
+        QTest::addColumn<bool>("reachOnly");  // go straight to left (never pass 97 first)
+        QTest::addColumn<int>("index");       // where the block goes; -1: nothing inserted
         QTest::addColumn<int>("newFirst");
-        QTest::addColumn<int>("shownRow");   // highlighted row
-        QTest::addColumn<bool>("slides");    // the brick slides home (else it is home at once)
+        QTest::addColumn<int>("shownRow");  // highlighted row
+        QTest::addColumn<bool>("slides");   // the brick slides home (else it is home at once)
 
-        QTest::newRow("left 152 inserts") << 3 << 0 << int(KindLink) << 152 << 1 << false << 1 << 0 << 1 << true;
-        QTest::newRow("left 151 slides home") << 3 << 0 << int(KindLink) << 151 << 1 << false << -1 << 0 << 0 << true;
-        QTest::newRow("left 97 slides home") << 3 << 0 << int(KindImage) << 97 << 1 << true << -1 << 0 << 0 << true;
-        QTest::newRow("left 96 is home at once") << 3 << 0 << int(KindImage) << 96 << 1 << true << -1 << 0 << 0 << false;
-        QTest::newRow("empty column") << 0 << 0 << int(KindPara) << 152 << 3 << false << 0 << 0 << 0 << true;
-        QTest::newRow("append below the last tile") << 3 << 0 << int(KindHeading) << 199 << 6 << false << 3 << 0 << 3 << true;
-        QTest::newRow("ninth in row 0") << 8 << 0 << int(KindEmail) << 180 << 0 << false << 0 << 0 << 0 << true;
-        QTest::newRow("ninth in row 6") << 8 << 0 << int(KindEmail) << 180 << 6 << false << 6 << 0 << 6 << true;
-        QTest::newRow("ninth in row 7") << 8 << 0 << int(KindLine) << 180 << 7 << false << 7 << 0 << 7 << true;
-        QTest::newRow("ninth in row 8") << 8 << 0 << int(KindLine) << 180 << 8 << false << 8 << 1 << 7 << true;
-        QTest::newRow("full, blocks below, row 2") << 12 << 2 << int(KindPara) << 160 << 2 << false << 4 << 2 << 2 << true;
-        QTest::newRow("full, blocks below, row 7") << 12 << 2 << int(KindPara) << 160 << 7 << false << 9 << 3 << 6 << true;
-        QTest::newRow("full, at the end, row 7") << 12 << 4 << int(KindPara) << 160 << 7 << false << 11 << 4 << 7 << true;
-        QTest::newRow("full, blocks below, row 8") << 12 << 0 << int(KindPara) << 160 << 8 << false << 12 << 5 << 7 << true;
+        QTest::newRow("left 152 inserts")
+            << 3 << 0 << int(KindLink) << 152 << 1 << false << 1 << 0 << 1 << true;
+        QTest::newRow("left 151 slides home")
+            << 3 << 0 << int(KindLink) << 151 << 1 << false << -1 << 0 << 0 << true;
+        QTest::newRow("left 97 slides home")
+            << 3 << 0 << int(KindImage) << 97 << 1 << true << -1 << 0 << 0 << true;
+        QTest::newRow("left 96 is home at once")
+            << 3 << 0 << int(KindImage) << 96 << 1 << true << -1 << 0 << 0 << false;
+        QTest::newRow("empty column")
+            << 0 << 0 << int(KindPara) << 152 << 3 << false << 0 << 0 << 0 << true;
+        QTest::newRow("append below the last tile")
+            << 3 << 0 << int(KindHeading) << 199 << 6 << false << 3 << 0 << 3 << true;
+        QTest::newRow("ninth in row 0")
+            << 8 << 0 << int(KindEmail) << 180 << 0 << false << 0 << 0 << 0 << true;
+        QTest::newRow("ninth in row 6")
+            << 8 << 0 << int(KindEmail) << 180 << 6 << false << 6 << 0 << 6 << true;
+        QTest::newRow("ninth in row 7")
+            << 8 << 0 << int(KindLine) << 180 << 7 << false << 7 << 0 << 7 << true;
+        QTest::newRow("ninth in row 8")
+            << 8 << 0 << int(KindLine) << 180 << 8 << false << 8 << 1 << 7 << true;
+        QTest::newRow("full, blocks below, row 2")
+            << 12 << 2 << int(KindPara) << 160 << 2 << false << 4 << 2 << 2 << true;
+        QTest::newRow("full, blocks below, row 7")
+            << 12 << 2 << int(KindPara) << 160 << 7 << false << 9 << 3 << 6 << true;
+        QTest::newRow("full, at the end, row 7")
+            << 12 << 4 << int(KindPara) << 160 << 7 << false << 11 << 4 << 7 << true;
+        QTest::newRow("full, blocks below, row 8")
+            << 12 << 0 << int(KindPara) << 160 << 8 << false << 12 << 5 << 7 << true;
     }
     void insertBrick()
     {
-        QFETCH(int, count); QFETCH(int, first); QFETCH(int, kind); QFETCH(int, left);
-        QFETCH(int, row); QFETCH(bool, reachOnly); QFETCH(int, index); QFETCH(int, newFirst);
-        QFETCH(int, shownRow); QFETCH(bool, slides);
+        QFETCH(int, count);
+        QFETCH(int, first);
+        QFETCH(int, kind);
+        QFETCH(int, left);
+        QFETCH(int, row);
+        QFETCH(bool, reachOnly);
+        QFETCH(int, index);
+        QFETCH(int, newFirst);
+        QFETCH(int, shownRow);
+        QFETCH(bool, slides);
 
         auto ids = loadPage(count, first);
         QCOMPARE(TileList.First(), first);
@@ -324,7 +348,8 @@ private slots:
         TWebBlock *slider = brick(KindPara);
         dropBrick(KindPara, 120, 2);
         QVERIFY(frm->Column->timAnim->isActive());
-        frm->Column->timAnim->stop();  // hold the slide (10 ticks of 10 ms) while the other brick is used
+        frm->Column->timAnim
+            ->stop();  // hold the slide (10 ticks of 10 ms) while the other brick is used
         QCOMPARE(slider->pos(), QPoint(-99, 1));
         TWebBlock *other = brick(KindLink);
         press(other, QPoint(47, 5));
@@ -393,37 +418,50 @@ private slots:
     {
         QTest::addColumn<int>("count");
         QTest::addColumn<int>("first");
-        QTest::addColumn<int>("slot");             // the tile dragged
+        QTest::addColumn<int>("slot");              // the tile dragged
         QTest::addColumn<QList<TileStep>>("path");  // the last step is the drop
-        QTest::addColumn<QList<int>>("order");     // the page afterwards (original indexes)
+        QTest::addColumn<QList<int>>("order");      // the page afterwards (original indexes)
         QTest::addColumn<int>("newFirst");
-        QTest::addColumn<int>("shownRow");         // highlighted afterwards; -1 none
+        QTest::addColumn<int>("shownRow");  // highlighted afterwards; -1 none
         QTest::addColumn<bool>("modified");
         QTest::addColumn<bool>("shredded");
 
-        auto without = [](QList<int> l, int i) { l.removeAll(i); return l; };
-        QTest::newRow("row 2 to 5") << 8 << 0 << 2 << QList<TileStep>{{199, 5}}
-                                    << QList<int>{0, 1, 3, 4, 5, 2, 6, 7} << 0 << 5 << true << false;
-        QTest::newRow("row 5 to 2") << 8 << 0 << 5 << QList<TileStep>{{150, 2}}
-                                    << QList<int>{0, 1, 5, 2, 3, 4, 6, 7} << 0 << 2 << true << false;
+        auto without = [](QList<int> l, int i) {
+            l.removeAll(i);
+            return l;
+        };
+        QTest::newRow("row 2 to 5")
+            << 8 << 0 << 2 << QList<TileStep>{{199, 5}} << QList<int>{0, 1, 3, 4, 5, 2, 6, 7} << 0
+            << 5 << true << false;
+        QTest::newRow("row 5 to 2")
+            << 8 << 0 << 5 << QList<TileStep>{{150, 2}} << QList<int>{0, 1, 5, 2, 3, 4, 6, 7} << 0
+            << 2 << true << false;
         QTest::newRow("own row") << 8 << 0 << 3 << QList<TileStep>{{199, 5}, {199, 3}}
                                  << range(0, 8) << 0 << 3 << false << false;
-        QTest::newRow("row 8 at the column x: last row") << 8 << 0 << 1 << QList<TileStep>{{150, 8}}
-                                 << QList<int>{0, 2, 3, 4, 5, 6, 7, 1} << 0 << 7 << true << false;
-        QTest::newRow("short column, below the last tile") << 3 << 0 << 0 << QList<TileStep>{{199, 5}}
-                                 << QList<int>{1, 2, 0} << 0 << 2 << true << false;
-        QTest::newRow("scrolled page, up") << 12 << 3 << 6 << QList<TileStep>{{199, 1}}
-                                 << QList<int>{0, 1, 2, 3, 9, 4, 5, 6, 7, 8, 10, 11} << 3 << 1 << true << false;
-        QTest::newRow("shred the only block") << 1 << 0 << 0 << QList<TileStep>{{150, 7}, {150, 8}, {40, 8}}
-                                 << QList<int>{} << 0 << -1 << true << true;
-        QTest::newRow("shred row 7 of eight") << 8 << 0 << 7 << QList<TileStep>{{150, 7}, {150, 8}, {40, 8}}
-                                 << range(0, 7) << 0 << 6 << true << true;
-        QTest::newRow("shred, short column") << 5 << 0 << 2 << QList<TileStep>{{150, 7}, {150, 8}, {1, 8}}
-                                 << QList<int>{0, 1, 3, 4} << 0 << 2 << true << true;
-        QTest::newRow("shred, blocks below") << 12 << 0 << 3 << QList<TileStep>{{150, 7}, {150, 8}, {60, 8}}
-                                 << without(range(0, 12), 3) << 0 << 3 << true << true;
-        QTest::newRow("shred at the page end scrolls up") << 12 << 4 << 3 << QList<TileStep>{{150, 7}, {150, 8}, {60, 8}}
-                                 << without(range(0, 12), 7) << 3 << 3 << true << true;
+        QTest::newRow("row 8 at the column x: last row")
+            << 8 << 0 << 1 << QList<TileStep>{{150, 8}} << QList<int>{0, 2, 3, 4, 5, 6, 7, 1} << 0
+            << 7 << true << false;
+        QTest::newRow("short column, below the last tile")
+            << 3 << 0 << 0 << QList<TileStep>{{199, 5}} << QList<int>{1, 2, 0} << 0 << 2 << true
+            << false;
+        QTest::newRow("scrolled page, up")
+            << 12 << 3 << 6 << QList<TileStep>{{199, 1}}
+            << QList<int>{0, 1, 2, 3, 9, 4, 5, 6, 7, 8, 10, 11} << 3 << 1 << true << false;
+        QTest::newRow("shred the only block")
+            << 1 << 0 << 0 << QList<TileStep>{{150, 7}, {150, 8}, {40, 8}} << QList<int>{} << 0
+            << -1 << true << true;
+        QTest::newRow("shred row 7 of eight")
+            << 8 << 0 << 7 << QList<TileStep>{{150, 7}, {150, 8}, {40, 8}} << range(0, 7) << 0 << 6
+            << true << true;
+        QTest::newRow("shred, short column")
+            << 5 << 0 << 2 << QList<TileStep>{{150, 7}, {150, 8}, {1, 8}} << QList<int>{0, 1, 3, 4}
+            << 0 << 2 << true << true;
+        QTest::newRow("shred, blocks below")
+            << 12 << 0 << 3 << QList<TileStep>{{150, 7}, {150, 8}, {60, 8}}
+            << without(range(0, 12), 3) << 0 << 3 << true << true;
+        QTest::newRow("shred at the page end scrolls up")
+            << 12 << 4 << 3 << QList<TileStep>{{150, 7}, {150, 8}, {60, 8}}
+            << without(range(0, 12), 7) << 3 << 3 << true << true;
         // Auto-scroll during the drag: row 8 at the column's x scrolls down, row 0 up.
         QTest::newRow("shred after scrolling down")
             << 12 << 0 << 2 << QList<TileStep>{{199, 8, 2}, {150, 8}, {60, 8}}
@@ -446,9 +484,15 @@ private slots:
     }
     void dragTile()
     {
-        QFETCH(int, count); QFETCH(int, first); QFETCH(int, slot);
-        QFETCH(QList<TileStep>, path); QFETCH(QList<int>, order); QFETCH(int, newFirst);
-        QFETCH(int, shownRow); QFETCH(bool, modified); QFETCH(bool, shredded);
+        QFETCH(int, count);
+        QFETCH(int, first);
+        QFETCH(int, slot);
+        QFETCH(QList<TileStep>, path);
+        QFETCH(QList<int>, order);
+        QFETCH(int, newFirst);
+        QFETCH(int, shownRow);
+        QFETCH(bool, modified);
+        QFETCH(bool, shredded);
 
         auto ids = loadPage(count, first);
         QCOMPARE(TileList.First(), first);

@@ -100,8 +100,7 @@ private slots:
         for (const char *command : {"new", "open", "close"}) {
             QTest::newRow(qPrintable(QString("%1, dialog cancelled").arg(command)))
                 << command << false;
-            QTest::newRow(qPrintable(QString("%1, write failed").arg(command)))
-                << command << true;
+            QTest::newRow(qPrintable(QString("%1, write failed").arg(command))) << command << true;
         }
     }
     void yesWithoutSaveStopsTheCommand()
@@ -154,9 +153,12 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("pageFile");
-        QTest::newRow("plain") << "trip.tkv" << "trip.html";
-        QTest::newRow("two dots") << "my.page.tkv" << "my.page.html";
-        QTest::newRow("blank and capitals") << "Our Trip.tkv" << "Our Trip.html";
+        QTest::newRow("plain") << "trip.tkv"
+                               << "trip.html";
+        QTest::newRow("two dots") << "my.page.tkv"
+                                  << "my.page.html";
+        QTest::newRow("blank and capitals") << "Our Trip.tkv"
+                                            << "Our Trip.html";
     }
     void saveAsWritesDocumentThumbnailAndPageFile()
     {
@@ -178,7 +180,8 @@ private slots:
         QCOMPARE(QDir::cleanPath(request.folder), QDir::cleanPath(Save()));
         QCOMPARE(saveInfoShown, 1);
 
-        QCOMPARE(TestEnv::readFile(file), EncodeDocument(w->SelectedStyleName(), "Our trip", ChunkList));
+        QCOMPARE(TestEnv::readFile(file),
+                 EncodeDocument(w->SelectedStyleName(), "Our trip", ChunkList));
         QImage thumb;
         QVERIFY(thumb.load(file + ".bmp", "bmp"));
         QCOMPARE(thumb.size(), QSize(196, 229));
@@ -312,7 +315,8 @@ private slots:
         QVERIFY(w->SaveBuilder(file));
         QCOMPARE(answers.texts().size(), 1);
         QVERIFY(answers.texts()[0].startsWith(LoadStr(7103)));
-        QCOMPARE(DecodeDocument(TestEnv::readFile(file)).Chunks[0]->Para->Text, QString("document first"));
+        QCOMPARE(DecodeDocument(TestEnv::readFile(file)).Chunks[0]->Para->Text,
+                 QString("document first"));
         QVERIFY(!Modified);
         QCOMPARE(w->DocumentFileName, file);
     }
@@ -332,8 +336,10 @@ private slots:
         w->ShowRedPill(2);
         QCOMPARE(w->CurrentState, 2);
         QTRY_VERIFY_WITH_TIMEOUT(w->Preview->ctlHTML->LoadsFinished() > loads, 20000);
-        QVERIFY(w->Preview->ctlHTML->CurrentHtml().contains("graphics/gone.jpg", Qt::CaseInsensitive)
-                || w->Preview->ctlHTML->CurrentHtml().contains("graphics\\gone.jpg", Qt::CaseInsensitive));
+        QVERIFY(
+            w->Preview->ctlHTML->CurrentHtml().contains("graphics/gone.jpg", Qt::CaseInsensitive)
+            || w->Preview->ctlHTML->CurrentHtml().contains("graphics\\gone.jpg",
+                                                           Qt::CaseInsensitive));
 
         const QString file = Save() + "/pictureless.tkv";
         {
@@ -409,11 +415,11 @@ private slots:
         QTest::addColumn<QString>("way");
         QTest::addColumn<QByteArray>("bytes");
         const QByteArray start = QByteArray("Tarvik Velmora File1.50") + QByteArray(8, '\xff');
-        const QByteArray negative = start + QByteArray("\xff\xff\xff\xff", 4)
-                                    + EncodeDocument("[None]", "T", {}).mid(43);
+        const QByteArray negative =
+            start + QByteArray("\xff\xff\xff\xff", 4) + EncodeDocument("[None]", "T", {}).mid(43);
         const QByteArray truncated = EncodeDocument("[None]", "T", {}).left(30);
-        for (const char *way : {"File > Open", "chooser, saved page", "chooser, template",
-                                "command line"}) {
+        for (const char *way :
+             {"File > Open", "chooser, saved page", "chooser, template", "command line"}) {
             QTest::newRow(qPrintable(QString("%1, negative count").arg(way))) << way << negative;
             QTest::newRow(qPrintable(QString("%1, cut short").arg(way))) << way << truncated;
         }
@@ -467,11 +473,12 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("filter");
         QTest::addColumn<bool>("titled");
-        QTest::newRow("template filter, .tkv") << "save/a.tkv" << "Tarvik Velmora Template (*.tkt)"
-                                               << false;
+        QTest::newRow("template filter, .tkv") << "save/a.tkv"
+                                               << "Tarvik Velmora Template (*.tkt)" << false;
         QTest::newRow("documents filter, .tkt") << "template/b.tkt"
                                                 << "Tarvik Velmora Files (*.tkv)" << true;
-        QTest::newRow("documents filter, .tkv") << "save/c.tkv" << "" << true;
+        QTest::newRow("documents filter, .tkv") << "save/c.tkv"
+                                                << "" << true;
     }
     void openFilterDecides()
     {

@@ -181,18 +181,29 @@ private slots:
         QTest::addColumn<QString>("className");
         QTest::addColumn<QString>("title");
         QTest::addColumn<bool>("editor");
-        QTest::newRow("professional") << "TfrmMain" << "Tarvik Professional - page.html" << true;
-        QTest::newRow("version 4") << "TfrmMain" << "Tarvik4" << true;
-        QTest::newRow("class inside a longer name") << "XTfrmMainWnd" << "Tarvik4 x" << true;
-        QTest::newRow("blanks and controls trimmed") << "  TfrmMain\t" << "\r\n Tarvik4\x01" << true;
-        QTest::newRow("lower-case title") << "TfrmMain" << "tarvik4" << false;
-        QTest::newRow("lower-case class") << "tfrmmain" << "Tarvik4" << false;
-        QTest::newRow("other class") << "TfrmOther" << "Tarvik Professional" << false;
-        QTest::newRow("title not at the start") << "TfrmMain" << "About Tarvik4" << false;
-        QTest::newRow("short title") << "TfrmMain" << "Tarvik" << false;
-        QTest::newRow("empty") << "" << "" << false;
+        QTest::newRow("professional") << "TfrmMain"
+                                      << "Tarvik Professional - page.html" << true;
+        QTest::newRow("version 4") << "TfrmMain"
+                                   << "Tarvik4" << true;
+        QTest::newRow("class inside a longer name") << "XTfrmMainWnd"
+                                                    << "Tarvik4 x" << true;
+        QTest::newRow("blanks and controls trimmed") << "  TfrmMain\t"
+                                                     << "\r\n Tarvik4\x01" << true;
+        QTest::newRow("lower-case title") << "TfrmMain"
+                                          << "tarvik4" << false;
+        QTest::newRow("lower-case class") << "tfrmmain"
+                                          << "Tarvik4" << false;
+        QTest::newRow("other class") << "TfrmOther"
+                                     << "Tarvik Professional" << false;
+        QTest::newRow("title not at the start") << "TfrmMain"
+                                                << "About Tarvik4" << false;
+        QTest::newRow("short title") << "TfrmMain"
+                                     << "Tarvik" << false;
+        QTest::newRow("empty") << ""
+                               << "" << false;
         // Only the first 254 characters of each are read.
-        QTest::newRow("class beyond 254") << QString(254, 'x') + "TfrmMain" << "Tarvik4" << false;
+        QTest::newRow("class beyond 254") << QString(254, 'x') + "TfrmMain"
+                                          << "Tarvik4" << false;
     }
 
     void editorWindow()
@@ -279,9 +290,10 @@ private slots:
         const THandOverOutcome out = HandOverPage(request);
 
         QCOMPARE(out.TargetFile, target);
-        QCOMPARE(asked, existing ? QStringList{"The HTML file " + target
-                                               + " already exists. Do you wish to overwrite it?"}
-                                 : QStringList());
+        QCOMPARE(asked,
+                 existing ? QStringList{"The HTML file " + target
+                                        + " already exists. Do you wish to overwrite it?"}
+                          : QStringList());
         if (existing && !overwrite) {
             QCOMPARE(out.State, THandOverOutcome::Declined);
             QCOMPARE(TestEnv::readFile(target), QByteArray("OLD"));
@@ -307,12 +319,12 @@ private slots:
         QCOMPARE(QFile::exists(e + "/HTMLFiles/backgrnd/sea.jpg"), withStyle);
 
         QString message = "The HTML file " + target
-                          + " has been created and can now be opened within Tarvik "
-                            "Professional.\r\nAny related images have been copied to the "
-                          + e + "/HTMLFiles/graphics directory.";
+            + " has been created and can now be opened within Tarvik "
+              "Professional.\r\nAny related images have been copied to the "
+            + e + "/HTMLFiles/graphics directory.";
         if (withStyle)
             message += "\r\nThe backround image backgrnd\\sea.jpg has been copied to the " + e
-                       + "/HTMLFiles/backgrnd directory.";
+                + "/HTMLFiles/backgrnd directory.";
         QCOMPARE(out.Message, message);
     }
 
@@ -343,8 +355,8 @@ private slots:
         QVERIFY(!out.Detail.isEmpty());
         QVERIFY(out.TargetFile.isEmpty());
         // Nothing was made relative to the current folder.
-        QVERIFY(!QFileInfo::exists(QDir::current().filePath(answer.isEmpty() ? "HTMLFiles"
-                                                                              : answer)));
+        QVERIFY(
+            !QFileInfo::exists(QDir::current().filePath(answer.isEmpty() ? "HTMLFiles" : answer)));
     }
 
     // Every failed folder, copy and write is listed; a page that cannot be written is not
@@ -489,7 +501,8 @@ private slots:
         QWidget *send = w->ui.pnlSend;
         QCOMPARE(web->lblMag->text(), LoadStr(5077) + " Quorvin");
         QVERIFY(web->imgQuorPage->isVisibleTo(send));
-        for (QLabel *page : {web->imgPalvPage, web->imgOrletPage, web->imgVenmPage, web->imgYourPage})
+        for (QLabel *page :
+             {web->imgPalvPage, web->imgOrletPage, web->imgVenmPage, web->imgYourPage})
             QVERIFY(!page->isVisibleTo(send));
         // The skin found the web's controls.
         QVERIFY(showsPicture(web->imgUploadLeft, "Web_LeftUp"));

@@ -55,16 +55,15 @@ namespace {
 // Every help context the program asks for: the controls' Tags and F1 contexts of the main
 // window, the page list, the preview, the Send screen, the Server Wizard and the Style Wizard,
 // and the tutorial on links of the save information form.
-const QList<int> ProgramContexts = {
-    11, 12, 13, 14, 15, 16, 17, 20, 21, 30, 31, 32, 38, 40, 41, 44, 45, 47, 48, 50, 52,
-    53, 54, 55, 56, 57, 59, 61, 62, 63, 64, 71, 75, 76, 79, 92, 93, 94, 95, 96, 102, 103,
-    104, 105};
+const QList<int> ProgramContexts = {11, 12, 13, 14, 15, 16, 17, 20, 21, 30, 31,  32,  38,  40, 41,
+                                    44, 45, 47, 48, 50, 52, 53, 54, 55, 56, 57,  59,  61,  62, 63,
+                                    64, 71, 75, 76, 79, 92, 93, 94, 95, 96, 102, 103, 104, 105};
 
 // The palette bricks hold their home top in their Tag; imgUpload's Tag is its flash phase.
 bool TagIsNoContext(const QWidget *w)
 {
     return w->objectName().startsWith(QLatin1String("imgBr"))
-           || w->objectName() == QLatin1String("imgUpload");
+        || w->objectName() == QLatin1String("imgUpload");
 }
 
 struct PopupSeen {
@@ -76,8 +75,8 @@ struct PopupSeen {
 QMenu *VisibleMenu(const QString &Name)
 {
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *menu = qobject_cast<QMenu *>(w); menu && menu->isVisible()
-                                                   && menu->objectName() == Name)
+        if (auto *menu = qobject_cast<QMenu *>(w);
+            menu && menu->isVisible() && menu->objectName() == Name)
             return menu;
     return nullptr;
 }
@@ -133,7 +132,8 @@ private slots:
         });
         Help::InstallF1Handler();
         QVERIFY2(!THelpViewer::FindHelpFile().isEmpty(), "the compiled help is not built");
-        QVERIFY2(Help::Viewer()->IsReady(), qPrintable(Help::Viewer()->HelpFile() + ": " + Help::Viewer()->ProblemText()));
+        QVERIFY2(Help::Viewer()->IsReady(),
+                 qPrintable(Help::Viewer()->HelpFile() + ": " + Help::Viewer()->ProblemText()));
     }
 
     void init() { seen = PopupSeen(); }
@@ -250,8 +250,8 @@ private slots:
         v.ShowTopic(12);
         const QString shown = v.Browser()->toPlainText();
         QVERIFY(shown.contains(QLatin1String("no-such-help.qhc")));
-        QVERIFY(shown.contains(LoadStr(StrId::HelpFileMissing).section(QLatin1Char('%'), 0, 0)
-                                   .trimmed()));
+        QVERIFY(shown.contains(
+            LoadStr(StrId::HelpFileMissing).section(QLatin1Char('%'), 0, 0).trimmed()));
         QVERIFY(!v.PopupText(12).isEmpty());
     }
 
@@ -414,7 +414,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         edit->setText(QStringLiteral("name@example.com"));
         edit->selectAll();
-        QContextMenuEvent ev(QContextMenuEvent::Mouse, QPoint(4, 4), edit->mapToGlobal(QPoint(4, 4)));
+        QContextMenuEvent ev(QContextMenuEvent::Mouse, QPoint(4, 4),
+                             edit->mapToGlobal(QPoint(4, 4)));
         QApplication::sendEvent(edit, &ev);
         QMenu *menu = VisibleMenu(QStringLiteral("popEditWhatsThis"));
         QVERIFY(menu);
@@ -471,8 +472,9 @@ private slots:
             p->show();
         w->setFocus();
         // The web view takes the focus on a part of its own.
-        QTRY_VERIFY(QApplication::focusWidget() && (QApplication::focusWidget() == w
-                                                    || w->isAncestorOf(QApplication::focusWidget())));
+        QTRY_VERIFY(
+            QApplication::focusWidget()
+            && (QApplication::focusWidget() == w || w->isAncestorOf(QApplication::focusWidget())));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
         QVERIFY(viewer()->isVisible());
         QCOMPARE(viewer()->CurrentUrl(), viewer()->TopicUrl(context));
@@ -486,27 +488,48 @@ private slots:
         QTest::addColumn<QString>("control");
         QTest::addColumn<int>("context");
         QTest::addColumn<bool>("window");
-        QTest::newRow("paragraph panel") << "pnlBuild" << "pnlPara" << 12 << false;
-        QTest::newRow("paragraph label") << "pnlBuild" << "lblParaPara" << 50 << false;
-        QTest::newRow("link URL label") << "pnlBuild" << "lblLinkURL" << 53 << false;
-        QTest::newRow("picture file button") << "pnlBuild" << "spdImgFile" << 56 << false;
-        QTest::newRow("picture width label") << "pnlBuild" << "lblImgWidth" << 57 << false;
-        QTest::newRow("heading size label") << "pnlBuild" << "lblHeadSize" << 44 << false;
-        QTest::newRow("e-mail right align") << "pnlBuild" << "spdEmailRight" << 93 << false;
-        QTest::newRow("line-break button") << "pnlBuild" << "spdLinkReturn" << 95 << false;
-        QTest::newRow("left align") << "pnlBuild" << "spdImageLeft" << 92 << false;
-        QTest::newRow("palette background") << "pnlBuild" << "imgBackground" << 11 << false;
-        QTest::newRow("shredder") << "pnlBuild" << "imgShredderBack" << 30 << false;
-        QTest::newRow("preview picture") << "pnlChoose" << "imgPreView" << 71 << false;
-        QTest::newRow("page title") << "pnlView" << "pnlTitle" << 103 << false;
-        QTest::newRow("style list") << "pnlView" << "lstStyles" << 31 << true;
-        QTest::newRow("edit styles") << "pnlView" << "btnEditStyle" << 31 << true;
-        QTest::newRow("logo box") << "pnlSend" << "chkLogo" << 104 << false;
-        QTest::newRow("web of pages") << "pnlSend" << "imgWebBack" << 75 << false;
-        QTest::newRow("preview size") << "pnlView" << "imgView" << 76 << false;
-        QTest::newRow("paragraph brick") << "pnlBuild" << "imgBrPara" << 12 << false;
-        QTest::newRow("image brick") << "pnlBuild" << "imgBrImage" << 14 << false;
-        QTest::newRow("empty page list") << "pnlChoose" << "lvTemplates" << 20 << false;
+        QTest::newRow("paragraph panel") << "pnlBuild"
+                                         << "pnlPara" << 12 << false;
+        QTest::newRow("paragraph label") << "pnlBuild"
+                                         << "lblParaPara" << 50 << false;
+        QTest::newRow("link URL label") << "pnlBuild"
+                                        << "lblLinkURL" << 53 << false;
+        QTest::newRow("picture file button") << "pnlBuild"
+                                             << "spdImgFile" << 56 << false;
+        QTest::newRow("picture width label") << "pnlBuild"
+                                             << "lblImgWidth" << 57 << false;
+        QTest::newRow("heading size label") << "pnlBuild"
+                                            << "lblHeadSize" << 44 << false;
+        QTest::newRow("e-mail right align") << "pnlBuild"
+                                            << "spdEmailRight" << 93 << false;
+        QTest::newRow("line-break button") << "pnlBuild"
+                                           << "spdLinkReturn" << 95 << false;
+        QTest::newRow("left align") << "pnlBuild"
+                                    << "spdImageLeft" << 92 << false;
+        QTest::newRow("palette background") << "pnlBuild"
+                                            << "imgBackground" << 11 << false;
+        QTest::newRow("shredder") << "pnlBuild"
+                                  << "imgShredderBack" << 30 << false;
+        QTest::newRow("preview picture") << "pnlChoose"
+                                         << "imgPreView" << 71 << false;
+        QTest::newRow("page title") << "pnlView"
+                                    << "pnlTitle" << 103 << false;
+        QTest::newRow("style list") << "pnlView"
+                                    << "lstStyles" << 31 << true;
+        QTest::newRow("edit styles") << "pnlView"
+                                     << "btnEditStyle" << 31 << true;
+        QTest::newRow("logo box") << "pnlSend"
+                                  << "chkLogo" << 104 << false;
+        QTest::newRow("web of pages") << "pnlSend"
+                                      << "imgWebBack" << 75 << false;
+        QTest::newRow("preview size") << "pnlView"
+                                      << "imgView" << 76 << false;
+        QTest::newRow("paragraph brick") << "pnlBuild"
+                                         << "imgBrPara" << 12 << false;
+        QTest::newRow("image brick") << "pnlBuild"
+                                     << "imgBrImage" << 14 << false;
+        QTest::newRow("empty page list") << "pnlChoose"
+                                         << "lvTemplates" << 20 << false;
     }
     void rightClickOnScreens()
     {
@@ -567,7 +590,8 @@ private slots:
         QVERIFY(frm);
         auto *edit = frm->findChild<QLineEdit *>(control);
         QVERIFY(edit);
-        QContextMenuEvent ev(QContextMenuEvent::Mouse, QPoint(4, 4), edit->mapToGlobal(QPoint(4, 4)));
+        QContextMenuEvent ev(QContextMenuEvent::Mouse, QPoint(4, 4),
+                             edit->mapToGlobal(QPoint(4, 4)));
         QApplication::sendEvent(edit, &ev);
         QMenu *menu = VisibleMenu(QStringLiteral("popEditWhatsThis"));
         QVERIFY(menu);
@@ -864,8 +888,7 @@ private slots:
         else if (how == QLatin1String("form"))
             QTest::mouseClick(&about, Qt::LeftButton, {}, QPoint(20, 240));
         else
-            QTest::mouseClick(about.findChild<QWidget *>(how), Qt::LeftButton, {},
-                              QPoint(30, 30));
+            QTest::mouseClick(about.findChild<QWidget *>(how), Qt::LeftButton, {}, QPoint(30, 30));
         QVERIFY(!about.isVisible());
         QCOMPARE(about.result(), int(QDialog::Rejected));
     }

@@ -26,8 +26,8 @@ std::unique_ptr<TWebChunk> para(QString text, quint8 align, quint8 lineBreak)
     return c;
 }
 
-std::unique_ptr<TWebChunk> link(QString pre, QString url, QString text, QString post,
-                                quint8 align, quint8 lineBreak)
+std::unique_ptr<TWebChunk> link(QString pre, QString url, QString text, QString post, quint8 align,
+                                quint8 lineBreak)
 {
     auto c = TWebChunk::ofKind(KindLink);
     *c->Link = {pre, url, text, post, align, lineBreak};
@@ -67,13 +67,26 @@ std::unique_ptr<TWebChunk> line(QString width, QString thickness)
 void makeFragment(TWebChunk &c)
 {
     switch (c.Kind) {
-    case KindPara: ParaHTML(c); break;
-    case KindLink: LinkHTML(c); break;
-    case KindImage: ImageHTML(c); break;
-    case KindHeading: HeadingHTML(c); break;
-    case KindEmail: EmailHTML(c); break;
-    case KindLine: LineHTML(c); break;
-    case KindNone: break;
+    case KindPara:
+        ParaHTML(c);
+        break;
+    case KindLink:
+        LinkHTML(c);
+        break;
+    case KindImage:
+        ImageHTML(c);
+        break;
+    case KindHeading:
+        HeadingHTML(c);
+        break;
+    case KindEmail:
+        EmailHTML(c);
+        break;
+    case KindLine:
+        LineHTML(c);
+        break;
+    case KindNone:
+        break;
     }
 }
 
@@ -124,46 +137,50 @@ private slots:
         QTest::addColumn<ChunkMaker>("make");
         QTest::addColumn<QString>("expected");
         // Worked examples.
-        QTest::newRow("para plain") << ChunkMaker([] { return para("Hello", 0, 0); })
-                                    << QString("Hello");
+        QTest::newRow("para plain")
+            << ChunkMaker([] { return para("Hello", 0, 0); }) << QString("Hello");
         QTest::newRow("para centred two lines")
             << ChunkMaker([] { return para("One\r\nTwo", 2, 1); })
             << QString("<P ALIGN=Center>\r\nOne<BR>\r\nTwo</P>\r\n<BR>\r\n");
-        QTest::newRow("link bare") << ChunkMaker([] { return link("", "news.html", "News", "", 0, 0); })
-                                   << " <A HREF=" + Q + "news.html" + Q + ">News</A> \r\n";
+        QTest::newRow("link bare")
+            << ChunkMaker([] { return link("", "news.html", "News", "", 0, 0); })
+            << " <A HREF=" + Q + "news.html" + Q + ">News</A> \r\n";
         QTest::newRow("link right")
             << ChunkMaker([] { return link("See", "a.html", "this", "page.", 3, 1); })
             << "<DIV ALIGN=Right>\r\nSee <A HREF=" + Q + "a.html" + Q
-                   + ">this</A> page.\r\n</DIV>\r\n<BR>\r\n";
-        QTest::newRow("image left")
-            << ChunkMaker([] { return image("graphics\\sun.jpg", "40", "60", "Sun", "http://", 1, 0); })
-            << "<IMG SRC=" + Q + "graphics/sun.jpg" + Q + " HEIGHT=40 WIDTH=60 ALIGN=Left ALT=" + Q
-                   + "Sun" + Q + ">\r\n";
+                + ">this</A> page.\r\n</DIV>\r\n<BR>\r\n";
+        QTest::newRow("image left") << ChunkMaker(
+            [] { return image("graphics\\sun.jpg", "40", "60", "Sun", "http://", 1, 0); })
+                                    << "<IMG SRC=" + Q + "graphics/sun.jpg" + Q
+                + " HEIGHT=40 WIDTH=60 ALIGN=Left ALT=" + Q + "Sun" + Q + ">\r\n";
         QTest::newRow("image centred link")
             << ChunkMaker([] { return image("graphics\\sun.jpg", "", "", "", "home.html", 2, 1); })
             << "<CENTER>\r\n<A HREF=" + Q + "home.html" + Q + ">\r\n<IMG SRC=" + Q
-                   + "graphics/sun.jpg" + Q + ">\r\n</A>\r\n</CENTER>\r\n<BR>\r\n";
-        QTest::newRow("heading centred") << ChunkMaker([] { return heading("2 (Larger)", "Welcome", 2); })
-                                         << QString("<H2 ALIGN=Center>Welcome</H2>\r\n");
+                + "graphics/sun.jpg" + Q + ">\r\n</A>\r\n</CENTER>\r\n<BR>\r\n";
+        QTest::newRow("heading centred")
+            << ChunkMaker([] { return heading("2 (Larger)", "Welcome", 2); })
+            << QString("<H2 ALIGN=Center>Welcome</H2>\r\n");
         QTest::newRow("heading break unused")
             << ChunkMaker([] { return heading("1 (Largest)", "Hi", 0, 1); })
             << QString("<H1>Hi</H1>\r\n");
         QTest::newRow("email centred")
             << ChunkMaker([] { return email("Write to", "info", "us", "today", 2, 0); })
             << "<DIV ALIGN=Center>\r\nWrite to <A HREF=" + Q + "mailto:info" + Q
-                   + ">us</A> today\r\n</DIV>";
-        QTest::newRow("line full") << ChunkMaker([] { return line("", "6 (Thickest)"); })
-                                   << QString("<HR SIZE=6>\r\n");
+                + ">us</A> today\r\n</DIV>";
+        QTest::newRow("line full")
+            << ChunkMaker([] { return line("", "6 (Thickest)"); }) << QString("<HR SIZE=6>\r\n");
         QTest::newRow("line half") << ChunkMaker([] { return line("50", "2 (Thinner)"); })
                                    << QString("<HR WIDTH=50% SIZE=2>\r\n");
         // Edge cases.
-        QTest::newRow("image right, empty link") << ChunkMaker([] { return image("a.gif", "", "", "", "", 3, 0); })
-                                                 << "<IMG SRC=" + Q + "a.gif" + Q + " ALIGN=Right>\r\n";
+        QTest::newRow("image right, empty link")
+            << ChunkMaker([] { return image("a.gif", "", "", "", "", 3, 0); })
+            << "<IMG SRC=" + Q + "a.gif" + Q + " ALIGN=Right>\r\n";
         QTest::newRow("email aligned with break")
             << ChunkMaker([] { return email("", "a@b.c", "me", "", 1, 1); })
-            << "<DIV ALIGN=Left>\r\n <A HREF=" + Q + "mailto:a@b.c" + Q + ">me</A> \r\n</DIV><BR>\r\n";
-        QTest::newRow("line thinnest") << ChunkMaker([] { return line("", "1 (Thinnest)"); })
-                                       << QString("<HR SIZE=1>\r\n");
+            << "<DIV ALIGN=Left>\r\n <A HREF=" + Q + "mailto:a@b.c" + Q
+                + ">me</A> \r\n</DIV><BR>\r\n";
+        QTest::newRow("line thinnest")
+            << ChunkMaker([] { return line("", "1 (Thinnest)"); }) << QString("<HR SIZE=1>\r\n");
         // Visible text is written as typed.
         QTest::newRow("para text as typed")
             << ChunkMaker([] { return para("Say \"hi\" <b>&amp;", 0, 0); })
@@ -175,7 +192,7 @@ private slots:
         QTest::newRow("image quotes")
             << ChunkMaker([] { return image("graphics\\a\"b.jpg", "", "", "x\"y", "h\"l", 0, 0); })
             << "<A HREF=" + Q + "h&quot;l" + Q + ">\r\n<IMG SRC=" + Q + "graphics/a&quot;b.jpg" + Q
-                   + " ALT=" + Q + "x&quot;y" + Q + ">\r\n</A>\r\n";
+                + " ALT=" + Q + "x&quot;y" + Q + ">\r\n</A>\r\n";
         QTest::newRow("email quote")
             << ChunkMaker([] { return email("", "a\"@b", "me", "", 0, 0); })
             << " <A HREF=" + Q + "mailto:a&quot;@b" + Q + ">me</A> \r\n";
@@ -195,17 +212,17 @@ private slots:
         QTest::newRow("image sizes with two per cent")
             << ChunkMaker([] { return image("a.gif", "50%%", "%50", "", "http://", 0, 0); })
             << "<IMG SRC=" + Q + "a.gif" + Q + ">\r\n";
-        QTest::newRow("line width not a number") << ChunkMaker([] { return line("50%", "2 (Thinner)"); })
-                                                 << QString("<HR SIZE=2>\r\n");
+        QTest::newRow("line width not a number")
+            << ChunkMaker([] { return line("50%", "2 (Thinner)"); }) << QString("<HR SIZE=2>\r\n");
         // Level and size from the first entry of their lists when not 1-6.
-        QTest::newRow("heading empty size") << ChunkMaker([] { return heading("", "T", 0); })
-                                            << QString("<H1>T</H1>\r\n");
-        QTest::newRow("heading size 7") << ChunkMaker([] { return heading("7", "T", 0); })
-                                        << QString("<H1>T</H1>\r\n");
-        QTest::newRow("line empty thickness") << ChunkMaker([] { return line("", ""); })
-                                              << QString("<HR SIZE=6>\r\n");
-        QTest::newRow("line thickness x") << ChunkMaker([] { return line("", "x>"); })
-                                          << QString("<HR SIZE=6>\r\n");
+        QTest::newRow("heading empty size")
+            << ChunkMaker([] { return heading("", "T", 0); }) << QString("<H1>T</H1>\r\n");
+        QTest::newRow("heading size 7")
+            << ChunkMaker([] { return heading("7", "T", 0); }) << QString("<H1>T</H1>\r\n");
+        QTest::newRow("line empty thickness")
+            << ChunkMaker([] { return line("", ""); }) << QString("<HR SIZE=6>\r\n");
+        QTest::newRow("line thickness x")
+            << ChunkMaker([] { return line("", "x>"); }) << QString("<HR SIZE=6>\r\n");
     }
     void fragments()
     {
@@ -233,7 +250,8 @@ private slots:
     {
         ChunkList.push_back(heading("2 (Larger)", "Welcome", 2));
         ChunkList.push_back(para("Hello", 0, 1));
-        const QString body = QStringLiteral("<H2 ALIGN=Center>Welcome</H2>\r\n\r\nHello<BR>\r\n\r\n");
+        const QString body =
+            QStringLiteral("<H2 ALIGN=Center>Welcome</H2>\r\n\r\nHello<BR>\r\n\r\n");
         QCOMPARE(BuildPageHTML(false, false, nullptr, false),
                  Head + "<BODY>\r\n" + body + "</BODY>\r\n</HTML>\r\n");
         // The fragments were stored in the blocks.
@@ -243,7 +261,8 @@ private slots:
         // With the logo; a chosen Style changes nothing in preview mode.
         const TStyleChunk style = NewStyle("Sea");
         QCOMPARE(BuildPageHTML(false, false, &style, true),
-                 Head + "<BODY>\r\n" + body + "<CENTER>" + LogoLine() + "</CENTER>\r\n</BODY>\r\n</HTML>\r\n");
+                 Head + "<BODY>\r\n" + body + "<CENTER>" + LogoLine()
+                     + "</CENTER>\r\n</BODY>\r\n</HTML>\r\n");
     }
 
     void emptyPageAndOddBlocks()
@@ -261,8 +280,9 @@ private slots:
 
     void logoLine()
     {
-        QCOMPARE(LogoLine(), "<BR><BR><A HREF=" + Q + MakerSiteAddress() + Q + "><IMG SRC=" + Q
-                                 + "graphics/button.gif" + Q + "></A>");
+        QCOMPARE(LogoLine(),
+                 "<BR><BR><A HREF=" + Q + MakerSiteAddress() + Q + "><IMG SRC=" + Q
+                     + "graphics/button.gif" + Q + "></A>");
         QVERIFY(MakerSiteAddress().startsWith("http://"));
         WriteSetting("General", "MakerSiteAddress", "http://www.example.org");
         if (ReadSetting("General", "MakerSiteAddress") == "http://www.example.org")
@@ -281,9 +301,9 @@ private slots:
         style.Background = QStringLiteral("backgrnd\\Sea.JPG");
         THtmlExport ex;
         ex.AppPath = [] { return QStringLiteral("/nonexistent-editor"); };
-        const QString tag = "<BODY BACKGROUND=" + Q + "backgrnd/sea.jpg" + Q + " BGCOLOR=" + Q + "#C0C0C0"
-                            + Q + " TEXT=" + Q + "#000000" + Q + " LINK=" + Q + "#0000FF" + Q
-                            + " ALINK=" + Q + "#FF0000" + Q + " VLINK=" + Q + "#FF00FF" + Q + ">\r\n";
+        const QString tag = "<BODY BACKGROUND=" + Q + "backgrnd/sea.jpg" + Q + " BGCOLOR=" + Q
+            + "#C0C0C0" + Q + " TEXT=" + Q + "#000000" + Q + " LINK=" + Q + "#0000FF" + Q
+            + " ALINK=" + Q + "#FF0000" + Q + " VLINK=" + Q + "#FF00FF" + Q + ">\r\n";
         // The Style's tag and one more line break.
         QCOMPARE(BuildPageHTML(true, false, &style, false, &ex),
                  Head + tag + "\r\nHello\r\n</BODY>\r\n</HTML>\r\n");
@@ -311,7 +331,10 @@ private slots:
 
         int asked = 0;
         THtmlExport ex;
-        ex.AppPath = [&] { ++asked; return editor.path(); };
+        ex.AppPath = [&] {
+            ++asked;
+            return editor.path();
+        };
         BuildPageHTML(true, true, &style, true, &ex);
         const QString e = editor.path() + "/HTMLFiles";
         QCOMPARE(readAll(e + "/graphics/sun.jpg"), QByteArray("SUN"));
@@ -380,7 +403,8 @@ private slots:
         ChunkList.push_back(image("graphics\\a.jpg", "", "", "", "http://", 0, 0));
         THtmlExport ex;
         ex.AppPath = []() -> QString { throw std::runtime_error("editor gone"); };
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, BuildPageHTML(true, true, nullptr, false, &ex));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 BuildPageHTML(true, true, nullptr, false, &ex));
     }
 
     // The editor's folder comes from the caller only: with none given, no copy goes anywhere.
@@ -391,7 +415,8 @@ private slots:
         writeFile(app.path() + "/HTMLFiles/graphics/a.jpg", "A");
         ChunkList.push_back(image("graphics\\a.jpg", "", "", "", "http://", 0, 0));
         THtmlExport ex;
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, BuildPageHTML(true, true, nullptr, false, &ex));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 BuildPageHTML(true, true, nullptr, false, &ex));
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, BuildPageHTML(true, true, nullptr, false));
     }
 };

@@ -55,13 +55,19 @@ std::vector<Field> FieldsOf(int kind)
 quint8 *AlignOf(TWebChunk &c)
 {
     switch (c.Kind) {
-    case KindPara: return &c.Para->Align;
-    case KindLink: return &c.Link->Align;
-    case KindImage: return &c.Image->Align;
-    case KindHeading: return &c.Heading->Align;
-    case KindEmail: return &c.Email->Align;
+    case KindPara:
+        return &c.Para->Align;
+    case KindLink:
+        return &c.Link->Align;
+    case KindImage:
+        return &c.Image->Align;
+    case KindHeading:
+        return &c.Heading->Align;
+    case KindEmail:
+        return &c.Email->Align;
     case KindLine:
-    case KindNone: break;
+    case KindNone:
+        break;
     }
     return nullptr;
 }
@@ -69,21 +75,27 @@ quint8 *AlignOf(TWebChunk &c)
 quint8 *LineBreakOf(TWebChunk &c)
 {
     switch (c.Kind) {
-    case KindPara: return &c.Para->LineBreak;
-    case KindLink: return &c.Link->LineBreak;
-    case KindImage: return &c.Image->LineBreak;
-    case KindHeading: return &c.Heading->LineBreak;
-    case KindEmail: return &c.Email->LineBreak;
+    case KindPara:
+        return &c.Para->LineBreak;
+    case KindLink:
+        return &c.Link->LineBreak;
+    case KindImage:
+        return &c.Image->LineBreak;
+    case KindHeading:
+        return &c.Heading->LineBreak;
+    case KindEmail:
+        return &c.Email->LineBreak;
     case KindLine:
-    case KindNone: break;
+    case KindNone:
+        break;
     }
     return nullptr;
 }
 
-const char *const Bricks[] = {"imgBrPara", "imgBrLink", "imgBrImage",
+const char *const Bricks[] = {"imgBrPara",    "imgBrLink",  "imgBrImage",
                               "imgBrHeading", "imgBrEmail", "imgBrLine"};
-const char *const Panels[] = {"pnlPara", "pnlLink", "pnlImage", "pnlHeading", "pnlEmail",
-                              "pnlLine"};
+const char *const Panels[] = {"pnlPara",    "pnlLink",  "pnlImage",
+                              "pnlHeading", "pnlEmail", "pnlLine"};
 const char *const ButtonPrefix[] = {"spdPara", "spdLink", "spdImage", "spdHead", "spdEmail"};
 
 // Every field of the block gets a distinct text (digits for the number boxes).
@@ -93,8 +105,8 @@ void FillRecord(TWebChunk &c)
     for (const Field &f : FieldsOf(c.Kind)) {
         const QString name = QString::fromLatin1(f.control);
         f.value(c) = name.contains("Height") || name.contains("Width")
-                         ? QString::number(100 + n)
-                         : QStringLiteral("value %1 of %2").arg(n).arg(name);
+            ? QString::number(100 + n)
+            : QStringLiteral("value %1 of %2").arg(n).arg(name);
         ++n;
     }
     if (c.Kind == KindHeading)
@@ -140,7 +152,8 @@ class TestPanels : public QObject {
 
     TfrmMain *w = nullptr;
 
-    template <typename T> T *find(const char *name)
+    template <typename T>
+    T *find(const char *name)
     {
         T *c = w->findChild<T *>(QString::fromLatin1(name));
         if (!c)
@@ -245,15 +258,15 @@ private slots:
 
         // The size lists store the chosen entry's whole text.
         if (kind == KindHeading || kind == KindLine) {
-            QComboBox *combo = kind == KindHeading ? w->Panels->ui.cmbHeadSize
-                                                   : w->Panels->ui.cmbLineThick;
+            QComboBox *combo =
+                kind == KindHeading ? w->Panels->ui.cmbHeadSize : w->Panels->ui.cmbLineThick;
             Modified = false;
             combo->setFocus();
             QTest::keyClick(combo, Qt::Key_Down);
             const QString stored =
                 kind == KindHeading ? block.Heading->Size : block.Line->Thickness;
-            QCOMPARE(stored, kind == KindHeading ? QString("5 (Smaller)")
-                                                 : QString("1 (Thinnest)"));
+            QCOMPARE(stored,
+                     kind == KindHeading ? QString("5 (Smaller)") : QString("1 (Thinnest)"));
             QVERIFY(Modified);
         }
 
@@ -334,8 +347,8 @@ private slots:
             int button;
             int align;
             const char *down;
-        } steps[] = {{0, 1, "100"}, {1, 2, "010"}, {1, 0, "000"}, {2, 3, "001"},
-                     {0, 1, "100"}, {0, 0, "000"}};
+        } steps[] = {{0, 1, "100"}, {1, 2, "010"}, {1, 0, "000"},
+                     {2, 3, "001"}, {0, 1, "100"}, {0, 0, "000"}};
         for (const auto &s : steps) {
             Modified = false;
             click(b[s.button]);
@@ -348,10 +361,11 @@ private slots:
         for (const int code : {2, 1, 0, 3, 7}) {
             *AlignOf(block) = quint8(code);
             SelectChunk(0);
-            QCOMPARE(down(), QString(code == 1   ? "100"
-                                     : code == 2 ? "010"
-                                     : code == 3 ? "001"
-                                                 : "000"));
+            QCOMPARE(down(),
+                     QString(code == 1       ? "100"
+                                 : code == 2 ? "010"
+                                 : code == 3 ? "001"
+                                             : "000"));
             QCOMPARE(int(*AlignOf(block)), code);
         }
     }
@@ -471,14 +485,22 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("heading other case") << int(KindHeading) << "3 (LARGE)" << "3 (Large)";
-        QTest::newRow("heading bare digit") << int(KindHeading) << "3" << "3 (Large)";
-        QTest::newRow("heading other text") << int(KindHeading) << "5 big" << "5 (Smaller)";
-        QTest::newRow("heading no match") << int(KindHeading) << "H2" << "1 (Largest)";
-        QTest::newRow("heading empty") << int(KindHeading) << "" << "1 (Largest)";
-        QTest::newRow("line bare digit") << int(KindLine) << "3" << "3 (Thin)";
-        QTest::newRow("line no match") << int(KindLine) << "thick" << "6 (Thickest)";
-        QTest::newRow("line exact") << int(KindLine) << "1 (Thinnest)" << "1 (Thinnest)";
+        QTest::newRow("heading other case") << int(KindHeading) << "3 (LARGE)"
+                                            << "3 (Large)";
+        QTest::newRow("heading bare digit") << int(KindHeading) << "3"
+                                            << "3 (Large)";
+        QTest::newRow("heading other text") << int(KindHeading) << "5 big"
+                                            << "5 (Smaller)";
+        QTest::newRow("heading no match") << int(KindHeading) << "H2"
+                                          << "1 (Largest)";
+        QTest::newRow("heading empty") << int(KindHeading) << ""
+                                       << "1 (Largest)";
+        QTest::newRow("line bare digit") << int(KindLine) << "3"
+                                         << "3 (Thin)";
+        QTest::newRow("line no match") << int(KindLine) << "thick"
+                                       << "6 (Thickest)";
+        QTest::newRow("line exact") << int(KindLine) << "1 (Thinnest)"
+                                    << "1 (Thinnest)";
     }
     void unmatchedSize()
     {
@@ -504,10 +526,12 @@ private slots:
             head << w->Panels->ui.cmbHeadSize->itemText(i);
         for (int i = 0; i < w->Panels->ui.cmbLineThick->count(); ++i)
             thick << w->Panels->ui.cmbLineThick->itemText(i);
-        QCOMPARE(head, QStringList({"1 (Largest)", "2 (Larger)", "3 (Large)", "4 (Small)",
-                                    "5 (Smaller)", "6 (Smallest)"}));
-        QCOMPARE(thick, QStringList({"6 (Thickest)", "5 (Thicker)", "4 (Thick)", "3 (Thin)",
-                                     "2 (Thinner)", "1 (Thinnest)"}));
+        QCOMPARE(head,
+                 QStringList({"1 (Largest)", "2 (Larger)", "3 (Large)", "4 (Small)", "5 (Smaller)",
+                              "6 (Smallest)"}));
+        QCOMPARE(thick,
+                 QStringList({"6 (Thickest)", "5 (Thicker)", "4 (Thick)", "3 (Thin)", "2 (Thinner)",
+                              "1 (Thinnest)"}));
         QVERIFY(!w->Panels->ui.cmbHeadSize->isEditable());
         QVERIFY(!w->Panels->ui.cmbLineThick->isEditable());
     }
@@ -520,13 +544,24 @@ private slots:
         QTest::addColumn<QString>("expected");
         // A picture's size is a whole number, optionally a per cent; the line's width is a
         // whole number (a per cent already).
-        QTest::newRow("height") << int(KindImage) << "txtImgHeight" << "1a2 -3.5%+" << "1235%";
-        QTest::newRow("width") << int(KindImage) << "txtImgWidth" << "1a2 -3.5%+" << "1235%";
-        QTest::newRow("height, per cent first") << int(KindImage) << "txtImgHeight" << "%50%%" << "50%";
-        QTest::newRow("width, digits after per cent") << int(KindImage) << "txtImgWidth" << "10%0"
-                                                       << "10%";
-        QTest::newRow("line width") << int(KindLine) << "txtLineWidth" << "1a2 -3.5%+" << "1235";
-        QTest::newRow("line width, per cent") << int(KindLine) << "txtLineWidth" << "50%" << "50";
+        QTest::newRow("height") << int(KindImage) << "txtImgHeight"
+                                << "1a2 -3.5%+"
+                                << "1235%";
+        QTest::newRow("width") << int(KindImage) << "txtImgWidth"
+                               << "1a2 -3.5%+"
+                               << "1235%";
+        QTest::newRow("height, per cent first") << int(KindImage) << "txtImgHeight"
+                                                << "%50%%"
+                                                << "50%";
+        QTest::newRow("width, digits after per cent") << int(KindImage) << "txtImgWidth"
+                                                      << "10%0"
+                                                      << "10%";
+        QTest::newRow("line width") << int(KindLine) << "txtLineWidth"
+                                    << "1a2 -3.5%+"
+                                    << "1235";
+        QTest::newRow("line width, per cent") << int(KindLine) << "txtLineWidth"
+                                              << "50%"
+                                              << "50";
     }
     void numberBoxes()
     {
@@ -540,8 +575,8 @@ private slots:
         QTest::keyClicks(edit, typed);
         QCOMPARE(edit->text(), expected);
         const QString stored = control == "txtImgHeight" ? block.Image->Height
-                               : control == "txtImgWidth" ? block.Image->Width
-                                                          : block.Line->Width;
+            : control == "txtImgWidth"                   ? block.Image->Width
+                                                         : block.Line->Width;
         QCOMPARE(stored, expected);
         // Emptying the box is allowed.
         edit->selectAll();
@@ -570,11 +605,11 @@ private slots:
         const struct {
             const char *name;
             int tag;
-        } tags[] = {{"pnlPara", 12}, {"txtParagraph", 50}, {"spdParaLeft", 92},
+        } tags[] = {{"pnlPara", 12},        {"txtParagraph", 50}, {"spdParaLeft", 92},
                     {"spdEmailCenter", 94}, {"spdLinkRight", 93}, {"spdHeadReturn", 95},
-                    {"pnlImage", 14}, {"txtImgWidth", 57}, {"spdImgFile", 56},
-                    {"lblLInkDesc", 13}, {"imgLineT", 17}, {"cmbHeadSize", 44},
-                    {"txtEmailPost", 64}, {"lblLineThick", 48}};
+                    {"pnlImage", 14},       {"txtImgWidth", 57},  {"spdImgFile", 56},
+                    {"lblLInkDesc", 13},    {"imgLineT", 17},     {"cmbHeadSize", 44},
+                    {"txtEmailPost", 64},   {"lblLineThick", 48}};
         for (const auto &t : tags) {
             QObject *o = w->findChild<QObject *>(QString::fromLatin1(t.name));
             QVERIFY2(o, t.name);

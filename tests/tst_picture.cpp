@@ -105,11 +105,12 @@ QByteArray OrientedJpeg(const QImage &Raw)
     QBuffer buffer(&jpeg);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter(&buffer, "jpeg").write(Raw);
-    const char exif[] = "\xFF\xE1\x00\x22" "Exif\0\0"   // APP1, 34 bytes
-                        "MM\x00\x2A\x00\x00\x00\x08"    // big-endian TIFF, IFD at 8
-                        "\x00\x01"                        // one entry
+    const char exif[] = "\xFF\xE1\x00\x22"
+                        "Exif\0\0"                    // APP1, 34 bytes
+                        "MM\x00\x2A\x00\x00\x00\x08"  // big-endian TIFF, IFD at 8
+                        "\x00\x01"                    // one entry
                         "\x01\x12\x00\x03\x00\x00\x00\x01\x00\x06\x00\x00"
-                        "\x00\x00\x00\x00";               // no further IFD
+                        "\x00\x00\x00\x00";  // no further IFD
     jpeg.insert(2, QByteArray(exif, sizeof exif - 1));
     return jpeg;
 }
@@ -236,27 +237,32 @@ private slots:
         QTest::addColumn<QString>("jpeg");  // "" when the copy is used as it is
 
         QTest::newRow("png with transparency")
-            << "Logo.png" << QByteArray("png") << true << "logo.png" << "logo.jpg";
+            << "Logo.png" << QByteArray("png") << true << "logo.png"
+            << "logo.jpg";
         QTest::newRow("bmp, blank in name")
-            << "Sea View.bmp" << QByteArray("bmp") << false << "seaview.bmp" << "seaview.jpg";
+            << "Sea View.bmp" << QByteArray("bmp") << false << "seaview.bmp"
+            << "seaview.jpg";
         QTest::newRow("gif kept") << "My Cat.GIF" << QByteArray("gif") << false << "mycat.gif"
                                   << "";
         QTest::newRow("jpeg, upper-case extension")
-            << "PHOTO.JPG" << QByteArray("jpeg") << false << "photo.jpg" << "";
+            << "PHOTO.JPG" << QByteArray("jpeg") << false << "photo.jpg"
+            << "";
         QTest::newRow("jpeg extension converted")
-            << "beach.jpeg" << QByteArray("jpeg") << false << "beach.jpeg" << "beach.jpg";
+            << "beach.jpeg" << QByteArray("jpeg") << false << "beach.jpeg"
+            << "beach.jpg";
         QTest::newRow("odd characters") << QString::fromUtf8("Ünï cödé (1)#&.png")
                                         << QByteArray("png") << false << "_n_c_d__1___.png"
                                         << "_n_c_d__1___.jpg";
         QTest::newRow("never hidden")
             << ".secret.png" << QByteArray("png") << false << "picture.secret.png"
             << "picture.secret.jpg";
-        QTest::newRow("no extension")
-            << "scan" << QByteArray("png") << false << "scan" << "scan.jpg";
+        QTest::newRow("no extension") << "scan" << QByteArray("png") << false << "scan"
+                                      << "scan.jpg";
         QTest::newRow("tiff") << "Scan 2.tif" << QByteArray("tiff") << false << "scan2.tif"
                               << "scan2.jpg";
         QTest::newRow("tga with transparency")
-            << "Shot.TGA" << QByteArray("tga") << true << "shot.tga" << "shot.jpg";
+            << "Shot.TGA" << QByteArray("tga") << true << "shot.tga"
+            << "shot.jpg";
     }
     void pickConverts()
     {
@@ -265,7 +271,8 @@ private slots:
         QFETCH(bool, transparent);
         QFETCH(QString, copy);
         QFETCH(QString, jpeg);
-        if (format != "gif" && format != "tga" && !QImageWriter::supportedImageFormats().contains(format))
+        if (format != "gif" && format != "tga"
+            && !QImageWriter::supportedImageFormats().contains(format))
             QSKIP("this system cannot write the format");
 
         const QString file = write(name, MakeImage(40, 30, Qt::red, transparent), format);
@@ -310,8 +317,10 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("jpg kept with its tag") << "Tall.jpg" << "graphics\\tall.jpg";
-        QTest::newRow("jpeg converted upright") << "Tall.jpeg" << "graphics\\tall.jpg";
+        QTest::newRow("jpg kept with its tag") << "Tall.jpg"
+                                               << "graphics\\tall.jpg";
+        QTest::newRow("jpeg converted upright") << "Tall.jpeg"
+                                                << "graphics\\tall.jpg";
     }
     void orientedPhoto()
     {
@@ -358,8 +367,7 @@ private slots:
         // A different picture already has the name: it stays, the new one gets a number.
         QDir().mkpath(source.filePath("other"));
         const QString first = write("Sun.png", MakeImage(20, 10, Qt::blue, false), "png");
-        const QString second =
-            write("other/sun.png", MakeImage(16, 12, Qt::green, false), "png");
+        const QString second = write("other/sun.png", MakeImage(16, 12, Qt::green, false), "png");
         TWebChunk &a = newImageBlock();
         pick(first);
         const QByteArray firstCopy = FileBytes(graphics() + "/sun.png");
@@ -478,9 +486,12 @@ private slots:
         QTest::addColumn<QString>("format");
         QTest::addColumn<bool>("folderIsFile");  // else the disk is full
         QTest::addColumn<int>("message");
-        QTest::newRow("graphics folder is a file") << "Sun.png" << "png" << true << 5091;
-        QTest::newRow("disk full, copy") << "Sun.bmp" << "bmp" << false << 5091;
-        QTest::newRow("disk full, JPEG") << "Sun.png" << "png" << false << 5092;
+        QTest::newRow("graphics folder is a file") << "Sun.png"
+                                                   << "png" << true << 5091;
+        QTest::newRow("disk full, copy") << "Sun.bmp"
+                                         << "bmp" << false << 5091;
+        QTest::newRow("disk full, JPEG") << "Sun.png"
+                                         << "png" << false << 5092;
     }
     void failedCopyIsReported()
     {
@@ -538,8 +549,8 @@ private slots:
         QCOMPARE(answers.requests().size(), 1);
         const QString first = answers.requests().first().filter.section(";;", 0, 0);
         QVERIFY(first.startsWith("All Graphic Files"));
-        for (const char *ext : {"*.jpg", "*.png", "*.gif", "*.bmp", "*.tif", "*.tga", "*.pcx",
-                                "*.pcd"})
+        for (const char *ext :
+             {"*.jpg", "*.png", "*.gif", "*.bmp", "*.tif", "*.tga", "*.pcx", "*.pcd"})
             QVERIFY2(first.contains(ext), ext);
         // EPS would need a PostScript interpreter: not offered.
         QVERIFY(!answers.requests().first().filter.contains("eps", Qt::CaseInsensitive));

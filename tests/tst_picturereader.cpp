@@ -34,8 +34,8 @@ QByteArray MakePcd()
 QByteArray MakePostScript(const QString &marker)
 {
     return "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n(" + marker.toLocal8Bit()
-           + ") (w) file dup (ran) writestring closefile\n0 0 moveto 10 10 lineto stroke\n"
-             "showpage\n%%EOF\n";
+        + ") (w) file dup (ran) writestring closefile\n0 0 moveto 10 10 lineto stroke\n"
+          "showpage\n%%EOF\n";
 }
 
 using Maker = std::function<QByteArray()>;
@@ -44,7 +44,7 @@ bool nearColour(const QImage &img, int x, int y, const QColor &c)
 {
     const QColor p = img.pixelColor(x, y);
     return qAbs(p.red() - c.red()) < 80 && qAbs(p.green() - c.green()) < 80
-           && qAbs(p.blue() - c.blue()) < 80;
+        && qAbs(p.blue() - c.blue()) < 80;
 }
 
 }  // namespace
@@ -64,8 +64,8 @@ private slots:
         QVERIFY(dir.isValid());
         // A stand-in PostScript interpreter that leaves the mark if anything starts it.
         const QString gs = path("bin/gs");
-        QVERIFY(TestEnv::writeFile(gs, "#!/bin/sh\necho ran > '" + path("ran").toLocal8Bit()
-                                           + "'\n"));
+        QVERIFY(
+            TestEnv::writeFile(gs, "#!/bin/sh\necho ran > '" + path("ran").toLocal8Bit() + "'\n"));
         QVERIFY(QFile::setPermissions(gs, QFile::ReadOwner | QFile::ExeOwner));
         qputenv("PATH", path("bin").toLocal8Bit() + ":" + qgetenv("PATH"));
     }
@@ -75,26 +75,25 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<Maker>("make");
         QTest::addColumn<QSize>("size");
-        QTest::newRow("pcx") << "a.pcx" << Maker([] { return TestEnv::MakePcx(40, 30); }) << QSize(40, 30);
+        QTest::newRow("pcx") << "a.pcx" << Maker([] { return TestEnv::MakePcx(40, 30); })
+                             << QSize(40, 30);
         QTest::newRow("pcx, capital extension, odd width")
             << "B.PCX" << Maker([] { return TestEnv::MakePcx(141, 3); }) << QSize(141, 3);
         QTest::newRow("pcx named otherwise")
             << "scan.dat" << Maker([] { return TestEnv::MakePcx(20, 10); }) << QSize(20, 10);
         QTest::newRow("pcd") << "photo.pcd" << Maker(MakePcd) << QSize(768, 512);
-        QTest::newRow("png through Qt")
-            << "c.png" << Maker([] {
-                   QImage img(16, 8, QImage::Format_RGB32);
-                   img.fill(Blue);
-                   for (int y = 0; y < 8; ++y)
-                       for (int x = 0; x < 8; ++x)
-                           img.setPixelColor(x, y, Red);
-                   QByteArray bytes;
-                   QBuffer buffer(&bytes);
-                   buffer.open(QIODevice::WriteOnly);
-                   img.save(&buffer, "PNG");
-                   return bytes;
-               })
-            << QSize(16, 8);
+        QTest::newRow("png through Qt") << "c.png" << Maker([] {
+            QImage img(16, 8, QImage::Format_RGB32);
+            img.fill(Blue);
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 8; ++x)
+                    img.setPixelColor(x, y, Red);
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            img.save(&buffer, "PNG");
+            return bytes;
+        }) << QSize(16, 8);
     }
     void reads()
     {

@@ -275,7 +275,8 @@ private slots:
         QCOMPARE(img.size(), QSize(300, 200));
         QVERIFY(TestEnv::colourShare(img, QRect(200, 100, 80, 80), QColor(255, 255, 0)) > 0.95);
         const QRect green = ColourBox(img, QColor(0, 200, 0), 20);
-        QVERIFY2(green.width() >= 38 && green.width() <= 42, qPrintable(QString::number(green.width())));
+        QVERIFY2(green.width() >= 38 && green.width() <= 42,
+                 qPrintable(QString::number(green.width())));
         QVERIFY(green.height() >= 28 && green.height() <= 32);
     }
 
@@ -332,8 +333,7 @@ private slots:
         QVERIFY(!img.isNull());
 
         const QRect pic = ColourBox(img, picture, 10);
-        QVERIFY2(pic.width() >= 58 && pic.width() <= 62 && pic.height() >= 38
-                     && pic.height() <= 42,
+        QVERIFY2(pic.width() >= 58 && pic.width() <= 62 && pic.height() >= 38 && pic.height() <= 42,
                  qPrintable(QString("%1x%2").arg(pic.width()).arg(pic.height())));
         // Text colour above the picture (heading, paragraph), link colour both above it
         // (the link block) and below it (the e-mail block).
@@ -358,7 +358,8 @@ private slots:
         const double shareBg = TestEnv::colourShare(img, empty, bg, 12);
         const double shareStripe = TestEnv::colourShare(img, empty, stripe, 12);
         QVERIFY2(shareBg > 0.84 && shareBg < 0.9, qPrintable(QString::number(shareBg)));
-        QVERIFY2(shareStripe > 0.11 && shareStripe < 0.14, qPrintable(QString::number(shareStripe)));
+        QVERIFY2(shareStripe > 0.11 && shareStripe < 0.14,
+                 qPrintable(QString::number(shareStripe)));
     }
 
     void viewerTextHasParagraphsForDivs()
@@ -499,7 +500,8 @@ private slots:
         }
         QTest::keyClicks(memo(), "yz");
         QCOMPARE(answers.asked, asked);
-        QVERIFY2(w->Preview->MemoText().endsWith("xyz"), qPrintable(w->Preview->MemoText().right(40)));
+        QVERIFY2(w->Preview->MemoText().endsWith("xyz"),
+                 qPrintable(w->Preview->MemoText().right(40)));
 
         // Neither a Style click, the tab nor a re-render forgets the hand edit, and the
         // warning is not asked again for it.
@@ -626,8 +628,9 @@ private slots:
         UrlCatcher urls;
         w->Preview->ExternalPreview1Click();
         QCOMPARE(urls.opened.size(), 1);
-        QCOMPARE(urls.opened.first().toLocalFile(),
-                 QFileInfo(NativePath(TfrmMain::PageFileName(w->DocumentFileName))).absoluteFilePath());
+        QCOMPARE(
+            urls.opened.first().toLocalFile(),
+            QFileInfo(NativePath(TfrmMain::PageFileName(w->DocumentFileName))).absoluteFilePath());
         QCOMPARE(ReadAnsi(urls.opened.first().toLocalFile()), w->Preview->MemoText());
     }
 

@@ -58,7 +58,8 @@ private slots:
             << QStringList{"graphics/a.gif", "graphics/b.gif", "backgrnd/bg.jpg", "backgrnd/t.gif"}
             << 0;
         QTest::newRow("blanks around = and single quotes")
-            << "<img alt=\"sun\" src = 'graphics/a.gif' ><img\r\nsrc\r\n=\r\n\"graphics/b.gif\"><img src= graphics/c.gif>"
+            << "<img alt=\"sun\" src = 'graphics/a.gif' "
+               "><img\r\nsrc\r\n=\r\n\"graphics/b.gif\"><img src= graphics/c.gif>"
             << QStringList{"graphics/a.gif", "graphics/b.gif", "graphics/c.gif"} << 0;
         QTest::newRow("a > inside a quoted value")
             << R"(<img alt="a > b" src="graphics/a.gif">)" << QStringList{"graphics/a.gif"} << 0;
@@ -86,7 +87,8 @@ private slots:
         QTest::newRow("the same outside reference is named once")
             << R"(<img src="../a.gif"><img src="../a.gif">)" << QStringList{} << 1;
         QTest::newRow("control characters in a name")
-            << "<img src=\"graphics/a\tb.gif\"><img src=\"graphics/c\x01.gif\">" << QStringList{} << 2;
+            << "<img src=\"graphics/a\tb.gif\"><img src=\"graphics/c\x01.gif\">" << QStringList{}
+            << 2;
         QTest::newRow("a folder named with a dot and a blank")
             << R"(<img src=". /a.gif">)" << QStringList{". /a.gif"} << 0;
         QTest::newRow("empty page") << "" << QStringList{} << 0;
@@ -104,8 +106,7 @@ private slots:
         QCOMPARE(listedNames(), names);
         QCOMPARE(ResourceProblems.size(), problems);
         for (const auto &res : ResourceList) {
-            QCOMPARE(res->LocalPath,
-                     JoinPath(HtmlDir, QString(res->Name).replace('/', '\\')));
+            QCOMPARE(res->LocalPath, JoinPath(HtmlDir, QString(res->Name).replace('/', '\\')));
             QCOMPARE(res->FileKind, QString("gif/jpg"));
             QVERIFY(res->Folder.isEmpty());
         }
@@ -113,7 +114,8 @@ private slots:
 
     void problemsNameTheReference()
     {
-        const QByteArray html = R"(<img src="../secret.gif"><img src="file:///C|/My Pictures/logo.gif">)";
+        const QByteArray html =
+            R"(<img src="../secret.gif"><img src="file:///C|/My Pictures/logo.gif">)";
         QVERIFY(TestEnv::writeFile(pageFile(), html));
         QVERIFY(CollectPageResources(Document).Ok());
         QCOMPARE(ResourceProblems.size(), 2);
@@ -128,7 +130,8 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::newRow("drive with bar") << "file:///C|/My Pictures/logo.gif"
                                         << "C:\\My Pictures\\logo.gif";
-        QTest::newRow("root of this system") << "file:///home/me/a.gif" << "\\home\\me\\a.gif";
+        QTest::newRow("root of this system") << "file:///home/me/a.gif"
+                                             << "\\home\\me\\a.gif";
     }
 
     void fileUrlToPath()

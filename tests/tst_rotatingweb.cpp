@@ -57,7 +57,10 @@ struct WebPanel {
                 out << i;
         return out;
     }
-    void click(QLabel *label) { QTest::mouseClick(label, Qt::LeftButton, {}, label->rect().center()); }
+    void click(QLabel *label)
+    {
+        QTest::mouseClick(label, Qt::LeftButton, {}, label->rect().center());
+    }
     // Runs the turn's ticks until it ends; the number of ticks.
     int finishTurn()
     {
@@ -110,7 +113,8 @@ private slots:
         QTest::newRow("right round before upload")
             << -1 << false << "RRRRR" << QList<int>{0, 1, 2, 3, 0};
         QTest::newRow("left from partner A") << 0 << false << "L" << QList<int>{3};
-        QTest::newRow("left from the start before upload") << -1 << false << "LL" << QList<int>{3, 2};
+        QTest::newRow("left from the start before upload")
+            << -1 << false << "LL" << QList<int>{3, 2};
         QTest::newRow("left from the start after upload") << -1 << true << "LL" << QList<int>{4, 3};
         QTest::newRow("right round after upload")
             << 4 << true << "RRRRRR" << QList<int>{0, 1, 2, 3, 4, 0};
@@ -154,7 +158,8 @@ private slots:
         QCOMPARE(web.imgWebBack->geometry(), QRect(192, 70, 420, 210));
         QCOMPARE(web.imgWebBack->pixmap().toImage(), ResourcePixmap("Web_Back").toImage());
         // The arrows and pages lie over it.
-        QVERIFY(panel.children().indexOf(web.imgWebBack) < panel.children().indexOf(web.imgQuorPage));
+        QVERIFY(panel.children().indexOf(web.imgWebBack)
+                < panel.children().indexOf(web.imgQuorPage));
     }
 
     // Arrow clicks turn the web in five ticks; before an upload the user's page is skipped.
@@ -175,8 +180,9 @@ private slots:
             captions << p.web->lblMag->text();
         }
         const QString visit = LoadStr(5077);
-        QCOMPARE(captions, (QStringList{visit + " Palvane", visit + " Orlet", visit + " Venmire",
-                                        visit + " Quorvin", visit + " Palvane"}));
+        QCOMPARE(captions,
+                 (QStringList{visit + " Palvane", visit + " Orlet", visit + " Venmire",
+                              visit + " Quorvin", visit + " Palvane"}));
         p.click(p.web->imgUploadLeft);
         p.finishTurn();
         QCOMPARE(p.web->PartnerIndex, 3);
@@ -278,8 +284,9 @@ private slots:
         p.click(p.web->imgOrletPage);  // not an http address: the default is used
         p.click(p.web->imgVenmPage);
         p.click(p.web->imgQuorPage);
-        QCOMPARE(p.browsed, (QStringList{"https://palv.example/x", DefaultOrletAddress,
-                                         DefaultVenmireAddress, MakerSiteAddress()}));
+        QCOMPARE(p.browsed,
+                 (QStringList{"https://palv.example/x", DefaultOrletAddress, DefaultVenmireAddress,
+                              MakerSiteAddress()}));
         p.browsed.clear();
         p.web->UploadSucceeded("http://www.host.example", "/save/Club.tkv");
         p.click(p.web->imgYourPage);
@@ -301,19 +308,28 @@ private slots:
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("document");
         QTest::addColumn<QString>("address");
-        QTest::newRow("blanks in the name") << "http://h.example/u" << "/s/My Page.tkv"
+        QTest::newRow("blanks in the name") << "http://h.example/u"
+                                            << "/s/My Page.tkv"
                                             << "http://h.example/u/MyPage.html";
-        QTest::newRow("slash at the URL's end") << "http://h.example/u/" << "/s/a.tkv"
+        QTest::newRow("slash at the URL's end") << "http://h.example/u/"
+                                                << "/s/a.tkv"
                                                 << "http://h.example/u/a.html";
-        QTest::newRow("only the last extension") << "http://h.example" << "/s/my.site.tkv"
+        QTest::newRow("only the last extension") << "http://h.example"
+                                                 << "/s/my.site.tkv"
                                                  << "http://h.example/my.site.html";
         // No extension: the dots of the host stay.
-        QTest::newRow("no extension") << "http://h.example" << "/s/Page"
+        QTest::newRow("no extension") << "http://h.example"
+                                      << "/s/Page"
                                       << "http://h.example/Page.html";
-        QTest::newRow("blanks in the URL") << " http://h.example/my site " << "C:\\s\\x.tkv"
+        QTest::newRow("blanks in the URL") << " http://h.example/my site "
+                                           << "C:\\s\\x.tkv"
                                            << "http://h.example/mysite/x.html";
-        QTest::newRow("no URL") << "" << "/s/a.tkv" << "";
-        QTest::newRow("no document") << "http://h.example" << "" << "";
+        QTest::newRow("no URL") << ""
+                                << "/s/a.tkv"
+                                << "";
+        QTest::newRow("no document") << "http://h.example"
+                                     << ""
+                                     << "";
     }
 
     void userPageAddress()
@@ -350,13 +366,15 @@ private slots:
     {
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("written");
-        QTest::newRow("plain") << "http://www.quorvin.example" << "http://www.quorvin.example";
+        QTest::newRow("plain") << "http://www.quorvin.example"
+                               << "http://www.quorvin.example";
         QTest::newRow("query") << "http://p.example/r?comefrom=quorvin&a=1"
                                << "http://p.example/r?comefrom=quorvin&amp;a=1";
         // A quote or bracket cannot end the attribute or the tag.
         QTest::newRow("quote and brackets") << "http://a.example/x\"><script>"
                                             << "http://a.example/x%22%3E%3Cscript%3E";
-        QTest::newRow("blank") << "http://a.example/my page" << "http://a.example/my%20page";
+        QTest::newRow("blank") << "http://a.example/my page"
+                               << "http://a.example/my%20page";
     }
 
     void redirectPage()

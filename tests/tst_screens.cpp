@@ -178,8 +178,8 @@ private slots:
         const QString caption = w->windowTitle();
         const auto files = [] {
             const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot;
-            return QDir(NativePath(JoinPath(AppDir, "save"))).entryList(all)
-                   + QStringList{"|"} + QDir(NativePath(HtmlDir)).entryList(all);
+            return QDir(NativePath(JoinPath(AppDir, "save"))).entryList(all) + QStringList{"|"}
+            + QDir(NativePath(HtmlDir)).entryList(all);
         };
         const QStringList before = files();
         TestEnv::MessageAnswers answers({QMessageBox::Ok});  // "Before continuing ..."
@@ -228,7 +228,7 @@ private slots:
     void handEditsKeptUnlessAgreed_data()
     {
         QTest::addColumn<int>("from");
-        QTest::addColumn<int>("x");  // toolbar click
+        QTest::addColumn<int>("x");       // toolbar click
         QTest::addColumn<int>("answer");  // 0: no question expected
         QTest::addColumn<int>("expected");
         QTest::addColumn<bool>("kept");
@@ -435,8 +435,12 @@ private slots:
         QTest::addColumn<QString>("command");   // "open": File > Open; "dblclick": the list
         QTest::addColumn<QString>("document");  // the open document afterwards ("" untitled)
         QTest::addColumn<int>("messages");
-        QTest::newRow("File > Open of another page") << "listed" << "open" << "chosen.tkv" << 0;
-        QTest::newRow("double-click on a damaged page") << "broken" << "dblclick" << "" << 1;
+        QTest::newRow("File > Open of another page") << "listed"
+                                                     << "open"
+                                                     << "chosen.tkv" << 0;
+        QTest::newRow("double-click on a damaged page") << "broken"
+                                                        << "dblclick"
+                                                        << "" << 1;
     }
     void openingWithListSelection()
     {
@@ -516,7 +520,9 @@ private slots:
             if (!QFile::exists(file) || !svg.isValid())
                 bad << name + " missing";
             else if (svg.defaultSize() != size)
-                bad << QString("%1 is %2 x %3").arg(name).arg(svg.defaultSize().width())
+                bad << QString("%1 is %2 x %3")
+                           .arg(name)
+                           .arg(svg.defaultSize().width())
                            .arg(svg.defaultSize().height());
         };
         for (const auto &row : TfrmMain::SkinPictures())
@@ -552,10 +558,12 @@ private slots:
                 QRect room = label->contentsRect();
                 const int margin = label->margin() + qMax(0, label->indent());
                 room.adjust(margin, margin, -margin, -margin);
-                const int flags = int(label->alignment())
-                                  | (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
-                const QRect need = QFontMetrics(label->font()).boundingRect(
-                    QRect(room.topLeft(), QSize(room.width(), 100000)), flags, label->text());
+                const int flags =
+                    int(label->alignment()) | (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
+                const QRect need =
+                    QFontMetrics(label->font())
+                        .boundingRect(QRect(room.topLeft(), QSize(room.width(), 100000)), flags,
+                                      label->text());
                 if (need.width() > room.width() || need.height() > room.height())
                     bad << QString("%1 (%2 x %3 in %4 x %5)")
                                .arg(row.Control)

@@ -343,11 +343,21 @@ private slots:
         QTest::addColumn<bool>("getPro");
         QTest::addColumn<int>("joyForms");
 
-        QTest::newRow("first upload") << "-" << "-" << "1" << false << 1;
-        QTest::newRow("second upload shows the button") << "Yes" << "1" << "2" << true << 1;
-        QTest::newRow("later uploads write nothing") << "-" << "2" << "2" << true << 1;
-        QTest::newRow("success form switched off") << "No" << "0" << "1" << false << 0;
-        QTest::newRow("damaged count") << "-" << "many" << "many" << false << 1;
+        QTest::newRow("first upload") << "-"
+                                      << "-"
+                                      << "1" << false << 1;
+        QTest::newRow("second upload shows the button") << "Yes"
+                                                        << "1"
+                                                        << "2" << true << 1;
+        QTest::newRow("later uploads write nothing") << "-"
+                                                     << "2"
+                                                     << "2" << true << 1;
+        QTest::newRow("success form switched off") << "No"
+                                                   << "0"
+                                                   << "1" << false << 0;
+        QTest::newRow("damaged count") << "-"
+                                       << "many"
+                                       << "many" << false << 1;
     }
 
     // A page opened from the command line goes to the real FTP server: the Send step, a click
@@ -406,7 +416,8 @@ private slots:
         // The user's page is under the magnifier.
         QVERIFY(send().Web->Uploaded);
         QCOMPARE(send().Web->PartnerIndex, YourPageIndex);
-        QCOMPARE(send().Web->YourPageAddress, QString("http://www.site.test/~webuser/SentPage.html"));
+        QCOMPARE(send().Web->YourPageAddress,
+                 QString("http://www.site.test/~webuser/SentPage.html"));
         QVERIFY(send().Web->imgYourPage->isVisible());
         QCOMPARE(ReadSetting("General", "ProPrompt"), proAfter);
         QCOMPARE(w->ui.sbGetPro->isVisible(), getPro);

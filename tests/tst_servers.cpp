@@ -266,14 +266,18 @@ private slots:
         QTest::addColumn<QString>("expectPassword");
         QTest::addColumn<int>("expectFlat");
 
-        QTest::newRow("password in the clear") << "plain" << "0" << true << "plain" << 0;
-        QTest::newRow("empty password") << "" << "1" << true << "" << 1;
+        QTest::newRow("password in the clear") << "plain"
+                                               << "0" << true << "plain" << 0;
+        QTest::newRow("empty password") << ""
+                                        << "1" << true << "" << 1;
         QTest::newRow("scrambled password")
             << CodePassword("hello", "ENC") << "-" << true << "hello" << 0;
         QTest::newRow("scrambled one character")
             << CodePassword("q", "ENC") << "7" << true << "q" << 1;
-        QTest::newRow("damaged password") << "12,ab,7" << "0" << false << "" << 0;
-        QTest::newRow("FlatDir not a number") << "plain" << "yes" << false << "" << 0;
+        QTest::newRow("damaged password") << "12,ab,7"
+                                          << "0" << false << "" << 0;
+        QTest::newRow("FlatDir not a number") << "plain"
+                                              << "yes" << false << "" << 0;
     }
 
     void storedValues()
@@ -411,14 +415,17 @@ private slots:
         QDir(NativePath(JoinPath(AppDir, "servers"))).removeRecursively();
         writeIsp("a.inf", "[Server Details]\r\nName=One\r\nAddress=one.test\r\n");
         QVERIFY(QDir().mkpath(NativePath(JoinPath(AppDir, "servers\\b.inf"))));
-        writeIsp("c.inf",
-                 "[Server Options]\r\nCreateDir=1\r\nLogin=0\r\n[Server Details]\r\nName=GeoCities\r\n"
-                 "Address=ftp.geo.test\r\nDirectory=\r\n"
-                 "URL=http://www.geo.test/%neighbourhood%/%geonumber%/\r\n");
+        writeIsp(
+            "c.inf",
+            "[Server Options]\r\nCreateDir=1\r\nLogin=0\r\n[Server Details]\r\nName=GeoCities\r\n"
+            "Address=ftp.geo.test\r\nDirectory=\r\n"
+            "URL=http://www.geo.test/%neighbourhood%/%geonumber%/\r\n");
         writeIsp("d.inf", "[server details]\r\n name = One \r\nDirectory=\"www\"\r\n");
         writeIsp("e.inf", "[Server Options]\r\nCreateDir=1\r\n");  // no name: not offered
         writeIsp("f.txt", "[Server Details]\r\nName=Not a preset\r\n");
-        writeIsp("g.INF", "[Server Options]\r\nLogin=x\r\nCreateDir=\r\n[Server Details]\r\nName=Caf\xe9\r\n");
+        writeIsp(
+            "g.INF",
+            "[Server Options]\r\nLogin=x\r\nCreateDir=\r\n[Server Details]\r\nName=Caf\xe9\r\n");
 
         const QString folder = QDir::currentPath();
         LoadISPList();

@@ -27,8 +27,9 @@ namespace {
 // ExtendedB; servers of a list are joined by "|".
 QString ServerText(const tWWWServerType &s)
 {
-    return QStringList{s.Name, s.Address, s.Directory, s.UserName, s.Password, s.URL, s.ISP,
-                       QString::number(s.FlatDir), s.ExtendedA, s.ExtendedB}
+    return QStringList{s.Name,      s.Address,  s.Directory, s.UserName,
+                       s.Password,  s.URL,      s.ISP,       QString::number(s.FlatDir),
+                       s.ExtendedA, s.ExtendedB}
         .join(u',');
 }
 
@@ -64,8 +65,8 @@ TServerList ParseList(const QString &Text)
 }
 
 const QHash<QString, Ctl::Field> FieldNames = {
-    {"name", Ctl::fName},   {"address", Ctl::fAddress}, {"login", Ctl::fLogin},
-    {"password", Ctl::fPassword}, {"dir", Ctl::fDirectory}, {"url", Ctl::fURL},
+    {"name", Ctl::fName},         {"address", Ctl::fAddress}, {"login", Ctl::fLogin},
+    {"password", Ctl::fPassword}, {"dir", Ctl::fDirectory},   {"url", Ctl::fURL},
 };
 const QStringList PageNames = {"action", "isp", "details", "advanced", "list"};
 
@@ -138,8 +139,9 @@ private:
     {
         Ctl &c = *ctl;
         if (Cmd == "action") {
-            c.ChooseAction(Arg == "add" ? Ctl::Action::Add
-                           : Arg == "modify" ? Ctl::Action::Modify : Ctl::Action::Delete);
+            c.ChooseAction(Arg == "add"          ? Ctl::Action::Add
+                               : Arg == "modify" ? Ctl::Action::Modify
+                                                 : Ctl::Action::Delete);
         } else if (Cmd == "next") {
             c.Next();
         } else if (Cmd == "back") {
@@ -149,8 +151,9 @@ private:
         } else if (Cmd == "finish") {
             outcome = c.Finish() == Ctl::Outcome::Close ? "close" : "stay";
         } else if (Cmd == "answer") {
-            answers << (Arg == "yes" ? Ctl::SaveAnswer::Yes
-                        : Arg == "no" ? Ctl::SaveAnswer::No : Ctl::SaveAnswer::Cancel);
+            answers << (Arg == "yes"      ? Ctl::SaveAnswer::Yes
+                            : Arg == "no" ? Ctl::SaveAnswer::No
+                                          : Ctl::SaveAnswer::Cancel);
         } else if (Cmd == "storefail") {
             failStore = Arg != "off";
         } else if (Cmd == "isp") {
@@ -213,14 +216,12 @@ private:
         if (what == "loginenabled")
             return Expect(what, flag(c.LoginEnabled()), want);
         if (what == "advancedenabled")
-            return Expect(what, flag(c.AdvancedGroupEnabled() && c.AdvancedFieldsEnabled()),
-                          want);
+            return Expect(what, flag(c.AdvancedGroupEnabled() && c.AdvancedFieldsEnabled()), want);
         if (what == "labels")
             return Expect(what,
                           QStringList{QString::number(c.LoginLabel()),
                                       QString::number(c.PasswordLabel()),
-                                      QString::number(c.DirLabel()),
-                                      QString::number(c.URLLabel())}
+                                      QString::number(c.DirLabel()), QString::number(c.URLLabel())}
                               .join(u','),
                           want);
         if (what == "buttons") {
@@ -275,7 +276,8 @@ void UseFixturePresets()
     LoadISPList();
 }
 
-const QString Home = "Home,ftp.home.example,public_html,hugo,secret,http://ftp.home.example/~hugo/,,0,,";
+const QString Home =
+    "Home,ftp.home.example,public_html,hugo,secret,http://ftp.home.example/~hugo/,,0,,";
 const QString Open =
     "Open,ftp.openhost.example,www,bob,pw,http://bob.openhost.example/~bob/,OpenHost,0,,";
 const QString Geo = "Geo,ftp.geocities.example,members,mem,gpw,"
@@ -380,73 +382,85 @@ void TestServerWizard::scripts_data()
     const QString both = Home + "|" + Open;
 
     QTest::newRow("pages of the add road")
-        << "" << "expect buttons=0100; expect page=action; next; expect page=isp;"
-                 "expect buttons=1111; back; expect page=action; expect buttons=0100;"
-                 "next; next; expect page=details; expect buttons=1011; advanced;"
-                 "expect page=details"
+        << ""
+        << "expect buttons=0100; expect page=action; next; expect page=isp;"
+           "expect buttons=1111; back; expect page=action; expect buttons=0100;"
+           "next; next; expect page=details; expect buttons=1011; advanced;"
+           "expect page=details"
         << "=" << 0 << 0 << "620";
     QTest::newRow("cancel after changes leaves the list")
         << both << "action modify; next; pick 1; next; next; type login=zz; type name=New"
         << "=" << 0 << 0 << "";
     QTest::newRow("finish after only choosing entries asks nothing")
-        << both << "action delete; next; expect buttons=1011; pick 0; pick 1; finish;"
-                   "expect changed=0"
+        << both
+        << "action delete; next; expect buttons=1011; pick 0; pick 1; finish;"
+           "expect changed=0"
         << "=" << 0 << 0 << "";
 
     QTest::newRow("common server without the advanced page")
-        << Home << "next; next; type name=Work; type address=ftp.work.example; type login=u;"
-                   "type password=p; answer yes; finish"
-        << Home + "|Work,ftp.work.example,public_html,u,p,http://ftp.work.example/~u/,,0,,"
-        << 1 << 1 << "";
+        << Home
+        << "next; next; type name=Work; type address=ftp.work.example; type login=u;"
+           "type password=p; answer yes; finish"
+        << Home + "|Work,ftp.work.example,public_html,u,p,http://ftp.work.example/~u/,,0,," << 1
+        << 1 << "";
     QTest::newRow("common server on the advanced page")
-        << "" << "next; next; type name=Work; type address=ftp.work.example; type login=u;"
-                 "advanced; expect page=advanced; expect url=http://ftp.work.example/~u/;"
-                 "expect dir=public_html; type url=http://www.work.example/; type dir=htdocs;"
-                 "flat 1; answer yes; finish"
+        << ""
+        << "next; next; type name=Work; type address=ftp.work.example; type login=u;"
+           "advanced; expect page=advanced; expect url=http://ftp.work.example/~u/;"
+           "expect dir=public_html; type url=http://www.work.example/; type dir=htdocs;"
+           "flat 1; answer yes; finish"
         << "Work,ftp.work.example,htdocs,u,,http://www.work.example/,,1,," << 1 << 1 << "";
     QTest::newRow("folder of a new server after a delete is public_html")
-        << Home << "action delete; next; pick 0; delete; expect dir=public_html;"
-                   "expect list=; back; action add; next; next; type name=N; type address=a;"
-                   "type login=u; answer yes; finish"
+        << Home
+        << "action delete; next; pick 0; delete; expect dir=public_html;"
+           "expect list=; back; action add; next; next; type name=N; type address=a;"
+           "type login=u; answer yes; finish"
         << "N,a,public_html,u,,http://a/~u/,,0,," << 1 << 1 << "";
 
     QTest::newRow("preset: name, address locked, folder and site from the preset")
-        << "" << "next; isp OpenHost; next; expect name=OpenHost; expect readonly=1;"
-                 "expect address=ftp.openhost.example; expect loginenabled=1; type login=bob;"
-                 "type password=pw; answer yes; finish"
+        << ""
+        << "next; isp OpenHost; next; expect name=OpenHost; expect readonly=1;"
+           "expect address=ftp.openhost.example; expect loginenabled=1; type login=bob;"
+           "type password=pw; answer yes; finish"
         << "OpenHost,ftp.openhost.example,www,bob,pw,http://bob.openhost.example/~bob/,"
            "OpenHost,0,,"
         << 1 << 1 << "";
     QTest::newRow("preset without login: no login asked, folder rule kept")
-        << "" << "next; isp AnonHost; next; expect loginenabled=0; advanced;"
-                 "expect page=advanced; expect advancedenabled=0; expect dir=incoming;"
-                 "expect flat=1; expect url=http://anonhost.example/pages/; answer yes; finish"
+        << ""
+        << "next; isp AnonHost; next; expect loginenabled=0; advanced;"
+           "expect page=advanced; expect advancedenabled=0; expect dir=incoming;"
+           "expect flat=1; expect url=http://anonhost.example/pages/; answer yes; finish"
         << "AnonHost,ftp.anonhost.example,incoming,,,http://anonhost.example/pages/,AnonHost,1,,"
         << 1 << 1 << "";
     QTest::newRow("preset's folder rule without the advanced page")
-        << "" << "next; isp AnonHost; next; type name=Anon; answer yes; finish"
-        << "Anon,ftp.anonhost.example,incoming,,,http://anonhost.example/pages/,AnonHost,1,,"
-        << 1 << 1 << "";
+        << ""
+        << "next; isp AnonHost; next; type name=Anon; answer yes; finish"
+        << "Anon,ftp.anonhost.example,incoming,,,http://anonhost.example/pages/,AnonHost,1,," << 1
+        << 1 << "";
     QTest::newRow("advanced page refuses empty fields in turn")
-        << "" << "next; next; advanced; type name=N; advanced; type address=a; advanced;"
-                 "expect page=details; type login=u; advanced; expect page=advanced"
+        << ""
+        << "next; next; advanced; type name=N; advanced; type address=a; advanced;"
+           "expect page=details; type login=u; advanced; expect page=advanced"
         << "=" << 0 << 0 << "620,621,622";
 
     QTest::newRow("GeoCities: labels, neighbourhood and member number")
-        << "" << "next; isp GeoCities; next; expect labels=623,624,625,626; type login=mem;"
-                 "type password=gpw; advanced; expect advancedenabled=1; expect flat=1;"
-                 "type dir=SoHo/Studios; type url=2564; answer yes; finish"
+        << ""
+        << "next; isp GeoCities; next; expect labels=623,624,625,626; type login=mem;"
+           "type password=gpw; advanced; expect advancedenabled=1; expect flat=1;"
+           "type dir=SoHo/Studios; type url=2564; answer yes; finish"
         << "GeoCities,ftp.geocities.example,members,mem,gpw,"
            "http://www.geocities.example/SoHo/Studios/2564/?m=mem,GeoCities,1,SoHo/Studios,2564"
         << 1 << 1 << "";
     QTest::newRow("a preset named geocities in other letters keeps the usual labels")
-        << "" << "next; isp GEOCITIES; next; expect labels=609,608,612,613; type login=m;"
-                 "advanced; type dir=Area; type url=7; expect flat=0; answer yes; finish"
-        << "GEOCITIES,ftp.geo2.example,geo2,m,,http://geo2.example/Area/7/m,GEOCITIES,0,Area,7"
-        << 1 << 1 << "";
+        << ""
+        << "next; isp GEOCITIES; next; expect labels=609,608,612,613; type login=m;"
+           "advanced; type dir=Area; type url=7; expect flat=0; answer yes; finish"
+        << "GEOCITIES,ftp.geo2.example,geo2,m,,http://geo2.example/Area/7/m,GEOCITIES,0,Area,7" << 1
+        << 1 << "";
     QTest::newRow("GeoCities: changing only the neighbourhood is saved")
-        << Geo << "action modify; next; pick 0; next; expect isp=GeoCities; next;"
-                  "expect dir=SoHo; advanced; type dir=Area51; answer yes; finish"
+        << Geo
+        << "action modify; next; pick 0; next; expect isp=GeoCities; next;"
+           "expect dir=SoHo; advanced; type dir=Area51; answer yes; finish"
         << "Geo,ftp.geocities.example,members,mem,gpw,"
            "http://www.geocities.example/Area51/2564/?m=mem,GeoCities,1,Area51,2564"
         << 1 << 1 << "";
@@ -455,79 +469,94 @@ void TestServerWizard::scripts_data()
         << "=" << 0 << 0 << "";
 
     QTest::newRow("modify: edits go into the chosen server")
-        << both << "action modify; next; expect buttons=1110; pick 0; next; expect isp=Common;"
-                   "next; expect name=Home; type password=new; expect url=http://ftp.home.example/~hugo/;"
-                   "answer yes; finish"
-        << Home.section(',', 0, 3) + ",new," + Home.section(',', 5) + "|" + Open << 1 << 1
-        << "";
+        << both
+        << "action modify; next; expect buttons=1110; pick 0; next; expect isp=Common;"
+           "next; expect name=Home; type password=new; expect url=http://ftp.home.example/~hugo/;"
+           "answer yes; finish"
+        << Home.section(',', 0, 3) + ",new," + Home.section(',', 5) + "|" + Open << 1 << 1 << "";
     QTest::newRow("modify: the shown site address is the stored one")
         << Home + "|Other,ftp.o.example,,x,,http://www.o.example/,,0,,"
-        << "action modify; next; pick 0; pick 1; expect url=http://www.o.example/" << "=" << 0
-        << 0 << "";
+        << "action modify; next; pick 0; pick 1; expect url=http://www.o.example/"
+        << "=" << 0 << 0 << "";
     QTest::newRow("modify: switching to Common clears the preset name")
-        << Open << "action modify; next; pick 0; next; expect isp=OpenHost; isp Common; next;"
-                   "expect readonly=0; back; back; expect page=list; pick 0; next;"
-                   "expect isp=Common; next; answer yes; finish"
-        << "Open,ftp.openhost.example,www,bob,pw,http://bob.openhost.example/~bob/,,0,,"
-        << 1 << 1 << "";
+        << Open
+        << "action modify; next; pick 0; next; expect isp=OpenHost; isp Common; next;"
+           "expect readonly=0; back; back; expect page=list; pick 0; next;"
+           "expect isp=Common; next; answer yes; finish"
+        << "Open,ftp.openhost.example,www,bob,pw,http://bob.openhost.example/~bob/,,0,," << 1 << 1
+        << "";
     QTest::newRow("modify: Next without a chosen server is refused")
-        << both << "action modify; next; next; expect page=list" << "=" << 0 << 0 << "7303";
+        << both << "action modify; next; next; expect page=list"
+        << "=" << 0 << 0 << "7303";
     QTest::newRow("modify, back, add: the chosen server keeps its values")
-        << both << "action modify; next; pick 0; back; action add; next; expect name=;"
-                   "next; type name=Third; type address=t; type login=u; answer yes; finish"
+        << both
+        << "action modify; next; pick 0; back; action add; next; expect name=;"
+           "next; type name=Third; type address=t; type login=u; answer yes; finish"
         << both + "|Third,t,public_html,u,,http://t/~u/,,0,," << 1 << 1 << "";
 
     QTest::newRow("up on the first and down on the last do nothing")
-        << both << "action delete; next; pick 0; up; expect row=0; pick 1; down; expect row=1;"
-                   "expect changed=0; finish"
+        << both
+        << "action delete; next; pick 0; up; expect row=0; pick 1; down; expect row=1;"
+           "expect changed=0; finish"
         << "=" << 0 << 0 << "";
     QTest::newRow("a move keeps the moved record chosen, duplicates included")
         << "Same,first|Other,o|Same,second"
         << "action delete; next; pick 2; up; expect list=Same|Same|Other; expect row=1;"
-           "up; expect row=0; expect working=" + ListText(ParseList("Same,second|Same,first|Other,o"))
-           + "; pick 1; delete; expect list=Same|Other; expect dir=public_html; expect name=;"
-             "expect working=" + ListText(ParseList("Same,second|Other,o"))
+           "up; expect row=0; expect working="
+            + ListText(ParseList("Same,second|Same,first|Other,o"))
+            + "; pick 1; delete; expect list=Same|Other; expect dir=public_html; expect name=;"
+              "expect working="
+            + ListText(ParseList("Same,second|Other,o"))
         << "=" << 0 << 0 << "";
     QTest::newRow("delete, no question until Finish")
-        << both << "action delete; next; pick 0; delete; expect list=Open; expect row=-1;"
-                   "delete; expect list=Open; answer yes; finish"
+        << both
+        << "action delete; next; pick 0; delete; expect list=Open; expect row=-1;"
+           "delete; expect list=Open; answer yes; finish"
         << Open << 1 << 1 << "";
     QTest::newRow("double click in the delete action opens the ISP page; Back stays")
-        << both << "action delete; next; pick 1; open; expect page=isp; expect isp=OpenHost;"
-                   "back; expect page=isp; expect buttons=1100"
+        << both
+        << "action delete; next; pick 1; open; expect page=isp; expect isp=OpenHost;"
+           "back; expect page=isp; expect buttons=1100"
         << "=" << 0 << 0 << "";
 
     QTest::newRow("Finish, Cancel at the question, Finish, Yes: added once")
-        << Home << "next; next; type name=Work; type address=w; type login=u; answer cancel;"
-                   "finish; expect page=details; answer yes; finish"
+        << Home
+        << "next; next; type name=Work; type address=w; type login=u; answer cancel;"
+           "finish; expect page=details; answer yes; finish"
         << Home + "|Work,w,public_html,u,,http://w/~u/,,0,," << 2 << 1 << "";
     QTest::newRow("a server added while open is listed")
-        << Home << "next; next; type name=Work; type address=w; type login=u; answer cancel;"
-                   "finish; back; back; back; action modify; next; expect list=Home|Work"
+        << Home
+        << "next; next; type name=Work; type address=w; type login=u; answer cancel;"
+           "finish; back; back; back; action modify; next; expect list=Home|Work"
         << "=" << 1 << 0 << "";
     QTest::newRow("Finish refuses an empty description")
-        << "" << "next; next; type address=a; type login=u; finish; expect outcome=stay;"
-                 "expect page=details; type name=Fine; answer yes; finish"
+        << ""
+        << "next; next; type address=a; type login=u; finish; expect outcome=stay;"
+           "expect page=details; type name=Fine; answer yes; finish"
         << "Fine,a,public_html,u,,http://a/~u/,,0,," << 1 << 1 << "620";
     QTest::newRow("Finish refuses a description taken, ignoring case")
-        << Home << "next; next; type name=HOME; type address=a; type login=u; advanced;"
-                   "finish; expect page=details; type name=Home 2; answer yes; finish"
+        << Home
+        << "next; next; type name=HOME; type address=a; type login=u; advanced;"
+           "finish; expect page=details; type name=Home 2; answer yes; finish"
         << Home + "|Home 2,a,public_html,u,,http://a/~u/,,0,," << 1 << 1 << "7300";
     QTest::newRow("Finish refuses \\, / and control characters")
-        << "" << "next; next; type name=a/b; type address=a; type login=u; finish;"
-                 "type name=a\\b; finish; type name=a\\tb; finish; type name=ab; answer no;"
-                 "finish"
+        << ""
+        << "next; next; type name=a/b; type address=a; type login=u; finish;"
+           "type name=a\\b; finish; type name=a\\tb; finish; type name=ab; answer no;"
+           "finish"
         << "=" << 1 << 0 << "7301,7301,7301";
     QTest::newRow("Finish shows another server whose description was emptied")
-        << both << "action modify; next; pick 0; next; next; type name=; back; back;"
-                   "expect list=Open; pick 0; next; next; type login=x; finish;"
-                   "expect outcome=stay; expect page=details; expect edited=," + Home.section(',', 1)
-                   + "; type name=Home; answer yes; finish"
+        << both
+        << "action modify; next; pick 0; next; next; type name=; back; back;"
+           "expect list=Open; pick 0; next; next; type login=x; finish;"
+           "expect outcome=stay; expect page=details; expect edited=,"
+            + Home.section(',', 1) + "; type name=Home; answer yes; finish"
         << Home + "|Open,ftp.openhost.example,www,x,pw,http://x.openhost.example/~x/,OpenHost,0,,"
         << 1 << 1 << "620";
     QTest::newRow("a failed store is reported and keeps the edits")
-        << Home << "action delete; next; pick 0; delete; storefail; answer yes; finish;"
-                   "expect changed=1; expect list=; storefail off; answer yes; finish"
+        << Home
+        << "action delete; next; pick 0; delete; storefail; answer yes; finish;"
+           "expect changed=1; expect list=; storefail off; answer yes; finish"
         << "" << 2 << 1 << "7302";
 }
 
@@ -561,7 +590,8 @@ void TestServerWizard::openingCopiesTheList()
     QCOMPARE(c.WizardServers().size(), size_t(2));
     QVERIFY(c.WizardServers()[0].get() != run.target[0].get());
     QCOMPARE(ListText(c.WizardServers()), ListText(run.target));
-    QCOMPARE(c.ISPNames(), QStringList({"Common", "OpenHost", "AnonHost", "GeoCities", "GEOCITIES"}));
+    QCOMPARE(c.ISPNames(),
+             QStringList({"Common", "OpenHost", "AnonHost", "GeoCities", "GEOCITIES"}));
     QCOMPARE(c.ListEntries(), QStringList({"Home", "Open"}));
     QCOMPARE(c.CurrentPage(), Ctl::Page::Action);
     QVERIFY(!c.ServersChanged());
@@ -590,9 +620,9 @@ void TestServerWizard::formLayoutAndKeys()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(w->ui.PageControl1->currentWidget(), w->ui.tab2);
     QCOMPARE(QApplication::focusWidget(), w->ui.txtName);
-    const QWidget *order[] = {w->ui.txtAddress, w->ui.txtLogin, w->ui.txtPassword,
-                              w->ui.butAdvanced, w->ui.butHelp, w->ui.BackButt,
-                              w->ui.FinishButt, w->ui.CancelButt};
+    const QWidget *order[] = {w->ui.txtAddress,  w->ui.txtLogin,  w->ui.txtPassword,
+                              w->ui.butAdvanced, w->ui.butHelp,   w->ui.BackButt,
+                              w->ui.FinishButt,  w->ui.CancelButt};
     for (const QWidget *next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next);
@@ -609,12 +639,14 @@ void TestServerWizard::tabOrder_data()
 {
     QTest::addColumn<QString>("road");   // clicks that lead to the page
     QTest::addColumn<QString>("chain");  // the controls Tab reaches, from the first one
-    QTest::newRow("ISP page") << "next" << "cmbServerType butHelp BackButt FinishButt NextButt CancelButt";
+    QTest::newRow("ISP page") << "next"
+                              << "cmbServerType butHelp BackButt FinishButt NextButt CancelButt";
     QTest::newRow("advanced page")
         << "next next fill advanced"
         << "txtDirectory txtURL chkDir butHelp BackButt FinishButt CancelButt";
     QTest::newRow("list page")
-        << "delete next" << "lstServers spbUp spbDown butDelete butHelp BackButt FinishButt CancelButt";
+        << "delete next"
+        << "lstServers spbUp spbDown butDelete butHelp BackButt FinishButt CancelButt";
 }
 
 // Each page's controls in reading order, then the buttons below.
@@ -654,7 +686,7 @@ void TestServerWizard::addWithTheKeyboard()
     StoreServers(Home);
     auto w = ShownWizard();
     QVERIFY(w);
-    QTest::keyClick(w.get(), Qt::Key_Return);                  // add: Next
+    QTest::keyClick(w.get(), Qt::Key_Return);                      // add: Next
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // "Common": Next
     QTest::keyClicks(QApplication::focusWidget(), "Test server");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -669,8 +701,9 @@ void TestServerWizard::addWithTheKeyboard()
     QVERIFY(!w->isVisible());
 
     QCOMPARE(ListText(ServerList),
-             Home + "|Test server,127.0.0.1:2121,public_html,tester,pa55word,"
-                    "http://127.0.0.1:2121/~tester/,,0,,");
+             Home
+                 + "|Test server,127.0.0.1:2121,public_html,tester,pa55word,"
+                   "http://127.0.0.1:2121/~tester/,,0,,");
     QVERIFY(GetServerNames().contains("Test server"));
     // With a keyring, no password is in the settings file, in the clear or scrambled.
     if (m_keyring) {
@@ -683,8 +716,9 @@ void TestServerWizard::addWithTheKeyboard()
     QVERIFY(LoadServerList().Ok());
     UseFixturePresets();
     QCOMPARE(ListText(ServerList),
-             Home + "|Test server,127.0.0.1:2121,public_html,tester,pa55word,"
-                    "http://127.0.0.1:2121/~tester/,,0,,");
+             Home
+                 + "|Test server,127.0.0.1:2121,public_html,tester,pa55word,"
+                   "http://127.0.0.1:2121/~tester/,,0,,");
 }
 
 void TestServerWizard::modifyWithClicks()
@@ -712,8 +746,9 @@ void TestServerWizard::modifyWithClicks()
     QTest::mouseClick(w->ui.FinishButt, Qt::LeftButton);
     QVERIFY(!w->isVisible());
     QCOMPARE(ListText(ServerList),
-             Home + "|Open,ftp.openhost.example,www,carol,pw,"
-                    "http://carol.openhost.example/~carol/,OpenHost,0,,");
+             Home
+                 + "|Open,ftp.openhost.example,www,carol,pw,"
+                   "http://carol.openhost.example/~carol/,OpenHost,0,,");
     QVERIFY(LoadServerList().Ok());
     QCOMPARE(ServerList[1]->UserName, QString("carol"));
 }

@@ -45,11 +45,11 @@ qint32 ColourValue(const QColor &C) { return C.red() | (C.green() << 8) | (C.blu
 }  // namespace
 
 // A helper's failed check ends the session there.
-#define STEP(call)                                                                           \
-    do {                                                                                     \
-        call;                                                                                \
-        if (QTest::currentTestFailed())                                                      \
-            return;                                                                          \
+#define STEP(call)                                                                                 \
+    do {                                                                                           \
+        call;                                                                                      \
+        if (QTest::currentTestFailed())                                                            \
+            return;                                                                                \
     } while (false)
 
 class TestSession : public QObject {
@@ -63,10 +63,7 @@ class TestSession : public QObject {
     QWindow *win() const { return w->windowHandle(); }
     QPoint at(QWidget *W, QPoint P) const { return W->mapTo(w, P); }
     // A click where the pointer is over W at P; whatever lies on top there gets it.
-    void click(QWidget *W, QPoint P)
-    {
-        QTest::mouseClick(win(), Qt::LeftButton, {}, at(W, P));
-    }
+    void click(QWidget *W, QPoint P) { QTest::mouseClick(win(), Qt::LeftButton, {}, at(W, P)); }
     void click(QWidget *W) { click(W, W->rect().center()); }
 
     // A toolbar step: the click lands on the toolbar picture itself, not on the highlight or
@@ -182,8 +179,7 @@ private slots:
     // A template becomes the user's own page, is saved and comes back whole.
     void templateToSavedPageAndBack()
     {
-        TDocumentContent shipped =
-            DecodeDocument(TestEnv::readFile(Templates() + "/About Me.tkt"));
+        TDocumentContent shipped = DecodeDocument(TestEnv::readFile(Templates() + "/About Me.tkt"));
         QCOMPARE(shipped.status, TDocumentContent::Loaded);
         QVERIFY(shipped.Chunks.size() > 3);
         QCOMPARE(shipped.Chunks[0]->Kind, KindHeading);
@@ -258,7 +254,8 @@ private slots:
         }
         const QString body = "<BODY BGCOLOR=\"#FFE040\" TEXT=\"#202020\" LINK=\"#0000C0\" "
                              "ALINK=\"#C00000\" VLINK=\"#600060\">";
-        QVERIFY2(w->Preview->MemoText().contains(body), qPrintable(w->Preview->MemoText().left(600)));
+        QVERIFY2(w->Preview->MemoText().contains(body),
+                 qPrintable(w->Preview->MemoText().left(600)));
         const QImage styled = renderViewer();
         const double styledMargin = TestEnv::colourShare(styled, margin(), SunBg, 12);
         QVERIFY2(styledMargin > 0.95, qPrintable(QString::number(styledMargin)));
@@ -311,8 +308,8 @@ private slots:
         QVERIFY(page.contains(body.toLatin1() + "\r\n"));
         QVERIFY(page.contains("All About Kim"));
         QVERIFY(page.contains("I keep bees.<BR>\r\nCome and see them."));
-        QVERIFY(page.contains(
-            "<IMG SRC=\"graphics/bees.jpg\" HEIGHT=32 WIDTH=48 ALT=\"My bees\">"));
+        QVERIFY(
+            page.contains("<IMG SRC=\"graphics/bees.jpg\" HEIGHT=32 WIDTH=48 ALT=\"My bees\">"));
         QCOMPARE(QString::fromLatin1(page), w->Preview->MemoText());
 
         // --- File > New: an empty untitled page, no question (nothing changed since).

@@ -236,13 +236,20 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("plain") << "General" << "General";
-        QTest::newRow("blank") << "Tarvik Velmora" << "Tarvik Velmora";
-        QTest::newRow("slash") << "a/b" << "a%2Fb";
-        QTest::newRow("backslash") << "a\\b" << "a%5Cb";
-        QTest::newRow("percent") << "100%" << "100%25";
-        QTest::newRow("at") << "@key" << "%40key";
-        QTest::newRow("empty") << "" << "%";
+        QTest::newRow("plain") << "General"
+                               << "General";
+        QTest::newRow("blank") << "Tarvik Velmora"
+                               << "Tarvik Velmora";
+        QTest::newRow("slash") << "a/b"
+                               << "a%2Fb";
+        QTest::newRow("backslash") << "a\\b"
+                                   << "a%5Cb";
+        QTest::newRow("percent") << "100%"
+                                 << "100%25";
+        QTest::newRow("at") << "@key"
+                            << "%40key";
+        QTest::newRow("empty") << ""
+                               << "%";
     }
     void escaping()
     {

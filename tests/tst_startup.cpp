@@ -43,7 +43,7 @@ class TestStartup : public QObject {
     static QString settingsFile()
     {
         return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-               + "/Quorvin/Tarvik Velmora.conf";
+            + "/Quorvin/Tarvik Velmora.conf";
     }
 
 private slots:
@@ -68,10 +68,14 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("after");
         QTest::addColumn<bool>("checked");
-        QTest::newRow("No stays") << "No" << "No" << false;
-        QTest::newRow("Yes") << "Yes" << "Yes" << true;
-        QTest::newRow("lower-case no is rewritten") << "no" << "Yes" << true;
-        QTest::newRow("anything else") << "Maybe" << "Yes" << true;
+        QTest::newRow("No stays") << "No"
+                                  << "No" << false;
+        QTest::newRow("Yes") << "Yes"
+                             << "Yes" << true;
+        QTest::newRow("lower-case no is rewritten") << "no"
+                                                    << "Yes" << true;
+        QTest::newRow("anything else") << "Maybe"
+                                       << "Yes" << true;
     }
     void playSoundsSetting()
     {
@@ -245,8 +249,8 @@ private slots:
         ChunkList.back()->Para->Text = "kept";
         w.LoadChunk(0, false);
         Modified = true;
-        const QString target = folder.startsWith("HTMLFiles") ? NativePath(JoinPath(AppDir, "save"))
-                                                              : blocked;
+        const QString target =
+            folder.startsWith("HTMLFiles") ? NativePath(JoinPath(AppDir, "save")) : blocked;
         for (int i = 0; i < 8; ++i)
             answers.push(QMessageBox::Ok);
         TestEnv::answerSaveInfo();
@@ -358,7 +362,8 @@ private slots:
         QTest::newRow("template") << "template/start.tkt" << 3 << 0 << 3 << 0 << 1 << false;
         QTest::newRow("missing file") << "save/missing.tkv" << -1 << 0 << 0 << 0 << 1 << false;
         QTest::newRow("damaged page") << "save/start.tkv" << 3 << 70 << 0 << 7100 << 1 << false;
-        QTest::newRow("page read in part") << "save/start.tkv" << 3 << 40 << 2 << 7101 << 1 << false;
+        QTest::newRow("page read in part")
+            << "save/start.tkv" << 3 << 40 << 2 << 7101 << 1 << false;
     }
     void startDocument()
     {

@@ -11,10 +11,9 @@ class TestStrings : public QObject {
 private slots:
     void everyNumberPresent()
     {
-        const QList<QPair<int, int>> ranges = {{0, 35},      {100, 104},   {200, 212},
-                                               {500, 525},   {600, 629},   {699, 702},
-                                               {1000, 1004}, {1100, 1103}, {1200, 1202},
-                                               {5000, 5085}};
+        const QList<QPair<int, int>> ranges = {
+            {0, 35},    {100, 104},   {200, 212},   {500, 525},   {600, 629},
+            {699, 702}, {1000, 1004}, {1100, 1103}, {1200, 1202}, {5000, 5085}};
         QStringList missing;
         for (const auto &r : ranges)
             for (int n = r.first; n <= r.second; ++n)
@@ -52,7 +51,8 @@ private slots:
                "that you ''Logon'' to when you are surfing. Apart from this, there is nothing all "
                "that special about a Server. ";
         QTest::newRow("server address example")
-            << 606 << "Enter the Server address. Usually this address is of the form:   ftp.example.net";
+            << 606
+            << "Enter the Server address. Usually this address is of the form:   ftp.example.net";
         QTest::newRow("quotes inside 614")
             << 614
             << "To edit a server in the list below, select  the server and then click the Next "
@@ -102,7 +102,8 @@ private slots:
         QTest::newRow("no trailing blank 5080")
             << 5080 << "Are you sure you want to delete the Tarvik Velmora file";
         QTest::newRow("backslash and quote 5082")
-            << 5082 << "A Web Page name cannot contain any of the following characters : \\/:*?\"<>|";
+            << 5082
+            << "A Web Page name cannot contain any of the following characters : \\/:*?\"<>|";
         QTest::newRow("hand-over 5084")
             << 5084
             << "Tarvik Velmora was unable to communicate with Tarvik Professional 4. Please "
@@ -117,17 +118,16 @@ private slots:
 
     void tableFormat()
     {
-        const auto table = ParseStringTable(
-            "# comment\r\n"
-            "\n"
-            "1\tline\\none\\ntwo\r\n"
-            "2\ta\\tb\\\\c\\q \n"
-            "3\t  blanks  \n"
-            "4\t\n"
-            "x\tnot a number\n"
-            "5 no tab\n"
-            "6\tfirst\n"
-            "6\tsecond");
+        const auto table = ParseStringTable("# comment\r\n"
+                                            "\n"
+                                            "1\tline\\none\\ntwo\r\n"
+                                            "2\ta\\tb\\\\c\\q \n"
+                                            "3\t  blanks  \n"
+                                            "4\t\n"
+                                            "x\tnot a number\n"
+                                            "5 no tab\n"
+                                            "6\tfirst\n"
+                                            "6\tsecond");
         QCOMPARE(table.value(1), QString("line\r\none\r\ntwo"));
         QCOMPARE(table.value(2), QString("a\tb\\c\\q "));
         QCOMPARE(table.value(3), QString("  blanks  "));

@@ -27,27 +27,39 @@ QByteArray entry(const QByteArray &name, const QByteArray &bg = {},
                  const QByteArray &colour = "clSilver")
 {
     return lenstr(name) + lenstr(bg) + lenstr(colour) + lenstr("clBlack") + lenstr("clBlue")
-           + lenstr("clRed") + lenstr("clFuchsia");
+        + lenstr("clRed") + lenstr("clFuchsia");
 }
 
 TStyleChunk style(const char *name, const char *bg, quint32 bgc, quint32 text, quint32 link,
                   quint32 alink, quint32 vlink)
 {
-    return {QString::fromLatin1(name), QString::fromLatin1(bg), qint32(bgc), qint32(text),
-            qint32(link), qint32(alink), qint32(vlink)};
+    return {QString::fromLatin1(name),
+            QString::fromLatin1(bg),
+            qint32(bgc),
+            qint32(text),
+            qint32(link),
+            qint32(alink),
+            qint32(vlink)};
 }
 
 // The Styles shipped with the program (resources/data/Styles.data is made from these).
 TStyleList ShippedStyles()
 {
     return {
-        style("Sea", "backgrnd\\sea.png", 0x00F5E6C8, 0x00800000, 0x00A06000, 0x000000FF, 0x00803060),
-        style("Parchment", "backgrnd\\parchment.png", 0x00C8E8F5, 0x00102840, 0x00003080, 0x000000FF, 0x00204060),
-        style("Forest", "backgrnd\\forest.png", 0x00204018, 0x00E0F0F0, 0x0000FFFF, 0x00FFFFFF, 0x0080E0C0),
-        style("Night Sky", "backgrnd\\night.png", 0x0030100C, 0x00FFE8E8, 0x0060D0FF, 0x00FFFFFF, 0x00FFA0C0),
-        style("Notebook", "backgrnd\\notebook.png", 0x00FFFFFF, 0x00401810, 0x00FF0000, 0x000000FF, 0x00800080),
-        style("Stone", "backgrnd\\stone.png", 0x00B0B4B4, 0x00000000, 0x00000080, 0x000000FF, 0x00800080),
-        style("Meadow", "backgrnd\\meadow.png", 0x00CEF2E2, 0x00104020, 0x00007000, 0x000000FF, 0x00006060),
+        style("Sea", "backgrnd\\sea.png", 0x00F5E6C8, 0x00800000, 0x00A06000, 0x000000FF,
+              0x00803060),
+        style("Parchment", "backgrnd\\parchment.png", 0x00C8E8F5, 0x00102840, 0x00003080,
+              0x000000FF, 0x00204060),
+        style("Forest", "backgrnd\\forest.png", 0x00204018, 0x00E0F0F0, 0x0000FFFF, 0x00FFFFFF,
+              0x0080E0C0),
+        style("Night Sky", "backgrnd\\night.png", 0x0030100C, 0x00FFE8E8, 0x0060D0FF, 0x00FFFFFF,
+              0x00FFA0C0),
+        style("Notebook", "backgrnd\\notebook.png", 0x00FFFFFF, 0x00401810, 0x00FF0000, 0x000000FF,
+              0x00800080),
+        style("Stone", "backgrnd\\stone.png", 0x00B0B4B4, 0x00000000, 0x00000080, 0x000000FF,
+              0x00800080),
+        style("Meadow", "backgrnd\\meadow.png", 0x00CEF2E2, 0x00104020, 0x00007000, 0x000000FF,
+              0x00006060),
         style("Plain White", "", 0x00FFFFFF, 0x00000000, 0x00FF0000, 0x000000FF, 0x00800080),
     };
 }
@@ -157,7 +169,8 @@ private slots:
         QCOMPARE(read.Problem, QString());
         QCOMPARE(read.Styles, list);
         // Text bytes as held, the character Windows-1252 lacks as a reference.
-        QVERIFY(EncodeStyles(list).contains(QByteArray("\xD6l & \"Wasser\" \x96 caf\xE9 &#20013;")));
+        QVERIFY(
+            EncodeStyles(list).contains(QByteArray("\xD6l & \"Wasser\" \x96 caf\xE9 &#20013;")));
     }
 
     // Texts read from a file are written back byte for byte, whatever bytes they hold.
@@ -201,10 +214,10 @@ private slots:
         QTest::newRow("cut in an entry") << int32(2) + two.left(two.size() - 3) << 1 << true;
         QTest::newRow("length past end") << int32(2) + entry("A") + int32(1000) + "B" << 1 << true;
         QTest::newRow("huge length") << int32(1) + int32(0x7FFFFFFF) << 0 << true;
-        QTest::newRow("length below -1") << int32(2) + entry("A") + int32(-5) + entry("B").mid(4)
-                                         << 1 << true;
-        QTest::newRow("bad colour") << int32(3) + entry("A") + entry("B", "", "clSky") + entry("C")
-                                    << 1 << true;
+        QTest::newRow("length below -1")
+            << int32(2) + entry("A") + int32(-5) + entry("B").mid(4) << 1 << true;
+        QTest::newRow("bad colour")
+            << int32(3) + entry("A") + entry("B", "", "clSky") + entry("C") << 1 << true;
     }
     void damaged()
     {
@@ -295,14 +308,17 @@ private slots:
             << "backgrnd\\Blue Tile.JPG" << 0x00C0C0C0u
             << "<BODY BACKGROUND=\"backgrnd/blue tile.jpg\" BGCOLOR=\"#C0C0C0\" TEXT=\"#000000\" "
                "LINK=\"#0000FF\" ALINK=\"#FF0000\" VLINK=\"#FF00FF\">\r\n";
-        QTest::newRow("no background") << "" << 0x004080FFu
+        QTest::newRow("no background")
+            << "" << 0x004080FFu
             << "<BODY BGCOLOR=\"#FF8040\" TEXT=\"#000000\" LINK=\"#0000FF\" ALINK=\"#FF0000\" "
                "VLINK=\"#FF00FF\">\r\n";
         // A system colour is written as its usual colour (button face: silver).
-        QTest::newRow("system colour") << "" << 0x8000000Fu
+        QTest::newRow("system colour")
+            << "" << 0x8000000Fu
             << "<BODY BGCOLOR=\"#C0C0C0\" TEXT=\"#000000\" LINK=\"#0000FF\" ALINK=\"#FF0000\" "
                "VLINK=\"#FF00FF\">\r\n";
-        QTest::newRow("quote in background") << "backgrnd\\a\" onload=\"x.gif" << 0x00C0C0C0u
+        QTest::newRow("quote in background")
+            << "backgrnd\\a\" onload=\"x.gif" << 0x00C0C0C0u
             << "<BODY BACKGROUND=\"backgrnd/a&quot; onload=&quot;x.gif\" BGCOLOR=\"#C0C0C0\" "
                "TEXT=\"#000000\" LINK=\"#0000FF\" ALINK=\"#FF0000\" VLINK=\"#FF00FF\">\r\n";
     }
@@ -337,8 +353,8 @@ private slots:
                 continue;
             ++pictures;
             QCOMPARE(s.Background, s.Background.toLower());
-            const QString path =
-                QStringLiteral(TV_SOURCE_DIR "/resources/data/HTMLFiles/") + NativePath(s.Background);
+            const QString path = QStringLiteral(TV_SOURCE_DIR "/resources/data/HTMLFiles/")
+                + NativePath(s.Background);
             QVERIFY2(QFileInfo(path).isFile(), qPrintable(path));
             QVERIFY2(!QImage(path).isNull(), qPrintable(path));
         }
@@ -364,14 +380,21 @@ private slots:
         QTest::addColumn<QString>("style");  // "" : entry 0
         QTest::addColumn<QString>("expected");
         const QString page = "<HTML>\r\n<BODY BGCOLOR=#FFFFFF>\r\nx";
-        QTest::newRow("entry 0") << page << "" << "<HTML>\r\n<BODY>\r\nx";
-        QTest::newRow("shipped Style") << page << "Sea" << "<HTML>\r\n{tag}\r\nx";
-        QTest::newRow("no body") << "<HTML>\r\n<P>x</P>" << "Sea" << "<HTML>\r\n<P>x</P>";
+        QTest::newRow("entry 0") << page << ""
+                                 << "<HTML>\r\n<BODY>\r\nx";
+        QTest::newRow("shipped Style") << page << "Sea"
+                                       << "<HTML>\r\n{tag}\r\nx";
+        QTest::newRow("no body") << "<HTML>\r\n<P>x</P>"
+                                 << "Sea"
+                                 << "<HTML>\r\n<P>x</P>";
         QTest::newRow("two body tags") << "<BODY TEXT=#000000>\r\n<BODY BGCOLOR=#FFFFFF>\r\nx"
-                                       << "" << "<BODY>\r\n<BODY BGCOLOR=#FFFFFF>\r\nx";
-        QTest::newRow("lower case stays") << "<html>\r\n<body bgcolor=#FFFFFF>\r\nx" << "Sea"
+                                       << ""
+                                       << "<BODY>\r\n<BODY BGCOLOR=#FFFFFF>\r\nx";
+        QTest::newRow("lower case stays") << "<html>\r\n<body bgcolor=#FFFFFF>\r\nx"
+                                          << "Sea"
                                           << "<html>\r\n<body bgcolor=#FFFFFF>\r\nx";
-        QTest::newRow("tag not closed") << "<HTML>\r\n<BODY BGCOLOR=#FFFFFF" << ""
+        QTest::newRow("tag not closed") << "<HTML>\r\n<BODY BGCOLOR=#FFFFFF"
+                                        << ""
                                         << "<HTML>\r\n<BODY BGCOLOR=#FFFFFF";
     }
     void memoBodyTag()
@@ -475,8 +498,9 @@ private slots:
         const QRect r = list->visualItemRect(list->item(2));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
         QCOMPARE(list->currentRow(), 2);
-        QCOMPARE(bodyLine(), QString("<BODY BGCOLOR=\"#C0C0C0\" TEXT=\"#000000\" LINK=\"#0000FF\" "
-                                     "ALINK=\"#FF0000\" VLINK=\"#FF00FF\">"));
+        QCOMPARE(bodyLine(),
+                 QString("<BODY BGCOLOR=\"#C0C0C0\" TEXT=\"#000000\" LINK=\"#0000FF\" "
+                         "ALINK=\"#FF0000\" VLINK=\"#FF00FF\">"));
         QVERIFY(memo->toPlainText().contains("Hello"));
         QVERIFY(Modified);
         QVERIFY(list->isEnabled());

@@ -284,32 +284,43 @@ private slots:
     void backgroundCopy_data()
     {
         QTest::addColumn<QString>("setup");
-        QTest::addColumn<QString>("pick");      // relative to the temporary folder, or "@x"
-                                                // for HTMLFiles/x
-        QTest::addColumn<QString>("stored");    // "" when the copy must fail
+        QTest::addColumn<QString>("pick");        // relative to the temporary folder, or "@x"
+                                                  // for HTMLFiles/x
+        QTest::addColumn<QString>("stored");      // "" when the copy must fail
         QTest::addColumn<QStringList>("folder");  // the background folder afterwards
         QTest::newRow("from elsewhere, lower-cased, blank kept")
-            << "" << "Pics/Blue Tile.JPG" << "backgrnd\\blue tile.jpg"
-            << QStringList{"blue tile.jpg", "sea.png"};
+            << ""
+            << "Pics/Blue Tile.JPG"
+            << "backgrnd\\blue tile.jpg" << QStringList{"blue tile.jpg", "sea.png"};
         QTest::newRow("folder missing is made")
-            << "nofolder" << "Pics/Blue Tile.JPG" << "backgrnd\\blue tile.jpg"
-            << QStringList{"blue tile.jpg"};
-        QTest::newRow("already in the folder")
-            << "" << "@backgrnd/sea.png" << "backgrnd\\sea.png" << QStringList{"sea.png"};
+            << "nofolder"
+            << "Pics/Blue Tile.JPG"
+            << "backgrnd\\blue tile.jpg" << QStringList{"blue tile.jpg"};
+        QTest::newRow("already in the folder") << ""
+                                               << "@backgrnd/sea.png"
+                                               << "backgrnd\\sea.png" << QStringList{"sea.png"};
         QTest::newRow("already there, other spelling")
-            << "" << "@graphics/../backgrnd/./sea.png" << "backgrnd\\sea.png"
-            << QStringList{"sea.png"};
+            << ""
+            << "@graphics/../backgrnd/./sea.png"
+            << "backgrnd\\sea.png" << QStringList{"sea.png"};
         QTest::newRow("in the folder in capitals: a lower-case copy")
-            << "capitals" << "@backgrnd/Wave.PNG" << "backgrnd\\wave.png"
-            << QStringList{"Wave.PNG", "sea.png", "wave.png"};
+            << "capitals"
+            << "@backgrnd/Wave.PNG"
+            << "backgrnd\\wave.png" << QStringList{"Wave.PNG", "sea.png", "wave.png"};
         QTest::newRow("same name, other picture: a name of its own")
-            << "" << "Pics/Sea.png" << "backgrnd\\sea-2.png"
-            << QStringList{"sea-2.png", "sea.png"};
+            << ""
+            << "Pics/Sea.png"
+            << "backgrnd\\sea-2.png" << QStringList{"sea-2.png", "sea.png"};
         QTest::newRow("same name, same picture: used as it is")
-            << "twin" << "Pics/Sea.png" << "backgrnd\\sea.png" << QStringList{"sea.png"};
-        QTest::newRow("folder cannot be made")
-            << "blocked" << "Pics/Blue Tile.JPG" << "" << QStringList{};
-        QTest::newRow("picture gone") << "" << "Pics/none.jpg" << "" << QStringList{"sea.png"};
+            << "twin"
+            << "Pics/Sea.png"
+            << "backgrnd\\sea.png" << QStringList{"sea.png"};
+        QTest::newRow("folder cannot be made") << "blocked"
+                                               << "Pics/Blue Tile.JPG"
+                                               << "" << QStringList{};
+        QTest::newRow("picture gone") << ""
+                                      << "Pics/none.jpg"
+                                      << "" << QStringList{"sea.png"};
     }
     void backgroundCopy()
     {
@@ -415,8 +426,8 @@ private slots:
         QVERIFY(w->SampleText().contains("BGCOLOR=\"00A000\""));
 
         const QUrl base = QUrl::fromLocalFile(NativePath(HtmlDir) + "/");
-        const QImage img = THtmlViewer::RenderHtml(w->SampleText(), base, QSize(125, 225),
-                                                   "Arial", QColor(0xC0, 0xC0, 0xC0));
+        const QImage img = THtmlViewer::RenderHtml(w->SampleText(), base, QSize(125, 225), "Arial",
+                                                   QColor(0xC0, 0xC0, 0xC0));
         QVERIFY(!img.isNull());
         const QColor ground = picture ? QColor(0, 0, 255) : QColor(0, 160, 0);
         QVERIFY(TestEnv::colourShare(img, QRect(2, 200, 120, 20), ground, 10) > 0.95);
@@ -481,19 +492,22 @@ private slots:
         QTest::addColumn<bool>("deleteShown");
         QTest::addColumn<bool>("modifyHint");
         QTest::addColumn<bool>("deleteHint");
-        QTest::newRow("opening") << "" << "tab1" << false << false << false << false << false;
-        QTest::newRow("adding") << "an" << "tab2" << true << true << false << false << false;
-        QTest::newRow("modify, choosing") << "mn" << "tab3" << true << false << false << true
-                                          << false;
-        QTest::newRow("modify, editing") << "mnsn" << "tab2" << true << true << false << false
-                                         << false;
-        QTest::newRow("delete") << "dn" << "tab3" << true << true << true << false << true;
-        QTest::newRow("back from adding") << "anb" << "tab1" << false << false << false << false
-                                          << false;
-        QTest::newRow("back from editing") << "mnsnb" << "tab3" << true << false << false << true
-                                           << false;
-        QTest::newRow("back from the list") << "dnb" << "tab1" << false << false << false
-                                            << false << false;
+        QTest::newRow("opening") << ""
+                                 << "tab1" << false << false << false << false << false;
+        QTest::newRow("adding") << "an"
+                                << "tab2" << true << true << false << false << false;
+        QTest::newRow("modify, choosing") << "mn"
+                                          << "tab3" << true << false << false << true << false;
+        QTest::newRow("modify, editing") << "mnsn"
+                                         << "tab2" << true << true << false << false << false;
+        QTest::newRow("delete") << "dn"
+                                << "tab3" << true << true << true << false << true;
+        QTest::newRow("back from adding") << "anb"
+                                          << "tab1" << false << false << false << false << false;
+        QTest::newRow("back from editing") << "mnsnb"
+                                           << "tab3" << true << false << false << true << false;
+        QTest::newRow("back from the list") << "dnb"
+                                            << "tab1" << false << false << false << false << false;
     }
     void pagesAndButtons()
     {
@@ -508,12 +522,24 @@ private slots:
         QVERIFY(w);
         for (const QChar step : steps) {
             switch (step.unicode()) {
-            case 'a': click(w->ui.radAdd); break;
-            case 'm': click(w->ui.radModify); break;
-            case 'd': click(w->ui.radDelete); break;
-            case 'n': click(w->ui.NextButt); break;
-            case 'b': click(w->ui.BackButt); break;
-            case 's': clickRow(w->ui.lstStyles, 0); break;
+            case 'a':
+                click(w->ui.radAdd);
+                break;
+            case 'm':
+                click(w->ui.radModify);
+                break;
+            case 'd':
+                click(w->ui.radDelete);
+                break;
+            case 'n':
+                click(w->ui.NextButt);
+                break;
+            case 'b':
+                click(w->ui.BackButt);
+                break;
+            case 's':
+                clickRow(w->ui.lstStyles, 0);
+                break;
             }
         }
         QCOMPARE(w->ui.PageControl1->currentWidget()->objectName(), page);
@@ -546,9 +572,8 @@ private slots:
         QVERIFY(!w->isVisible());
         QVERIFY(w->StylesWritten());
         const QByteArray expected = int32(4) + before.mid(4) + lenstr("River") + lenstr("")
-                                    + lenstr("clSilver") + lenstr("clBlack")
-                                    + lenstr("$004080FF") + lenstr("clRed")
-                                    + lenstr("clFuchsia");
+            + lenstr("clSilver") + lenstr("clBlack") + lenstr("$004080FF") + lenstr("clRed")
+            + lenstr("clFuchsia");
         QCOMPARE(TestEnv::readFile(stylesPath()), expected);
         // The wizard never changes the shared list itself.
         QCOMPARE(StyleList, fixtureStyles());
@@ -892,8 +917,7 @@ private slots:
                              "VLINK=\"#FF00FF\">";
         QVERIFY2(w->Preview->MemoText().contains(body), qPrintable(w->Preview->MemoText()));
         const QImage shown = w->Preview->ctlHTML->RenderToImage(QSize(300, 180));
-        QVERIFY(TestEnv::colourShare(shown, QRect(200, 120, 90, 50), QColor(0, 0, 255), 24)
-                > 0.9);
+        QVERIFY(TestEnv::colourShare(shown, QRect(200, 120, 90, 50), QColor(0, 0, 255), 24) > 0.9);
 
         // Send: saved under a name, the page file refers to the picture.
         const QString document = NativePath(JoinPath(JoinPath(AppDir, "save"), "tiles.tkv"));
@@ -905,8 +929,7 @@ private slots:
         }
         QCOMPARE(NativePath(w->DocumentFileName), document);
         QCOMPARE(infos, 1);
-        const QByteArray page =
-            TestEnv::readFile(NativePath(JoinPath(HtmlDir, "tiles.html")));
+        const QByteArray page = TestEnv::readFile(NativePath(JoinPath(HtmlDir, "tiles.html")));
         QVERIFY2(page.contains(body.toLatin1()), page.constData());
 
         // Back on Preview, the Style is deleted in the wizard: the page falls back to no

@@ -25,15 +25,15 @@ class FakeView : public IMainView {
 public:
     QStringList styleNames, titles;
     QList<int> loaded;
-    void ShowParaBlock() override {}
-    void ShowLinkBlock() override {}
-    void ShowImageBlock() override {}
-    void ShowHeadingBlock() override {}
-    void ShowEmailBlock() override {}
-    void ShowLineBlock() override {}
-    void ShowBlankPanel() override {}
-    void DestroyTiles() override {}
-    void ResetColumnScrollBar() override {}
+    void ShowParaBlock() override { }
+    void ShowLinkBlock() override { }
+    void ShowImageBlock() override { }
+    void ShowHeadingBlock() override { }
+    void ShowEmailBlock() override { }
+    void ShowLineBlock() override { }
+    void ShowBlankPanel() override { }
+    void DestroyTiles() override { }
+    void ResetColumnScrollBar() override { }
     void LoadChunk(int index, bool) override { loaded << index; }
     void SelectStyleByName(const QString &name) override { styleNames << name; }
     QString SelectedStyleName() override { return style; }
@@ -47,12 +47,11 @@ public:
 // e-mail block to "x" with the link text "Mail".
 QByteArray workedExample()
 {
-    return QByteArray("Tarvik Velmora File1.50")
-           + hex("05000000") + "[None]" + hex("01000000") + "Hi" + hex("02000000")
-           + hex("00000000") + hex("01000000") + "Yo" + hex("02000000") + hex("01")
-           + hex("04000000") + hex("00000000") + "x" + hex("FFFFFFFF") + hex("03000000")
-           + "Mail" + hex("FFFFFFFF") + hex("00000000") + hex("00") + hex("04000000FFFFFFFF")
-           + "End of Tarvik Velmora File >=)";
+    return QByteArray("Tarvik Velmora File1.50") + hex("05000000") + "[None]" + hex("01000000")
+        + "Hi" + hex("02000000") + hex("00000000") + hex("01000000") + "Yo" + hex("02000000")
+        + hex("01") + hex("04000000") + hex("00000000") + "x" + hex("FFFFFFFF") + hex("03000000")
+        + "Mail" + hex("FFFFFFFF") + hex("00000000") + hex("00") + hex("04000000FFFFFFFF")
+        + "End of Tarvik Velmora File >=)";
 }
 
 TChunkList workedExampleBlocks()
@@ -219,7 +218,8 @@ private slots:
     void roundTripEveryKind()
     {
         const TChunkList chunks = everyKind();
-        const TDocumentContent back = DecodeDocument(EncodeDocument("Sea \xA9", "T\xEDtulo", chunks));
+        const TDocumentContent back =
+            DecodeDocument(EncodeDocument("Sea \xA9", "T\xEDtulo", chunks));
         QCOMPARE(back.status, TDocumentContent::Loaded);
         QCOMPARE(back.StyleName, QString("Sea \xA9"));
         QCOMPARE(back.Title, QString("T\xEDtulo"));
@@ -241,12 +241,11 @@ private slots:
         QTest::addColumn<bool>("hasStyle");
         QTest::addColumn<bool>("hasTitle");
         const QByteArray oneBlock = hex("01000000") + hex("05000000") + hex("00000000") + "5"
-                                    + hex("00000000") + "6" + QByteArray(8, 'x');
+            + hex("00000000") + "6" + QByteArray(8, 'x');
         QTest::newRow("1.00: blocks only")
             << header("1.00") + oneBlock << int(TDocumentContent::Loaded) << false << false;
-        QTest::newRow("1.02: style, no title")
-            << header("1.02") + hex("00000000") + "S" + oneBlock << int(TDocumentContent::Loaded)
-            << true << false;
+        QTest::newRow("1.02: style, no title") << header("1.02") + hex("00000000") + "S" + oneBlock
+                                               << int(TDocumentContent::Loaded) << true << false;
         QTest::newRow("1.03: style and title")
             << header("1.03") + hex("00000000") + "S" + hex("00000000") + "T" + oneBlock
             << int(TDocumentContent::Loaded) << true << true;
@@ -302,8 +301,7 @@ private slots:
         QTest::newRow("negative block count")
             << start + hex("00000080") << int(TDocumentContent::Damaged) << 0;
         QTest::newRow("block count -1 before good blocks")
-            << start + hex("FFFFFFFF") + good.mid(43)
-            << int(TDocumentContent::Damaged) << 0;
+            << start + hex("FFFFFFFF") + good.mid(43) << int(TDocumentContent::Damaged) << 0;
         QTest::newRow("no blocks") << start + hex("00000000") << int(TDocumentContent::Loaded) << 0;
         QByteArray badKind = EncodeDocument("[None]", "", everyKind());
         // The third block's kind (an image) becomes 9.
@@ -311,10 +309,9 @@ private slots:
         const qsizetype at = badKind.indexOf(imageKind);
         badKind.replace(at, 4, hex("09000000"));
         QTest::newRow("bad kind in the middle") << badKind << int(TDocumentContent::Partial) << 2;
-        QTest::newRow("kind -1")
-            << start + hex("02000000") + hex("05000000FFFFFFFFFFFFFFFF") + hex("FFFFFFFF")
-                   + QByteArray(20, 0)
-            << int(TDocumentContent::Partial) << 1;
+        QTest::newRow("kind -1") << start + hex("02000000") + hex("05000000FFFFFFFFFFFFFFFF")
+                + hex("FFFFFFFF") + QByteArray(20, 0)
+                                 << int(TDocumentContent::Partial) << 1;
     }
     void damaged()
     {
@@ -387,8 +384,8 @@ private slots:
         QCOMPARE(view.loaded, (QList<int>{1, 2, 3, 4, 5, 6}));
         QCOMPARE(PageTitle, QString("Hi"));
         // A refused file applies nothing.
-        QVERIFY(TestEnv::writeFile(path("bad.tkv"), header("1.50") + hex("FFFFFFFF")
-                                                        + hex("FFFFFFFF") + hex("FFFFFFFF")));
+        QVERIFY(TestEnv::writeFile(
+            path("bad.tkv"), header("1.50") + hex("FFFFFFFF") + hex("FFFFFFFF") + hex("FFFFFFFF")));
         TDocumentContent bad = ReadDocumentFile(path("bad.tkv"));
         QCOMPARE(bad.status, TDocumentContent::Damaged);
         ApplyDocumentContent(bad);
@@ -446,7 +443,8 @@ private slots:
                     QFile g(path("saved.tkv"));
                     g.open(QIODevice::ReadOnly);
                     return g.readAll();
-                }()).StyleName
+                }())
+                    .StyleName
                 == "Sea");
     }
 

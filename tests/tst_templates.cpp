@@ -25,7 +25,7 @@ using Blocks = std::vector<std::unique_ptr<TWebChunk>>;
 
 std::unique_ptr<TWebChunk> H(const QString &Text, int Level = 1, quint8 Align = 2)
 {
-    static const char *sizes[] = {"1 (Largest)", "2 (Larger)", "3 (Large)",
+    static const char *sizes[] = {"1 (Largest)", "2 (Larger)",  "3 (Large)",
                                   "4 (Small)",   "5 (Smaller)", "6 (Smallest)"};
     auto c = TWebChunk::ofKind(KindHeading);
     c->Heading->Size = QString::fromLatin1(sizes[qBound(1, Level, 6) - 1]);
@@ -107,98 +107,76 @@ std::vector<TemplatePage> ShippedPages()
         pages.push_back(std::move(page));
     };
 
-    add("Home Page", "Welcome to My Home Page",
-        Img("welcome_banner.jpg", 560, 110, "Welcome"),
+    add("Home Page", "Welcome to My Home Page", Img("welcome_banner.jpg", 560, 110, "Welcome"),
         H("Welcome to My Home Page"),
         P("Thank you for stopping by! This is my own little corner of the Web. Have a look "
-          "around, and come back soon: I add something new every week.", 2),
-        Line(),
-        H("What you will find here", 3, 0),
+          "around, and come back soon: I add something new every week.",
+          2),
+        Line(), H("What you will find here", 3, 0),
         P("My favourite pictures, a few words about me, and links to the sites I visit most."),
-        Img("sunset.jpg", 400, 260, "A sunset over the hills"),
-        H("My favourite links", 3, 0),
+        Img("sunset.jpg", 400, 260, "A sunset over the hills"), H("My favourite links", 3, 0),
         Link("Find out what is on at ", "http://www.example.com", "the local library", "."),
         Link("Check the sky before you go out: ", "http://www.example.org/weather",
              "the weather forecast", "."),
         Line(),
-        Mail("Write to me at ", "me@example.com", "me@example.com",
-             " - I read every message.", 2));
+        Mail("Write to me at ", "me@example.com", "me@example.com", " - I read every message.", 2));
 
-    add("About Me", "All About Me",
-        H("All About Me"),
-        Img("portrait.jpg", 180, 220, "That's me!"),
+    add("About Me", "All About Me", H("All About Me"), Img("portrait.jpg", 180, 220, "That's me!"),
         P("Hello! My name is Sam. I live in a small town by the river, and this page tells "
-          "you a little about me.", 2),
-        Line("60"),
-        H("My hobbies", 3, 0),
+          "you a little about me.",
+          2),
+        Line("60"), H("My hobbies", 3, 0),
         P("In my spare time I love walking, cooking for friends and taking photographs of "
           "everything I see."),
         H("My favourite things", 3, 0),
         P("Books: anything with a good mystery.\nMusic: old songs I can sing along to.\n"
           "Food: fresh bread, still warm from the oven."),
-        Line("60"),
-        Mail("Say hello: ", "sam@example.com", "send me an e-mail", "", 2));
+        Line("60"), Mail("Say hello: ", "sam@example.com", "send me an e-mail", "", 2));
 
     add("Club", "Riverside Walking Club",
-        Img("club_banner.jpg", 520, 120, "Riverside Walking Club"),
-        H("Riverside Walking Club"),
+        Img("club_banner.jpg", 520, 120, "Riverside Walking Club"), H("Riverside Walking Club"),
         P("Friendly walks for everyone, every Saturday morning. New members are always "
-          "welcome!", 2),
-        Line(),
-        H("When and where", 2, 0),
+          "welcome!",
+          2),
+        Line(), H("When and where", 2, 0),
         P("We meet at 9 o'clock by the old bridge and walk for about two hours, with a stop "
           "for tea on the way."),
         H("Coming up", 2, 0),
         P("Saturday 4th: along the river to the mill.\nSaturday 11th: the forest trail.\n"
           "Saturday 18th: the hill walk (bring good shoes!)."),
-        H("Join us", 2, 0),
-        P("Membership is free. Just come along, or drop us a line first."),
+        H("Join us", 2, 0), P("Membership is free. Just come along, or drop us a line first."),
         Mail("Our secretary: ", "club@example.org", "club@example.org", ""),
-        Link("Maps of all our walks are on ", "http://www.example.org/maps", "our maps page",
-             "."));
+        Link("Maps of all our walks are on ", "http://www.example.org/maps", "our maps page", "."));
 
-    add("Family News", "The Family News",
-        H("The Family News"),
-        P("News from our house to yours.", 2),
-        Img("family_house.jpg", 400, 250, "Our house"),
-        Line(),
-        H("A busy spring", 3, 0),
+    add("Family News", "The Family News", H("The Family News"),
+        P("News from our house to yours.", 2), Img("family_house.jpg", 400, 250, "Our house"),
+        Line(), H("A busy spring", 3, 0),
         P("The garden is finally in bloom, and the new fence is up at last. Grandpa says it "
           "is the straightest fence in the street."),
         H("Birthdays", 3, 0),
         P("Emma turned seven in April and had a picnic party in the park. Next up: Dad, in "
           "June!"),
         H("Holiday plans", 3, 0),
-        P("This summer we are off to the seaside for a week. Postcards will follow."),
-        Line(),
+        P("This summer we are off to the seaside for a week. Postcards will follow."), Line(),
         Mail("Send us your news: ", "family@example.com", "write to us", "", 2));
 
-    add("Photo Page", "My Photo Album",
-        H("My Photo Album"),
-        P("A few of my favourite pictures. Come back soon for more!", 2),
-        Line(),
-        Img("beach.jpg", 240, 160, "At the beach"),
-        P("A sunny day at the beach.", 2),
-        Img("mountains.jpg", 240, 160, "In the mountains"),
-        P("Snow on the mountain tops.", 2),
-        Img("flowers.jpg", 240, 160, "Flowers in the garden"),
-        P("The first flowers of spring.", 2),
-        Img("sunset.jpg", 400, 260, "Sunset over the hills"),
-        P("Sunset over the hills.", 2),
+    add("Photo Page", "My Photo Album", H("My Photo Album"),
+        P("A few of my favourite pictures. Come back soon for more!", 2), Line(),
+        Img("beach.jpg", 240, 160, "At the beach"), P("A sunny day at the beach.", 2),
+        Img("mountains.jpg", 240, 160, "In the mountains"), P("Snow on the mountain tops.", 2),
+        Img("flowers.jpg", 240, 160, "Flowers in the garden"), P("The first flowers of spring.", 2),
+        Img("sunset.jpg", 400, 260, "Sunset over the hills"), P("Sunset over the hills.", 2),
         Line());
 
-    add("Small Business", "Hilltop Bakery",
-        Img("shop_banner.jpg", 540, 120, "Hilltop Bakery"),
+    add("Small Business", "Hilltop Bakery", Img("shop_banner.jpg", 540, 120, "Hilltop Bakery"),
         H("Hilltop Bakery"),
-        P("Fresh bread, cakes and pastries, baked every morning since 1985.", 2),
-        Line(),
+        P("Fresh bread, cakes and pastries, baked every morning since 1985.", 2), Line(),
         H("What we offer", 2, 0),
         P("Crusty loaves and rolls\nCelebration cakes made to order\n"
           "Coffee and a warm welcome"),
         H("Opening hours", 2, 0),
         P("Monday to Friday: 7 am to 6 pm\nSaturday: 8 am to 4 pm\nSunday: closed"),
-        H("Find us", 2, 0),
-        P("12 High Street, Hilltop. Parking is free behind the shop."),
+        H("Find us", 2, 0), P("12 High Street, Hilltop. Parking is free behind the shop."),
         Mail("Orders and questions: ", "orders@example.com", "orders@example.com", ""),
         Link("See our cakes in ", "http://www.example.com/cakes", "our cake gallery", "."));
     return pages;

@@ -31,8 +31,9 @@ private slots:
         constexpr int Timeout = 240000;
         QElapsedTimer clock;
         clock.start();
-        const QImage image = THtmlViewer::RenderHtml(page, QUrl::fromLocalFile(TestEnv::home() + "/"),
-                                                     QSize(200, 100), "Arial", Qt::white, Timeout);
+        const QImage image =
+            THtmlViewer::RenderHtml(page, QUrl::fromLocalFile(TestEnv::home() + "/"),
+                                    QSize(200, 100), "Arial", Qt::white, Timeout);
         QVERIFY(image.isNull());
         QVERIFY(ended);
         QVERIFY(TermRequested());

@@ -177,15 +177,16 @@ private slots:
 
         QList<QPair<QString, QByteArray>> files;  // name as the page writes it, bytes
         if (pictures) {
-            files << qMakePair(QString("graphics/sun.jpg"), addPicture("graphics/sun.jpg", 70000, 1));
+            files << qMakePair(QString("graphics/sun.jpg"),
+                               addPicture("graphics/sun.jpg", 70000, 1));
             files << qMakePair(QString("graphics/blue sky.gif"),
                                addPicture("graphics/blue sky.gif", 3000, 2));
-            files << qMakePair(QString("backgrnd/tile.gif"), addPicture("backgrnd/tile.gif", 500, 3));
+            files << qMakePair(QString("backgrnd/tile.gif"),
+                               addPicture("backgrnd/tile.gif", 500, 3));
         }
-        const QByteArray page = writePage(pictures ? QStringList{"graphics/sun.jpg",
-                                                                 "graphics/blue sky.gif"}
-                                                   : QStringList{},
-                                          pictures ? "backgrnd/tile.gif" : "");
+        const QByteArray page = writePage(
+            pictures ? QStringList{"graphics/sun.jpg", "graphics/blue sky.gif"} : QStringList{},
+            pictures ? "backgrnd/tile.gif" : "");
 
         const Outcome out = runUpload(record(server, directory, flat));
         QVERIFY2(out.messages.isEmpty(), qPrintable(out.messages.join(" | ")));
@@ -246,9 +247,15 @@ private slots:
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("detail");
-        QTest::newRow("wrong password") << "" << "wrong" << "";
-        QTest::newRow("nothing listening") << "127.0.0.1:1" << "" << "";
-        QTest::newRow("address with a path") << "127.0.0.1/x" << "" << LoadStr(StrId::UploadBadAddress).arg("127.0.0.1/x");
+        QTest::newRow("wrong password") << ""
+                                        << "wrong"
+                                        << "";
+        QTest::newRow("nothing listening") << "127.0.0.1:1"
+                                           << ""
+                                           << "";
+        QTest::newRow("address with a path")
+            << "127.0.0.1/x"
+            << "" << LoadStr(StrId::UploadBadAddress).arg("127.0.0.1/x");
     }
     void connectionRefused()
     {
@@ -294,11 +301,13 @@ private slots:
         QTest::addColumn<QStringList>("arrived");
         QTest::addColumn<QString>("named");
         QTest::newRow("page") << "MyPage.html" << QStringList{} << "";
-        QTest::newRow("picture in the middle") << "sun.jpg"
+        QTest::newRow("picture in the middle")
+            << "sun.jpg"
             << QStringList{"public_html/MyPage.html", "public_html/graphics/moon.gif",
                            "public_html/graphics/star.gif"}
             << "graphics/sun.jpg";
-        QTest::newRow("last picture") << "star.gif"
+        QTest::newRow("last picture")
+            << "star.gif"
             << QStringList{"public_html/MyPage.html", "public_html/graphics/moon.gif",
                            "public_html/graphics/sun.jpg"}
             << "graphics/star.gif";
@@ -439,21 +448,36 @@ private slots:
         QTest::addColumn<QString>("localPath");  // "" = none; "=" = resolved below HtmlDir
         QTest::addColumn<bool>("flat");
         QTest::addColumn<QString>("remote");  // "" = left out
-        QTest::newRow("picture") << "graphics/sun.jpg" << "=" << false << "graphics/sun.jpg";
-        QTest::newRow("upper case") << "Graphics/Sun.JPG" << "=" << false << "graphics/sun.jpg";
-        QTest::newRow("flat") << "graphics/sun.jpg" << "=" << true << "sun.jpg";
-        QTest::newRow("flat background") << "backgrnd/tile.gif" << "=" << true << "tile.gif";
-        QTest::newRow("other folder") << "pics/a.gif" << "" << false << "pics/a.gif";
-        QTest::newRow("dot folder") << "./graphics/a.gif" << "" << false << "graphics/a.gif";
-        QTest::newRow("parent") << "../secret.gif" << "" << false << "";
-        QTest::newRow("parent inside") << "graphics/../../x.gif" << "" << false << "";
-        QTest::newRow("absolute") << "/etc/passwd" << "" << false << "";
-        QTest::newRow("backslash absolute") << "\\etc\\passwd" << "" << false << "";
-        QTest::newRow("drive") << "C:\\pics\\a.gif" << "" << false << "";
-        QTest::newRow("file url") << "file:///home/a.gif" << "" << false << "";
-        QTest::newRow("web url") << "http://example.com/a.gif" << "" << false << "";
-        QTest::newRow("control character") << "graphics/a\r\nDELE x.gif" << "" << false << "";
-        QTest::newRow("resolved elsewhere") << "home/a.gif" << "\\home\\a.gif" << false << "";
+        QTest::newRow("picture") << "graphics/sun.jpg"
+                                 << "=" << false << "graphics/sun.jpg";
+        QTest::newRow("upper case") << "Graphics/Sun.JPG"
+                                    << "=" << false << "graphics/sun.jpg";
+        QTest::newRow("flat") << "graphics/sun.jpg"
+                              << "=" << true << "sun.jpg";
+        QTest::newRow("flat background") << "backgrnd/tile.gif"
+                                         << "=" << true << "tile.gif";
+        QTest::newRow("other folder") << "pics/a.gif"
+                                      << "" << false << "pics/a.gif";
+        QTest::newRow("dot folder") << "./graphics/a.gif"
+                                    << "" << false << "graphics/a.gif";
+        QTest::newRow("parent") << "../secret.gif"
+                                << "" << false << "";
+        QTest::newRow("parent inside") << "graphics/../../x.gif"
+                                       << "" << false << "";
+        QTest::newRow("absolute") << "/etc/passwd"
+                                  << "" << false << "";
+        QTest::newRow("backslash absolute") << "\\etc\\passwd"
+                                            << "" << false << "";
+        QTest::newRow("drive") << "C:\\pics\\a.gif"
+                               << "" << false << "";
+        QTest::newRow("file url") << "file:///home/a.gif"
+                                  << "" << false << "";
+        QTest::newRow("web url") << "http://example.com/a.gif"
+                                 << "" << false << "";
+        QTest::newRow("control character") << "graphics/a\r\nDELE x.gif"
+                                           << "" << false << "";
+        QTest::newRow("resolved elsewhere") << "home/a.gif"
+                                            << "\\home\\a.gif" << false << "";
     }
     void planResource()
     {
@@ -463,8 +487,8 @@ private slots:
         QFETCH(QString, remote);
         ResourceDetail r;
         r.Name = name;
-        r.LocalPath = localPath == "=" ? JoinPath(HtmlDir, QString(name).replace('/', '\\'))
-                                       : localPath;
+        r.LocalPath =
+            localPath == "=" ? JoinPath(HtmlDir, QString(name).replace('/', '\\')) : localPath;
         const auto plan = TfrmUpload::PlanResource(r, HtmlDir, flat);
         if (remote.isEmpty()) {
             QVERIFY(!plan);
@@ -487,7 +511,8 @@ private slots:
         addRecord("graphics/link.gif", JoinPath(HtmlDir, "graphics\\link.gif"));
         const QString rel = QDir(m_html->path()).relativeFilePath(outside.path() + "/secret.gif");
         addRecord(rel, outside.path() + "/secret.gif");
-        addRecord("file:///" + outside.path().mid(1) + "/secret.gif", outside.path() + "/secret.gif");
+        addRecord("file:///" + outside.path().mid(1) + "/secret.gif",
+                  outside.path() + "/secret.gif");
         const QByteArray good = addPicture("graphics/sun.jpg", 100, 1);
         writePage({"graphics/link.gif", rel, "graphics/sun.jpg"});
 
@@ -570,8 +595,8 @@ private slots:
         ftp.Cleanup();
         QCOMPARE(disconnects, 1);
 
-        QCOMPARE(server.files(), (QStringList{"top/c.bin", "top/inner dir/a.bin",
-                                              "top/inner dir/b.bin"}));
+        QCOMPARE(server.files(),
+                 (QStringList{"top/c.bin", "top/inner dir/a.bin", "top/inner dir/b.bin"}));
         QCOMPARE(server.file("top/c.bin"), QByteArray("abc"));
         QCOMPARE(server.logins().size(), 1);
     }

@@ -31,22 +31,38 @@ private slots:
         QTest::addColumn<int>("a");
         QTest::addColumn<int>("b");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("mid inside") << "mid" << "abcdef" << 2 << 3 << "bcd";
-        QTest::newRow("mid start before 1") << "mid" << "abcdef" << 0 << 2 << "ab";
-        QTest::newRow("mid negative start") << "mid" << "abcdef" << -5 << 3 << "abc";
-        QTest::newRow("mid start past end") << "mid" << "abc" << 4 << 1 << "";
-        QTest::newRow("mid negative count") << "mid" << "abc" << 1 << -1 << "";
-        QTest::newRow("mid count past end") << "mid" << "abc" << 2 << 10 << "bc";
-        QTest::newRow("left") << "left" << "abc" << 2 << 0 << "ab";
-        QTest::newRow("left too many") << "left" << "abc" << 9 << 0 << "abc";
-        QTest::newRow("left negative") << "left" << "abc" << -1 << 0 << "";
-        QTest::newRow("right") << "right" << "abcdef" << 2 << 0 << "ef";
-        QTest::newRow("right larger than text") << "right" << "abc" << 7 << 0 << "abc";
-        QTest::newRow("right zero") << "right" << "abc" << 0 << 0 << "";
-        QTest::newRow("dropright") << "dropright" << "page.tkv" << 4 << 0 << "page";
-        QTest::newRow("dropright equal length") << "dropright" << "abc" << 3 << 0 << "";
-        QTest::newRow("dropright longer") << "dropright" << "abc" << 5 << 0 << "";
-        QTest::newRow("dropright zero") << "dropright" << "abc" << 0 << 0 << "abc";
+        QTest::newRow("mid inside") << "mid"
+                                    << "abcdef" << 2 << 3 << "bcd";
+        QTest::newRow("mid start before 1") << "mid"
+                                            << "abcdef" << 0 << 2 << "ab";
+        QTest::newRow("mid negative start") << "mid"
+                                            << "abcdef" << -5 << 3 << "abc";
+        QTest::newRow("mid start past end") << "mid"
+                                            << "abc" << 4 << 1 << "";
+        QTest::newRow("mid negative count") << "mid"
+                                            << "abc" << 1 << -1 << "";
+        QTest::newRow("mid count past end") << "mid"
+                                            << "abc" << 2 << 10 << "bc";
+        QTest::newRow("left") << "left"
+                              << "abc" << 2 << 0 << "ab";
+        QTest::newRow("left too many") << "left"
+                                       << "abc" << 9 << 0 << "abc";
+        QTest::newRow("left negative") << "left"
+                                       << "abc" << -1 << 0 << "";
+        QTest::newRow("right") << "right"
+                               << "abcdef" << 2 << 0 << "ef";
+        QTest::newRow("right larger than text") << "right"
+                                                << "abc" << 7 << 0 << "abc";
+        QTest::newRow("right zero") << "right"
+                                    << "abc" << 0 << 0 << "";
+        QTest::newRow("dropright") << "dropright"
+                                   << "page.tkv" << 4 << 0 << "page";
+        QTest::newRow("dropright equal length") << "dropright"
+                                                << "abc" << 3 << 0 << "";
+        QTest::newRow("dropright longer") << "dropright"
+                                          << "abc" << 5 << 0 << "";
+        QTest::newRow("dropright zero") << "dropright"
+                                        << "abc" << 0 << 0 << "abc";
     }
     void cutting()
     {
@@ -72,11 +88,21 @@ private slots:
         QTest::addColumn<QString>("s");
         QTest::addColumn<QString>("sub");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("found") << "<P>text<BODY>" << "<BODY" << "<P>text";
-        QTest::newRow("absent gives all") << "abc" << "x" << "abc";
-        QTest::newRow("mark at position 1 gives empty") << "<BODY>" << "<BODY" << "";
-        QTest::newRow("case counts") << "a<body>" << "<BODY" << "a<body>";
-        QTest::newRow("empty mark gives all") << "abc" << "" << "abc";
+        QTest::newRow("found") << "<P>text<BODY>"
+                               << "<BODY"
+                               << "<P>text";
+        QTest::newRow("absent gives all") << "abc"
+                                          << "x"
+                                          << "abc";
+        QTest::newRow("mark at position 1 gives empty") << "<BODY>"
+                                                        << "<BODY"
+                                                        << "";
+        QTest::newRow("case counts") << "a<body>"
+                                     << "<BODY"
+                                     << "a<body>";
+        QTest::newRow("empty mark gives all") << "abc"
+                                              << ""
+                                              << "abc";
     }
     void beforeStr()
     {
@@ -92,14 +118,22 @@ private slots:
         QTest::addColumn<QString>("s");
         QTest::addColumn<QString>("sub");
         QTest::addColumn<int>("expected");
-        QTest::newRow("occurrence at the end is found") << 0 << "C:\\a\\b\\" << "\\" << 7;
-        QTest::newRow("last character") << 0 << "abc" << "c" << 3;
-        QTest::newRow("inside") << 0 << "abcabc" << "bc" << 5;
-        QTest::newRow("from start") << 4 << "abcabc" << "bc" << 2;
-        QTest::newRow("start past end") << 99 << "abcabc" << "ab" << 4;
-        QTest::newRow("absent") << 0 << "abc" << "x" << 0;
-        QTest::newRow("longer than text") << 0 << "ab" << "abc" << 0;
-        QTest::newRow("empty sub") << 0 << "abc" << "" << 0;
+        QTest::newRow("occurrence at the end is found") << 0 << "C:\\a\\b\\"
+                                                        << "\\" << 7;
+        QTest::newRow("last character") << 0 << "abc"
+                                        << "c" << 3;
+        QTest::newRow("inside") << 0 << "abcabc"
+                                << "bc" << 5;
+        QTest::newRow("from start") << 4 << "abcabc"
+                                    << "bc" << 2;
+        QTest::newRow("start past end") << 99 << "abcabc"
+                                        << "ab" << 4;
+        QTest::newRow("absent") << 0 << "abc"
+                                << "x" << 0;
+        QTest::newRow("longer than text") << 0 << "ab"
+                                          << "abc" << 0;
+        QTest::newRow("empty sub") << 0 << "abc"
+                                   << "" << 0;
     }
     void lastPos()
     {
@@ -117,21 +151,43 @@ private slots:
         QTest::addColumn<QString>("find");
         QTest::addColumn<QString>("repl");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("every occurrence") << false << "a-b-c" << "-" << "+" << "a+b+c";
-        QTest::newRow("case counts") << false << "aXbx" << "x" << "_" << "aXb_";
+        QTest::newRow("every occurrence") << false << "a-b-c"
+                                          << "-"
+                                          << "+"
+                                          << "a+b+c";
+        QTest::newRow("case counts") << false << "aXbx"
+                                     << "x"
+                                     << "_"
+                                     << "aXb_";
         QTest::newRow("repl holds find, no loop")
             << false << "a" + CR + LF + "b" << CR << "<BR>" + CR << "a<BR>" + CR + LF + "b";
-        QTest::newRow("double backslash one pass")
-            << false << "C:\\a\\\\\\b" << "\\\\" << "\\" << "C:\\a\\\\b";
-        QTest::newRow("empty find") << false << "abc" << "" << "x" << "abc";
-        QTest::newRow("empty text") << false << "" << "a" << "x" << "";
-        QTest::newRow("no case") << true << "xx%LOGIN%yy%login%" << "%Login%" << "joe"
+        QTest::newRow("double backslash one pass") << false << "C:\\a\\\\\\b"
+                                                   << "\\\\"
+                                                   << "\\"
+                                                   << "C:\\a\\\\b";
+        QTest::newRow("empty find") << false << "abc"
+                                    << ""
+                                    << "x"
+                                    << "abc";
+        QTest::newRow("empty text") << false << ""
+                                    << "a"
+                                    << "x"
+                                    << "";
+        QTest::newRow("no case") << true << "xx%LOGIN%yy%login%"
+                                 << "%Login%"
+                                 << "joe"
                                  << "xxjoeyyjoe";
-        QTest::newRow("no case keeps rest") << true << "AbC abc" << "B" << "-" << "A-C a-c";
-        QTest::newRow("no case ascii only") << true << QString::fromUtf8("\xc3\x89t\xc3\xa9")
-                                            << QString::fromUtf8("\xc3\xa9") << "e"
-                                            << QString::fromUtf8("\xc3\x89te");
-        QTest::newRow("no case repl holds find") << true << "aAa" << "a" << "aa" << "aaaaaa";
+        QTest::newRow("no case keeps rest") << true << "AbC abc"
+                                            << "B"
+                                            << "-"
+                                            << "A-C a-c";
+        QTest::newRow("no case ascii only")
+            << true << QString::fromUtf8("\xc3\x89t\xc3\xa9") << QString::fromUtf8("\xc3\xa9")
+            << "e" << QString::fromUtf8("\xc3\x89te");
+        QTest::newRow("no case repl holds find") << true << "aAa"
+                                                 << "a"
+                                                 << "aa"
+                                                 << "aaaaaa";
     }
     void replaceAll()
     {
@@ -150,23 +206,56 @@ private slots:
         QTest::addColumn<QString>("endMark");
         QTest::addColumn<QString>("repl");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("both marks") << "a<B>c</B>d" << "<B>" << "</B>" << "X" << "aXd";
-        QTest::newRow("no end mark keeps the text") << "a<B>cd" << "<B>" << "</B>" << "X"
-                                                   << "a<B>cd";
-        QTest::newRow("end mark only before start") << "</B>a<B>cd" << "<B>" << "</B>" << "X"
-                                                   << "</B>a<B>cd";
-        QTest::newRow("no start mark") << "abc" << "<B>" << "</B>" << "X" << "abc";
-        QTest::newRow("first marks only") << "<B>1</B><B>2</B>" << "<B>" << "</B>" << "X"
+        QTest::newRow("both marks") << "a<B>c</B>d"
+                                    << "<B>"
+                                    << "</B>"
+                                    << "X"
+                                    << "aXd";
+        QTest::newRow("no end mark keeps the text") << "a<B>cd"
+                                                    << "<B>"
+                                                    << "</B>"
+                                                    << "X"
+                                                    << "a<B>cd";
+        QTest::newRow("end mark only before start") << "</B>a<B>cd"
+                                                    << "<B>"
+                                                    << "</B>"
+                                                    << "X"
+                                                    << "</B>a<B>cd";
+        QTest::newRow("no start mark") << "abc"
+                                       << "<B>"
+                                       << "</B>"
+                                       << "X"
+                                       << "abc";
+        QTest::newRow("first marks only") << "<B>1</B><B>2</B>"
+                                          << "<B>"
+                                          << "</B>"
+                                          << "X"
                                           << "X<B>2</B>";
-        QTest::newRow("title")
-            << "<HTML><TITLE>Old</TITLE><BODY>" << "<TITLE>" << "</TITLE>"
-            << "<TITLE>News</TITLE>" << "<HTML><TITLE>News</TITLE><BODY>";
-        QTest::newRow("body tag") << "<HTML>\r\n<BODY BGCOLOR=#FFFFFF>\r\nx" << "<BODY" << ">"
+        QTest::newRow("title") << "<HTML><TITLE>Old</TITLE><BODY>"
+                               << "<TITLE>"
+                               << "</TITLE>"
+                               << "<TITLE>News</TITLE>"
+                               << "<HTML><TITLE>News</TITLE><BODY>";
+        QTest::newRow("body tag") << "<HTML>\r\n<BODY BGCOLOR=#FFFFFF>\r\nx"
+                                  << "<BODY"
+                                  << ">"
                                   << "<BODY TEXT=#000000>"
                                   << "<HTML>\r\n<BODY TEXT=#000000>\r\nx";
-        QTest::newRow("empty end mark") << "ab<B>cd" << "<B>" << "" << "X" << "abX";
-        QTest::newRow("empty end mark, no start") << "abc" << "<B>" << "" << "X" << "abcX";
-        QTest::newRow("empty end mark, start at 1") << "<B>cd" << "<B>" << "" << "X" << "X";
+        QTest::newRow("empty end mark") << "ab<B>cd"
+                                        << "<B>"
+                                        << ""
+                                        << "X"
+                                        << "abX";
+        QTest::newRow("empty end mark, no start") << "abc"
+                                                  << "<B>"
+                                                  << ""
+                                                  << "X"
+                                                  << "abcX";
+        QTest::newRow("empty end mark, start at 1") << "<B>cd"
+                                                    << "<B>"
+                                                    << ""
+                                                    << "X"
+                                                    << "X";
     }
     void replaceBetween()
     {
@@ -182,14 +271,22 @@ private slots:
     {
         QTest::addColumn<QString>("s");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("quoted") << "\"sun.jpg\"" << "sun.jpg";
-        QTest::newRow("blanks and controls around") << " \t\"a b\"\r\n" << "a b";
-        QTest::newRow("no quotes") << "  plain " << "plain";
-        QTest::newRow("opening quote only keeps last") << "\"sun.jpg" << "sun.jpg";
-        QTest::newRow("single quotes stay") << "'x'" << "'x'";
-        QTest::newRow("lone quote") << "\"" << "";
-        QTest::newRow("two quotes") << "\"\"" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("quoted") << "\"sun.jpg\""
+                                << "sun.jpg";
+        QTest::newRow("blanks and controls around") << " \t\"a b\"\r\n"
+                                                    << "a b";
+        QTest::newRow("no quotes") << "  plain "
+                                   << "plain";
+        QTest::newRow("opening quote only keeps last") << "\"sun.jpg"
+                                                       << "sun.jpg";
+        QTest::newRow("single quotes stay") << "'x'"
+                                            << "'x'";
+        QTest::newRow("lone quote") << "\""
+                                    << "";
+        QTest::newRow("two quotes") << "\"\""
+                                    << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void stripQuotes()
     {
@@ -203,24 +300,44 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("attr");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("quoted") << "<IMG SRC=\"graphics/sun.jpg\" ALT=\"x\">" << "src"
+        QTest::newRow("quoted") << "<IMG SRC=\"graphics/sun.jpg\" ALT=\"x\">"
+                                << "src"
                                 << "graphics/sun.jpg";
-        QTest::newRow("quoted with blank") << "<IMG SRC=\"my pics/a b.gif\">" << "SRC"
+        QTest::newRow("quoted with blank") << "<IMG SRC=\"my pics/a b.gif\">"
+                                           << "SRC"
                                            << "my pics/a b.gif";
-        QTest::newRow("unquoted to >") << "<BODY BACKGROUND=backgrnd/sea.jpg>" << "background"
+        QTest::newRow("unquoted to >") << "<BODY BACKGROUND=backgrnd/sea.jpg>"
+                                       << "background"
                                        << "backgrnd/sea.jpg";
-        QTest::newRow("unquoted to blank") << "<IMG SRC=a.gif WIDTH=3>" << "src" << "a.gif";
-        QTest::newRow("unquoted to CR") << "<IMG SRC=a.gif\r\nWIDTH=3>" << "src" << "a.gif";
-        QTest::newRow("single quotes stay") << "<IMG SRC='a.gif'>" << "src" << "'a.gif'";
+        QTest::newRow("unquoted to blank") << "<IMG SRC=a.gif WIDTH=3>"
+                                           << "src"
+                                           << "a.gif";
+        QTest::newRow("unquoted to CR") << "<IMG SRC=a.gif\r\nWIDTH=3>"
+                                        << "src"
+                                        << "a.gif";
+        QTest::newRow("single quotes stay") << "<IMG SRC='a.gif'>"
+                                            << "src"
+                                            << "'a.gif'";
         QTest::newRow("inside another name") << "<IMG LOWSRC=\"lo.gif\" SRC=\"hi.gif\">"
-                                             << "src" << "lo.gif";
-        QTest::newRow("blank before = is no match") << "<IMG SRC = \"a.gif\">" << "src" << "";
-        QTest::newRow("blank after = gives nothing") << "<IMG SRC= \"a.gif\">" << "src" << "";
-        QTest::newRow("absent") << "<P>" << "src" << "";
-        QTest::newRow("open quote to end keeps last char") << "<IMG SRC=\"sun.jpg" << "src"
-                                                          << "sun.jpg";
-        QTest::newRow("nothing after =") << "<IMG SRC=" << "src" << "";
-        QTest::newRow("keeps letter case") << "<img src=\"Graphics/Sun.JPG\">" << "SRC"
+                                             << "src"
+                                             << "lo.gif";
+        QTest::newRow("blank before = is no match") << "<IMG SRC = \"a.gif\">"
+                                                    << "src"
+                                                    << "";
+        QTest::newRow("blank after = gives nothing") << "<IMG SRC= \"a.gif\">"
+                                                     << "src"
+                                                     << "";
+        QTest::newRow("absent") << "<P>"
+                                << "src"
+                                << "";
+        QTest::newRow("open quote to end keeps last char") << "<IMG SRC=\"sun.jpg"
+                                                           << "src"
+                                                           << "sun.jpg";
+        QTest::newRow("nothing after =") << "<IMG SRC="
+                                         << "src"
+                                         << "";
+        QTest::newRow("keeps letter case") << "<img src=\"Graphics/Sun.JPG\">"
+                                           << "SRC"
                                            << "Graphics/Sun.JPG";
     }
     void attributeValue()
@@ -237,16 +354,30 @@ private slots:
         QTest::addColumn<QString>("a");
         QTest::addColumn<QString>("b");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("folder with backslash, name with backslash")
-            << false << "C:\\App\\" << "\\HTMLFiles" << "C:\\App\\HTMLFiles";
-        QTest::newRow("plain") << false << "C:\\App" << "HTMLFiles" << "C:\\App\\HTMLFiles";
-        QTest::newRow("empty name") << false << "C:\\App" << "" << "C:\\App\\";
-        QTest::newRow("empty folder") << false << "" << "x.html" << "\\x.html";
-        QTest::newRow("only one backslash dropped") << false << "C:\\App\\" << "\\\\x"
+        QTest::newRow("folder with backslash, name with backslash") << false << "C:\\App\\"
+                                                                    << "\\HTMLFiles"
+                                                                    << "C:\\App\\HTMLFiles";
+        QTest::newRow("plain") << false << "C:\\App"
+                               << "HTMLFiles"
+                               << "C:\\App\\HTMLFiles";
+        QTest::newRow("empty name") << false << "C:\\App"
+                                    << ""
+                                    << "C:\\App\\";
+        QTest::newRow("empty folder") << false << ""
+                                      << "x.html"
+                                      << "\\x.html";
+        QTest::newRow("only one backslash dropped") << false << "C:\\App\\"
+                                                    << "\\\\x"
                                                     << "C:\\App\\\\x";
-        QTest::newRow("url slash kept") << true << "pages/" << "/x.html" << "pages//x.html";
-        QTest::newRow("url plain") << true << "http://h" << "x.html" << "http://h/x.html";
-        QTest::newRow("url base slash") << true << "http://h/" << "x.html" << "http://h/x.html";
+        QTest::newRow("url slash kept") << true << "pages/"
+                                        << "/x.html"
+                                        << "pages//x.html";
+        QTest::newRow("url plain") << true << "http://h"
+                                   << "x.html"
+                                   << "http://h/x.html";
+        QTest::newRow("url base slash") << true << "http://h/"
+                                        << "x.html"
+                                        << "http://h/x.html";
     }
     void joins()
     {
@@ -261,14 +392,22 @@ private slots:
     {
         QTest::addColumn<QString>("s");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("page") << "page.tkv" << "page";
-        QTest::newRow("last only") << "a.b.c" << "a.b";
-        QTest::newRow("dot in folder only") << "C:\\my.site\\page" << "C:\\my.site\\page";
-        QTest::newRow("dot in native folder") << "/home/u/my.site/page" << "/home/u/my.site/page";
-        QTest::newRow("folder and name") << "C:\\my.site\\page.tkv" << "C:\\my.site\\page";
-        QTest::newRow("no extension stays") << "readme" << "readme";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("trailing dot") << "page." << "page";
+        QTest::newRow("page") << "page.tkv"
+                              << "page";
+        QTest::newRow("last only") << "a.b.c"
+                                   << "a.b";
+        QTest::newRow("dot in folder only") << "C:\\my.site\\page"
+                                            << "C:\\my.site\\page";
+        QTest::newRow("dot in native folder") << "/home/u/my.site/page"
+                                              << "/home/u/my.site/page";
+        QTest::newRow("folder and name") << "C:\\my.site\\page.tkv"
+                                         << "C:\\my.site\\page";
+        QTest::newRow("no extension stays") << "readme"
+                                            << "readme";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("trailing dot") << "page."
+                                      << "page";
     }
     void stripExtension()
     {
@@ -282,22 +421,33 @@ private slots:
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("below") << "C:\\Site\\HTMLFiles\\x" << "C:\\Site\\HTMLFiles\\graphics\\sun.jpg"
+        QTest::newRow("below") << "C:\\Site\\HTMLFiles\\x"
+                               << "C:\\Site\\HTMLFiles\\graphics\\sun.jpg"
                                << "graphics\\sun.jpg";
-        QTest::newRow("beside") << "C:\\Site\\HTMLFiles\\x" << "C:\\Site\\backgrnd\\sea.jpg"
+        QTest::newRow("beside") << "C:\\Site\\HTMLFiles\\x"
+                                << "C:\\Site\\backgrnd\\sea.jpg"
                                 << "..\\backgrnd\\sea.jpg";
-        QTest::newRow("drive case differs") << "c:\\site\\x" << "C:\\site\\y.gif"
+        QTest::newRow("drive case differs") << "c:\\site\\x"
+                                            << "C:\\site\\y.gif"
                                             << "C:\\site\\y.gif";
-        QTest::newRow("empty to") << "C:\\a\\x" << "" << "";
-        QTest::newRow("short from") << "x" << "C:\\a" << "C:\\a";
-        QTest::newRow("two up") << "C:\\a\\b\\c\\x" << "C:\\a\\y.gif" << "..\\..\\y.gif";
-        QTest::newRow("common name prefix is not a folder")
-            << "C:\\Site\\HTML\\x" << "C:\\Site\\HTMLFiles\\y" << "..\\HTMLFiles\\y";
-        QTest::newRow("native program folder")
-            << "/home/u/app\\HTMLFiles\\x" << "/home/u/app\\HTMLFiles\\graphics\\a.gif"
-            << "graphics\\a.gif";
-        QTest::newRow("native picture elsewhere")
-            << "/home/u/app\\HTMLFiles\\x" << "/home/u/Pictures/a.gif" << "..\\..\\Pictures/a.gif";
+        QTest::newRow("empty to") << "C:\\a\\x"
+                                  << ""
+                                  << "";
+        QTest::newRow("short from") << "x"
+                                    << "C:\\a"
+                                    << "C:\\a";
+        QTest::newRow("two up") << "C:\\a\\b\\c\\x"
+                                << "C:\\a\\y.gif"
+                                << "..\\..\\y.gif";
+        QTest::newRow("common name prefix is not a folder") << "C:\\Site\\HTML\\x"
+                                                            << "C:\\Site\\HTMLFiles\\y"
+                                                            << "..\\HTMLFiles\\y";
+        QTest::newRow("native program folder") << "/home/u/app\\HTMLFiles\\x"
+                                               << "/home/u/app\\HTMLFiles\\graphics\\a.gif"
+                                               << "graphics\\a.gif";
+        QTest::newRow("native picture elsewhere") << "/home/u/app\\HTMLFiles\\x"
+                                                  << "/home/u/Pictures/a.gif"
+                                                  << "..\\..\\Pictures/a.gif";
     }
     void relativePaths()
     {
@@ -313,14 +463,21 @@ private slots:
         QTest::addColumn<QString>("ref");
         QTest::addColumn<QString>("expected");
         const QString page = "C:\\App\\HTMLFiles\\My Page.html";
-        QTest::newRow("below") << page << "graphics/sun.jpg" << "C:\\App\\HTMLFiles\\graphics\\sun.jpg";
-        QTest::newRow("one up") << page << "../pics/a.gif" << "C:\\App\\pics\\a.gif";
-        QTest::newRow("two up") << page << "../../a.gif" << "C:\\a.gif";
-        QTest::newRow("drive") << page << "D:\\pics\\a.gif" << "D:\\pics\\a.gif";
-        QTest::newRow("bare name") << page << "sun.jpg" << "C:\\App\\HTMLFiles\\\\sun.jpg";
-        QTest::newRow("quoted") << page << "\"graphics/sun.jpg\"" << "C:\\App\\HTMLFiles\\graphics\\sun.jpg";
-        QTest::newRow("native base two up")
-            << "/home/u/app\\HTMLFiles\\p.html" << "../../x/a.gif" << "/home/u\\x\\a.gif";
+        QTest::newRow("below") << page << "graphics/sun.jpg"
+                               << "C:\\App\\HTMLFiles\\graphics\\sun.jpg";
+        QTest::newRow("one up") << page << "../pics/a.gif"
+                                << "C:\\App\\pics\\a.gif";
+        QTest::newRow("two up") << page << "../../a.gif"
+                                << "C:\\a.gif";
+        QTest::newRow("drive") << page << "D:\\pics\\a.gif"
+                               << "D:\\pics\\a.gif";
+        QTest::newRow("bare name") << page << "sun.jpg"
+                                   << "C:\\App\\HTMLFiles\\\\sun.jpg";
+        QTest::newRow("quoted") << page << "\"graphics/sun.jpg\""
+                                << "C:\\App\\HTMLFiles\\graphics\\sun.jpg";
+        QTest::newRow("native base two up") << "/home/u/app\\HTMLFiles\\p.html"
+                                            << "../../x/a.gif"
+                                            << "/home/u\\x\\a.gif";
     }
     void resolvePaths()
     {
@@ -334,7 +491,7 @@ private slots:
     {
         const QString page = "C:\\Site\\HTMLFiles\\index.html";
         for (const QString &target : {QString("C:\\Site\\HTMLFiles\\graphics\\sun.jpg"),
-                                     QString("C:\\Site\\backgrnd\\sea.jpg")}) {
+                                      QString("C:\\Site\\backgrnd\\sea.jpg")}) {
             const QString rel = MakeRelativePath(page, target);
             QCOMPARE(ResolveRelativePath(page, rel), target);
         }
@@ -370,12 +527,14 @@ private slots:
         QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << "a\r\nb\r\n";
         QTest::newRow("LF") << QByteArray("a\nb\n") << "a\r\nb\r\n";
         QTest::newRow("CR") << QByteArray("a\rb") << "a\r\nb\r\n";
-        QTest::newRow("mixed and empty lines") << QByteArray("a\r\rb\n\nc") << "a\r\n\r\nb\r\n\r\nc\r\n";
+        QTest::newRow("mixed and empty lines")
+            << QByteArray("a\r\rb\n\nc") << "a\r\n\r\nb\r\n\r\nc\r\n";
         QTest::newRow("LF CR is two breaks") << QByteArray("a\n\rb") << "a\r\n\r\nb\r\n";
         QTest::newRow("last line gets a break") << QByteArray("abc") << "abc\r\n";
         QTest::newRow("NUL ends the text") << QByteArray("ab\0cd\r\nef", 10) << "ab\r\n";
         QTest::newRow("empty file") << QByteArray() << "";
-        QTest::newRow("windows-1252") << QByteArray("caf\xe9\n") << QString::fromUtf8("caf\xc3\xa9\r\n");
+        QTest::newRow("windows-1252")
+            << QByteArray("caf\xe9\n") << QString::fromUtf8("caf\xc3\xa9\r\n");
     }
     void loadTextFile()
     {
@@ -420,7 +579,7 @@ private slots:
         const QString dir = GetTempDir();
         QVERIFY(dir.endsWith('\\'));
         const QString native = NativePath(dir.chopped(1));
-        struct stat st {};
+        struct stat st { };
         QCOMPARE(::lstat(QFile::encodeName(native).constData(), &st), 0);
         QVERIFY(S_ISDIR(st.st_mode));
         QCOMPARE(st.st_uid, ::geteuid());
@@ -515,7 +674,8 @@ private slots:
         QCOMPARE(error, written.Problem());
         QCOMPARE(written.Problem().isEmpty(), ok);
         QCOMPARE(TestEnv::readFile(path), ok ? bytes : existed ? QByteArray("old") : QByteArray());
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), existed || ok ? 1 : 0);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(),
+                 existed || ok ? 1 : 0);
     }
 };
 

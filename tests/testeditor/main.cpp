@@ -16,7 +16,7 @@ class TPlugin : public QObject {
     Q_CLASSINFO("D-Bus Interface", "Tarvik4.Plugin")
 
 public:
-    explicit TPlugin(QString Folder) : m_folder(std::move(Folder)) {}
+    explicit TPlugin(QString Folder) : m_folder(std::move(Folder)) { }
 
 public slots:
     QString GetAppPath() const { return m_folder; }
