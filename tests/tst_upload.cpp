@@ -356,7 +356,7 @@ private slots:
         QVERIFY2(msg.contains("graphics/big.jpg") && msg.contains("graphics/after.gif")
                      && !msg.contains("graphics/small.gif"),
                  qPrintable(msg));
-        QVERIFY(!server.running());
+        QTRY_VERIFY(!server.running());  // its end reaches us through the event loop
         QCOMPARE(server.file("public_html/graphics/small.gif").size(), 100);
         QVERIFY(!server.exists("public_html/graphics/after.gif"));
     }
