@@ -1,10 +1,9 @@
 #include "mainwin/HtmlWarning.h"
+#include "platform/Dialogs.h"
 #include "engine/SettingsKeys.h"
 #include "engine/StringIds.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QScreen>
 
 #include "engine/uUtils.h"
 
@@ -35,11 +34,7 @@ void TfrmHTMLWarn::FormCreate()
     text(StrId::ButtonYes, ui.butYes, &QAbstractButton::setText);
     text(StrId::ButtonNo, ui.butNo, &QAbstractButton::setText);
     Accepted = false;
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect r(QPoint(0, 0), size());
-        r.moveCenter(screen->availableGeometry().center());
-        move(r.topLeft());
-    }
+    Dialogs::CentreOnScreen(this);
 }
 
 void TfrmHTMLWarn::StoreShowAgain()

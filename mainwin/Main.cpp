@@ -41,10 +41,8 @@ TfrmMain::TfrmMain(QWidget *parent)
     ui.setupUi(this);
     SetupForms();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        adjustSize();
-        move(screen->availableGeometry().center() - rect().center());
-    }
+    adjustSize();
+    Dialogs::CentreOnScreen(this);
     FormCreate();
 }
 

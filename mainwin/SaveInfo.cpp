@@ -1,10 +1,9 @@
 #include "mainwin/SaveInfo.h"
+#include "platform/Dialogs.h"
 #include "engine/SettingsKeys.h"
 #include "engine/StringIds.h"
 
-#include <QGuiApplication>
 #include <QMouseEvent>
-#include <QScreen>
 
 #include "engine/uUtils.h"
 #include "mainwin/HelpContexts.h"
@@ -34,11 +33,7 @@ void TfrmSaveInfo::FormCreate()
     ui.lblLink->installEventFilter(this);
     connect(ui.btnJoy, &QPushButton::clicked, this, &TfrmSaveInfo::btnJoyClick);
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), size());
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    Dialogs::CentreOnScreen(this);
 }
 
 void TfrmSaveInfo::btnJoyClick()

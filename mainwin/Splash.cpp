@@ -1,4 +1,5 @@
 #include "mainwin/Splash.h"
+#include "platform/Dialogs.h"
 #include "engine/StringIds.h"
 
 #include <QCoreApplication>
@@ -6,7 +7,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
-#include <QScreen>
 
 #include "mainwin/Main.h"
 #include "platform/ProEditor.h"
@@ -69,8 +69,7 @@ void TfrmSplash::FormCreate()
         imgPartner->setPixmap(picture);
         imgPartner->show();
     }
-    if (const QScreen *screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    Dialogs::CentreOnScreen(this, screen());
     show();
     ShowAVI();
 }

@@ -1,10 +1,8 @@
 #include "mainwin/fAbout.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 #include <stdexcept>
 
 #include "platform/Dialogs.h"
@@ -68,11 +66,7 @@ void TfrmAbout::FormCreate()
     connect(ui.txtHehe, &QLineEdit::textChanged, this, &TfrmAbout::txtHeheChange);
     ui.txtHehe->setFocus();
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), size());
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    Dialogs::CentreOnScreen(this);
 }
 
 void TfrmAbout::FormClick() { reject(); }

@@ -3,6 +3,8 @@
 #include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace Dialogs {
 
@@ -71,6 +73,17 @@ QString FileDialog(FileRequest &Request, QWidget *Parent)
         return {};
     Request.selectedFilter = dlg.selectedNameFilter();
     return dlg.selectedFiles().constFirst();
+}
+
+void CentreOnScreen(QWidget *Form, const QScreen *Screen)
+{
+    if (!Screen)
+        Screen = QGuiApplication::primaryScreen();
+    if (!Screen)
+        return;
+    QRect frame(QPoint(), Form->size());
+    frame.moveCenter(Screen->availableGeometry().center());
+    Form->move(frame.topLeft());
 }
 
 int ExecModal(QDialog *Form)

@@ -8,6 +8,7 @@
 #include <functional>
 
 class QDialog;
+class QScreen;
 class QWidget;
 
 namespace Dialogs {
@@ -36,6 +37,10 @@ QString FileDialog(FileRequest &Request, QWidget *Parent = nullptr);
 
 // Shows a modal form and returns QDialog::exec()'s result.
 int ExecModal(QDialog *Form);
+
+// Moves Form so that it stands in the middle of Screen's available area (the primary screen
+// when Screen is nullptr; nothing happens without a screen).
+void CentreOnScreen(QWidget *Form, const QScreen *Screen = nullptr);
 
 // The colour dialog: starts at Color; true with Color set to the colour chosen, false (Color
 // unchanged) when the user cancelled.

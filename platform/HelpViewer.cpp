@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHelpContentModel>
 #include <QHelpContentWidget>
@@ -15,12 +14,13 @@
 #include <QHelpIndexWidget>
 #include <QHelpLink>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include "platform/Dialogs.h"
 
 namespace {
 
@@ -250,8 +250,7 @@ void THelpViewer::PresentWindow()
 {
     FollowModalForm();
     if (!isVisible()) {
-        if (const QScreen *screen = QGuiApplication::primaryScreen())
-            move(screen->availableGeometry().center() - rect().center());
+        Dialogs::CentreOnScreen(this);
         show();
     }
     raise();

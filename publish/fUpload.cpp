@@ -5,9 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QRegularExpression>
-#include <QScreen>
 #include <exception>
 
 #include "engine/SafeWrite.h"
@@ -108,11 +106,7 @@ void TfrmUpload::FormCreate()
     connect(&timInit, &QTimer::timeout, this, &TfrmUpload::timInitTimer);
     timInit.start();
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), size());
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    Dialogs::CentreOnScreen(this);
 }
 
 void TfrmUpload::nextFrame()

@@ -1,9 +1,8 @@
 #include "publish/joy.h"
 
-#include <QGuiApplication>
 #include <QPixmap>
-#include <QScreen>
 
+#include "platform/Dialogs.h"
 #include "engine/StringIds.h"
 #include "engine/SettingsKeys.h"
 #include "engine/uUtils.h"
@@ -39,11 +38,7 @@ void TfrmJoy::FormCreate()
     connect(ui.btnJoy, &QPushButton::clicked, this, &TfrmJoy::btnJoyClick);
     ui.btnJoy->setFocus();
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), size());
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    Dialogs::CentreOnScreen(this);
 }
 
 void TfrmJoy::btnJoyClick()

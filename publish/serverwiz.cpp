@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QMouseEvent>
-#include <QScreen>
 #include <exception>
 
 #include "engine/StringIds.h"
@@ -176,12 +175,7 @@ void TfrmServerWizard::FormCreate()
     Sync();
     ui.RadioButton1->setFocus();
 
-    if (const QScreen *screen =
-            parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), size());
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    Dialogs::CentreOnScreen(this, parentWidget() ? parentWidget()->screen() : nullptr);
 }
 
 void TfrmServerWizard::Run(const std::function<void()> &Event)

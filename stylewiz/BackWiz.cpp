@@ -2,9 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QGuiApplication>
 #include <QListWidget>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QWebEngineView>
 
@@ -141,11 +139,7 @@ void TfrmStyleWiz::FormCreate()
     ShowStyles();
     WizardStyles.ClearChanged();
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect r(QPoint(0, 0), size());
-        r.moveCenter(screen->availableGeometry().center());
-        move(r.topLeft());
-    }
+    Dialogs::CentreOnScreen(this);
 }
 
 // --- Navigation ------------------------------------------------------------------------------
