@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <functional>
 
-#include "engine/Result.h"
+#include "base/Result.h"
 
 struct TStyleChunk;
 

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "engine/Result.h"
+#include "base/Result.h"
 
 // Deletes the page file and then its thumbnail. A page that cannot be deleted stays, and so
 // does its thumbnail; a missing file is no failure.

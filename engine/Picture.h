@@ -3,7 +3,7 @@
 
 #include <QString>
 
-#include "engine/Result.h"
+#include "base/Result.h"
 
 struct TTakenPicture {
     QString StoredName;  // "graphics\<name>", as the image block stores it

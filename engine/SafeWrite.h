@@ -6,7 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "engine/Result.h"
+#include "base/Result.h"
 
 // Path is a program path ("\" or "/" between folders). The failure says why, in words the
 // user can read.

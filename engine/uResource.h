@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Result.h"
+#include "base/Result.h"
 
 // One local file the page references.
 struct ResourceDetail {

@@ -11,7 +11,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/Result.h"
+#include "base/Result.h"
 
 class QLabel;
 class QTimer;

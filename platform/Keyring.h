@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "engine/Result.h"
+#include "base/Result.h"
 
 namespace Keyring {
 

@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QString>
 
-#include "engine/Result.h"
+#include "base/Result.h"
 
 // The picture, upright (an orientation tag applied), or the reason it could not be read.
 TValueResult<QImage> ReadPicture(const QString &FileName);

@@ -13,7 +13,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/Result.h"
+#include "base/Result.h"
 #include "engine/StringIds.h"
 #include "publish/WWWServer.h"
 

@@ -41,7 +41,7 @@ extern TISPList ISPList;
 
 #include <QStringList>
 
-#include "engine/Result.h"
+#include "base/Result.h"
 
 // --- The server list and its store --------------------------------------------------------
 // Layout below the product key's sub-key "WWWServers": "LastServer", and one sub-key per

@@ -20,7 +20,7 @@
 #include <QTimer>
 #include <vector>
 
-#include "engine/Result.h"
+#include "base/Result.h"
 #include "platform/FtpClient.h"
 #include "publish/WWWServer.h"
 #include "ui_fUpload.h"

@@ -7,7 +7,7 @@
 #include <QDialog>
 #include <QMessageBox>
 
-#include "engine/Result.h"
+#include "base/Result.h"
 #include "stylewiz/StyleWizardController.h"
 #include "ui_BackWiz.h"
 

@@ -10,7 +10,7 @@
 #include <QString>
 #include <vector>
 
-#include "engine/Result.h"
+#include "base/Result.h"
 #include "engine/VelmoraStyles.h"
 
 class TStyleWizardController {
