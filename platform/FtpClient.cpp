@@ -540,6 +540,7 @@ int TFtpClient::Connect()
     m_authAccepted = false;
     m_protAccepted = false;
     m_secureLogin = false;
+    m_dropping = false;  // a Drop while nothing was open
     // A server once seen with TLS keeps it.
     m_tlsAll = m_requireTls || m_seenTls;
     const QString url = baseUrl();

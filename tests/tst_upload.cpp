@@ -804,6 +804,40 @@ private slots:
         QCOMPARE(server.logins().size(), 1);
     }
 
+    // A dropped connection is closed without a goodbye, and the client connects again.
+    void clientDropThenConnectAgain()
+    {
+        FtpTestServer server;
+        QVERIFY2(server.start(), qPrintable(server.problem()));
+        TFtpClient ftp;
+        ftp.SetTimeouts(5, 5, 5);
+        int disconnects = 0;
+        connect(&ftp, &TFtpClient::Disconnected, this, [&] { ++disconnects; });
+        ftp.SetHostAddress(server.address());
+        ftp.SetUserName(server.user());
+        ftp.SetPassword(server.password());
+        QCOMPARE(ftp.Connect(), 0);
+        ftp.Drop();
+        QVERIFY(!ftp.Connected());
+        QCOMPARE(disconnects, 1);
+        ftp.Drop();  // nothing open: no harm
+        QCOMPARE(ftp.Connect(), 0);
+        ftp.LocalFile = htmlPath("a.bin");
+        ftp.RemoteFile = "a.bin";
+        TestEnv::writeFile(ftp.LocalFile, "abc");
+        QCOMPARE(ftp.SetAction(TFtpClient::ActionSendFile), 0);
+        ftp.Disconnect();
+        QCOMPARE(disconnects, 2);
+        QCOMPARE(server.file("a.bin"), QByteArray("abc"));
+        QCOMPARE(server.logins().size(), 2);
+        // No QUIT before the second log-in; the polite close at the end sends one.
+        const QStringList commands = server.commands();
+        const qsizetype second = commands.indexOf("USER", commands.indexOf("USER") + 1);
+        QVERIFY2(second > 0 && !commands.mid(0, second).contains("QUIT")
+                     && commands.mid(second).contains("QUIT"),
+                 qPrintable(commands.join(' ')));
+    }
+
     void textTransferLineEnds_data()
     {
         QTest::addColumn<QByteArray>("bytes");
