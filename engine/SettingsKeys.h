@@ -38,5 +38,6 @@ inline constexpr const char *FlatDir = "FlatDir";
 inline constexpr const char *Order = "Order";
 inline constexpr const char *PasswordStore = "PasswordStore";
 inline constexpr const char *PasswordInKeyring = "Keyring";  // the value of PasswordStore
+inline constexpr const char *TlsAddress = "TlsAddress";      // the Address of the last TLS log-in
 
 }  // namespace SettingKey

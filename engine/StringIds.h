@@ -80,6 +80,11 @@ inline constexpr int UploadCannotRead = 7205;
 inline constexpr int UploadBadName = 7206;
 inline constexpr int UploadFlatCopyFailed = 7207;
 inline constexpr int UploadLocalMissing = 7208;
+inline constexpr int UploadUnreachable = 7220;
+inline constexpr int UploadNoLongerSecure = 7221;
+inline constexpr int UploadDataInClear = 7222;
+inline constexpr int UploadSecureFailed = 7223;
+inline constexpr int UploadStalled = 7224;
 // Page resources: references left out of the upload, and the page file unread.
 inline constexpr int ResourcesLeftOut = 7250;
 inline constexpr int ResourceOutside = 7251;

@@ -10,7 +10,10 @@
 #include <curl/curl.h>
 #include <future>
 #include <mutex>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 // A thread that runs one job at a time (starting a thread for every operation costs more
 // than a small file's transfer).
@@ -184,9 +187,7 @@ bool TFtpClient::CertificateFailed() const
 {
     switch (m_errorCode) {
     case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSL_CONNECT_ERROR:
     case CURLE_SSL_CERTPROBLEM:
-    case CURLE_SSL_CIPHER:
     case CURLE_SSL_CACERT_BADFILE:
     case CURLE_SSL_ISSUER_ERROR:
     case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
@@ -195,6 +196,105 @@ bool TFtpClient::CertificateFailed() const
     default:
         return false;
     }
+}
+
+bool TFtpClient::TlsFailed() const
+{
+    return m_errorCode == CURLE_SSL_CONNECT_ERROR || m_errorCode == CURLE_SSL_CIPHER;
+}
+
+bool TFtpClient::Unreachable() const
+{
+    switch (m_errorCode) {
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return true;
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+        return m_lastCode == 0;  // not even a greeting
+    default:
+        return false;
+    }
+}
+
+bool TFtpClient::Stalled() const
+{
+    return m_errorCode == CURLE_OPERATION_TIMEDOUT && m_lastCode != 0;
+}
+
+void TFtpClient::noteLine(bool Incoming, const char *Data, size_t Size)
+{
+    const QByteArray text(Data, qsizetype(Size));
+    for (QByteArray line : text.split('\n')) {
+        line = line.trimmed();
+        if (line.isEmpty())
+            continue;
+        if (!Incoming) {
+            // Only the command's name: the rest may be the password.
+            const qsizetype blank = line.indexOf(' ');
+            m_lastVerb = (blank < 0 ? line : line.left(blank)).toUpper();
+            continue;
+        }
+        for (char &c : line)
+            if (uchar(c) < 0x20 || uchar(c) == 0x7f)
+                c = ' ';
+        m_lastReply = QString::fromUtf8(line.left(300));
+        bool ok = false;
+        const int code = line.left(3).toInt(&ok);
+        if (!ok || line.size() < 3)
+            continue;
+        m_lastCode = code;
+        if (m_lastVerb == "AUTH" && code == 234)
+            m_authAccepted = true;
+        else if (m_lastVerb == "PROT")
+            m_protAccepted = code / 100 == 2;
+    }
+}
+
+int TFtpClient::debugCallback(CURL *, int Type, char *Data, size_t Size, void *Client)
+{
+    auto *self = static_cast<TFtpClient *>(Client);
+    if (Type == CURLINFO_HEADER_IN || Type == CURLINFO_HEADER_OUT)
+        self->noteLine(Type == CURLINFO_HEADER_IN, Data, Size);
+    return 0;
+}
+
+curl_socket_t TFtpClient::openSocket(void *Client, int Purpose, curl_sockaddr *Address)
+{
+    (void)Purpose;
+    auto *self = static_cast<TFtpClient *>(Client);
+    // After a TLS log-in libcurl may not log in again on a fresh control connection of its
+    // own at a level that allows the clear: the caller connects again.
+    if (self->m_secureLogin && !self->m_tlsAll && Address->addrlen >= sizeof(sockaddr_in)) {
+        const auto *in = reinterpret_cast<const sockaddr_in *>(&Address->addr);
+        if (ntohs(in->sin_port) == self->m_port)
+            return CURL_SOCKET_BAD;
+    }
+    const curl_socket_t s =
+        ::socket(Address->family, Address->socktype | SOCK_CLOEXEC, Address->protocol);
+    if (s == CURL_SOCKET_BAD)
+        return s;
+    std::lock_guard lock(self->m_socketMutex);
+    self->m_sockets.insert(s);
+    if (self->m_dropping)
+        ::shutdown(s, SHUT_RDWR);
+    return s;
+}
+
+int TFtpClient::closeSocket(void *Client, curl_socket_t Socket)
+{
+    auto *self = static_cast<TFtpClient *>(Client);
+    std::lock_guard lock(self->m_socketMutex);
+    self->m_sockets.erase(Socket);
+    return ::close(Socket);
+}
+
+void TFtpClient::shutSockets()
+{
+    std::lock_guard lock(m_socketMutex);
+    for (const curl_socket_t s : m_sockets)
+        ::shutdown(s, SHUT_RDWR);
 }
 
 bool TFtpClient::parseAddress(const QString &Address, QString *Host, int *Port)
@@ -242,13 +342,16 @@ bool TFtpClient::ensureHandles()
 void TFtpClient::releaseHandles()
 {
     // Freeing the multi handle closes its cached connection, with QUIT when it is still
-    // usable.
+    // usable; a dropped connection's sockets fail that at once.
+    if (m_dropping)
+        shutSockets();
     if (m_easy)
         curl_easy_cleanup(m_easy);
     if (m_multi)
         curl_multi_cleanup(m_multi);
     m_easy = nullptr;
     m_multi = nullptr;
+    m_dropping = false;
 }
 
 // Worker side: one request on the open (or a new) connection.
@@ -266,7 +369,9 @@ int TFtpClient::perform(const QString &Url, bool Upload, const QStringList &Post
     curl_easy_setopt(e, CURLOPT_URL, url.constData());
     curl_easy_setopt(e, CURLOPT_USERNAME, user.constData());
     curl_easy_setopt(e, CURLOPT_PASSWORD, password.constData());
-    curl_easy_setopt(e, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+    // Where TLS is required no command and no file goes in the clear. The level stays the
+    // same for the whole connection (libcurl reuses a connection only at the same level).
+    curl_easy_setopt(e, CURLOPT_USE_SSL, long(m_tlsAll ? CURLUSESSL_ALL : CURLUSESSL_TRY));
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!m_caFile.isEmpty())
@@ -281,6 +386,14 @@ int TFtpClient::perform(const QString &Url, bool Upload, const QStringList &Post
     curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, progressCallback);
     curl_easy_setopt(e, CURLOPT_XFERINFODATA, &m_abort);
     curl_easy_setopt(e, CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR_NONE));
+    // The control connection's lines reach noteLine (nothing is logged).
+    curl_easy_setopt(e, CURLOPT_VERBOSE, 1L);
+    curl_easy_setopt(e, CURLOPT_DEBUGFUNCTION, debugCallback);
+    curl_easy_setopt(e, CURLOPT_DEBUGDATA, this);
+    curl_easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, openSocket);
+    curl_easy_setopt(e, CURLOPT_OPENSOCKETDATA, this);
+    curl_easy_setopt(e, CURLOPT_CLOSESOCKETFUNCTION, closeSocket);
+    curl_easy_setopt(e, CURLOPT_CLOSESOCKETDATA, this);
 
     std::FILE *file = nullptr;
     TextSource text;
@@ -421,8 +534,34 @@ int TFtpClient::Connect()
     }
     m_dir.clear();
     m_dirAbsolute = false;
+    m_lastReply.clear();
+    m_lastCode = 0;
+    m_lastVerb.clear();
+    m_authAccepted = false;
+    m_protAccepted = false;
+    m_secureLogin = false;
+    m_dropping = false;  // a Drop while nothing was open
+    // A server once seen with TLS keeps it.
+    m_tlsAll = m_requireTls || m_seenTls;
     const QString url = baseUrl();
-    const int rc = runBlocking([this, url] { return perform(url, false, {}); });
+    int rc = runBlocking([this, url] { return perform(url, false, {}); });
+    if (rc == CURLE_USE_SSL_FAILED) {
+        rc = m_authAccepted ? ErrDataInClear : ErrTlsRefused;
+    } else if (rc == 0 && m_authAccepted && !m_protAccepted) {
+        // Logged in over TLS, but the files would go in the clear.
+        rc = ErrDataInClear;
+        m_dropping = true;
+        runBlocking([this] {
+            releaseHandles();
+            return 0;
+        });
+    }
+    if (rc >= ErrNotConnected) {
+        m_errorCode = rc;
+        m_errorText.clear();
+    }
+    m_secureLogin = rc == 0 && m_authAccepted;
+    m_seenTls = m_seenTls || m_secureLogin;
     setConnected(rc == 0);
     finishPending();
     return m_errorCode;
@@ -533,6 +672,18 @@ void TFtpClient::Disconnect()
     }
     setConnected(false);
     finishPending();
+}
+
+void TFtpClient::Drop()
+{
+    m_dropping = true;
+    shutSockets();
+    if (m_busy) {
+        m_disconnectPending = true;
+        Cancel();
+        return;
+    }
+    Disconnect();
 }
 
 void TFtpClient::Cancel()

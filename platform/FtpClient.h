@@ -7,9 +7,10 @@
 // = failure (ErrorText() says what went wrong, in words).
 //
 // Security: explicit TLS (AUTH TLS) is always asked for, and the server's certificate and
-// host name are checked. Only a server that offers no TLS at all is spoken to in plain FTP; a
-// certificate that fails its check ends the connection attempt (CertificateFailed()). The
-// password is never logged and never part of an error text.
+// host name are checked. Only a server that offers no TLS at all is spoken to in plain FTP
+// (and not even that with SetRequireTls); a certificate that fails its check ends the
+// connection attempt (CertificateFailed()). After a TLS log-in no file goes over a clear data
+// connection. The password is never logged and never part of an error text.
 //
 // HostAddress is "host", "host:port", "[v6-address]" or "[v6-address]:port" (port 21 when
 // none is named).
@@ -20,9 +21,13 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <set>
 
 typedef void CURL;
 typedef void CURLM;
+typedef int curl_socket_t;
+struct curl_sockaddr;
 
 class TFtpClient : public QObject {
     Q_OBJECT
@@ -36,6 +41,8 @@ public:
         ErrBusy = 1003,          // another operation is still running
         ErrCancelled = 1004,     // broken off by Cancel
         ErrNoTransfer = 1005,    // an Action that is not a transfer
+        ErrTlsRefused = 1006,    // TLS was required, and the server offers none
+        ErrDataInClear = 1007,   // after a TLS log-in the server refused to protect the data
     };
     // The value of Action that sends LocalFile to RemoteFile.
     static constexpr int ActionSendFile = 6;
@@ -54,14 +61,29 @@ public:
     // Seconds allowed for connecting and logging in, for each server reply, and for a
     // transfer that moves less than one byte a second.
     void SetTimeouts(int ConnectSeconds, int ResponseSeconds, int LowSpeedSeconds);
+    // Refuse to log in unless the control connection is secured by TLS.
+    void SetRequireTls(bool Require) { m_requireTls = Require; }
 
     // --- Outcome of the last operation -------------------------------------------------------
     int ErrorCode() const { return m_errorCode; }
     void SetErrorCode(int Code) { m_errorCode = Code; }
     // The network library's account of the last failure ("" for the failures of our own).
     QString ErrorText() const { return m_errorText; }
-    // The last failure was a certificate or TLS handshake that failed its check.
+    // The server's last reply line during the last operation ("" when it sent none).
+    QString LastReply() const { return m_lastReply; }
+    // The last failure was a certificate that failed its check.
     bool CertificateFailed() const;
+    // The last failure was a TLS handshake that failed for another reason.
+    bool TlsFailed() const;
+    // The last failure was a connection or host name that could not be reached, or a server
+    // that sent no greeting in time.
+    bool Unreachable() const;
+    // The last failure was a server that stopped answering in time.
+    bool Stalled() const;
+    // The last failure was a log-in the server refused (530).
+    bool LoginRefused() const { return m_lastCode == 530; }
+    // The open connection logged in over TLS.
+    bool SecureLogin() const { return m_secureLogin; }
 
     // --- Operations --------------------------------------------------------------------------
     // Opens the connection and logs in; the current remote directory is the log-in directory.
@@ -86,6 +108,9 @@ public:
     void Disconnect();
     // Breaks off the operation in progress (within a fraction of a second).
     void Cancel();
+    // Closes the connection at once, without QUIT and without waiting for the server;
+    // Disconnected() follows. While an operation runs, it is broken off first.
+    void Drop();
     // Releases everything held for the connection (closing it when still open).
     void Cleanup();
     // An operation is running.
@@ -101,6 +126,11 @@ private:
     int perform(const QString &Url, bool Upload, const QStringList &PostQuote);
     bool ensureHandles();
     void releaseHandles();  // worker side: closes connections (QUIT) and frees the handles
+    void shutSockets();     // makes every open socket fail at once (any thread)
+    void noteLine(bool Incoming, const char *Data, size_t Size);  // worker side
+    static int debugCallback(CURL *, int Type, char *Data, size_t Size, void *Client);
+    static curl_socket_t openSocket(void *Client, int Purpose, struct curl_sockaddr *Address);
+    static int closeSocket(void *Client, curl_socket_t Socket);
     void setConnected(bool Connected);
     void finishPending();
     QString baseUrl() const;
@@ -114,6 +144,7 @@ private:
     int m_connectTimeout = 30;
     int m_responseTimeout = 60;
     int m_lowSpeedTime = 60;
+    bool m_requireTls = false;
 
     // The current remote directory: segments below the log-in directory, or below "/".
     QStringList m_dir;
@@ -134,4 +165,18 @@ private:
     int m_errorCode = 0;
     QString m_errorText;
     char m_errorBuffer[256] = {};
+
+    // What the control connection said (worker side during an operation).
+    QString m_lastReply;
+    int m_lastCode = 0;     // the code of the last reply
+    QByteArray m_lastVerb;  // the last command sent, without its argument
+    bool m_authAccepted = false;
+    bool m_protAccepted = false;
+    std::atomic<bool> m_secureLogin{false};
+    bool m_seenTls = false;  // a connection of this client logged in by TLS
+    bool m_tlsAll = false;   // the open connection requires TLS throughout
+    std::atomic<bool> m_dropping{false};
+
+    std::mutex m_socketMutex;
+    std::set<curl_socket_t> m_sockets;  // sockets libcurl opened and has not closed
 };

@@ -115,6 +115,7 @@ TValueResult<tWWWServerType> readServer(QSettings &S, const QString &Name, QStri
     r.ISP = storedText(S, valueKey(g, SettingKey::ISP));
     for (int i = 0; i < 5; ++i)
         *extendedField(r, i) = storedText(S, valueKey(g, ExtendedNames[i]));
+    r.TlsAddress = storedText(S, valueKey(g, SettingKey::TlsAddress));
 
     if (storedText(S, valueKey(g, SettingKey::PasswordStore))
         == QLatin1String(SettingKey::PasswordInKeyring)) {
@@ -134,6 +135,16 @@ TValueResult<tWWWServerType> readServer(QSettings &S, const QString &Name, QStri
         r.Password = *password;
     }
     return r;
+}
+
+// The server's TLS log-in, kept through every save of the list.
+void storeTlsAddress(QSettings &S, const QString &Group, const tWWWServerType &Server)
+{
+    const QString key = valueKey(Group, SettingKey::TlsAddress);
+    if (Server.TlsAddress.isEmpty())
+        S.remove(key);
+    else
+        S.setValue(key, Server.TlsAddress);
 }
 
 // Only the user may read the settings file once it holds a scrambled password.
@@ -195,6 +206,22 @@ QStringList GetServerNames()
     for (const auto &o : ordered)
         out << o.second;
     return out;
+}
+
+void RememberTlsLogin(const QString &Name, const QString &Address)
+{
+    for (const auto &server : ServerList)
+        if (server && server->Name == Name)
+            server->TlsAddress = Address;
+    if (Name.isEmpty())
+        return;
+    const auto store = OpenSettingsStore();
+    if (!storedNames(*store).contains(Name))
+        return;
+    tWWWServerType s;
+    s.TlsAddress = Address;
+    storeTlsAddress(*store, serverGroup(Name), s);
+    store->sync();
 }
 
 TValueResult<tWWWServerType> ReadServer(const QString &Name)
@@ -266,6 +293,7 @@ TResult SaveServerList()
             if (!extendedField(*server, i)->isEmpty())
                 store->setValue(valueKey(g, ExtendedNames[i]), *extendedField(*server, i));
         store->setValue(valueKey(g, SettingKey::Order), order++);
+        storeTlsAddress(*store, g, *server);
 
         bool savedInKeyring = false;
         if (!server->Password.isEmpty() && keyringWorks) {

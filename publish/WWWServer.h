@@ -21,6 +21,7 @@ struct tWWWServerType {
     QString ExtendedC;
     QString ExtendedD;
     QString ExtendedE;
+    QString TlsAddress;  // of our own: the Address at which the server last logged in by TLS
 };
 
 // One ISP preset.
@@ -47,7 +48,8 @@ extern TISPList ISPList;
 // Layout below the product key's sub-key "WWWServers": "LastServer", and one sub-key per
 // server (its description, escaped) with "Address", "Directory", "UserName", "Password",
 // "URL", "ISP", "FlatDir" (0 or 1), "ExtendedA".."ExtendedE" when not empty, and of our own
-// "Order" (the server's place in the list) and "PasswordStore". With "PasswordStore" =
+// "Order" (the server's place in the list), "TlsAddress" (when not empty) and "PasswordStore".
+// With "PasswordStore" =
 // "Keyring" the password is in the desktop keyring and "Password" is empty; otherwise
 // "Password" holds the scrambled password (CodePassword), in a file only the user can read.
 
@@ -65,6 +67,9 @@ TResult SaveServerList();
 TValueResult<tWWWServerType> ReadServer(const QString &Name);
 // The names of the stored servers, in their stored order.
 QStringList GetServerNames();
+// Remembers that the server Name logged in by TLS at Address: in its stored values and in its
+// record in ServerList, so that later uploads refuse plain FTP there.
+void RememberTlsLogin(const QString &Name, const QString &Address);
 
 // --- Passwords ------------------------------------------------------------------------------
 // Mode "ENC" scrambles: the password's bytes (UTF-8) through XorKeyPhrase, written as decimal

@@ -166,8 +166,64 @@ QString TfrmUpload::failureDetail(bool Short) const
     case TFtpClient::ErrBadName:
         return LoadStr(StrId::UploadBadName).arg(ftp.RemoteFile);
     default:
+        // The server's own words say more than the library's account of them.
+        if (!Short && !ftp.LastReply().isEmpty())
+            return ftp.LastReply();
         return ftp.ErrorText();
     }
+}
+
+bool TfrmUpload::sameAddress(const QString &A, const QString &B)
+{
+    return !A.trimmed().isEmpty() && A.trimmed().compare(B.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+QString TfrmUpload::connectFailureText() const
+{
+    QString text;
+    switch (ftp.ErrorCode()) {
+    case TFtpClient::ErrBadName:
+        return m_texts[TxtLogin] + CRLF + CRLF
+            + LoadStr(StrId::UploadBadAddress).arg(Server.Address);
+    case TFtpClient::ErrTlsRefused:
+        text = LoadStr(StrId::UploadNoLongerSecure);
+        break;
+    case TFtpClient::ErrDataInClear:
+        text = LoadStr(StrId::UploadDataInClear);
+        break;
+    default:
+        if (ftp.CertificateFailed())
+            text = LoadStr(StrId::UploadCertificateFailed);
+        else if (ftp.TlsFailed())
+            text = LoadStr(StrId::UploadSecureFailed);
+        else if (ftp.Unreachable())
+            text = LoadStr(StrId::UploadUnreachable);
+        else if (ftp.Stalled())
+            text = LoadStr(StrId::UploadStalled);
+        else if (ftp.LoginRefused())
+            text = m_texts[TxtLogin];
+        else
+            text = m_texts[TxtError];
+    }
+    const QString detail = sentence(failureDetail());
+    if (!detail.isEmpty())
+        text += CRLF + CRLF + detail;
+    return text;
+}
+
+bool TfrmUpload::enterDirectory()
+{
+    if (Server.Directory.isEmpty())
+        return true;
+    if (!Server.FlatDir) {
+        ftp.MakeDir(Server.Directory);
+        if (ftp.Connected())
+            ftp.SetErrorCode(0);
+    }
+    if (Cancelled || !ftp.Connected())
+        return false;
+    ftp.ChangeDir(Server.Directory);
+    return ftp.ErrorCode() == 0;
 }
 
 bool TfrmUpload::ConnectToServer(const tWWWServerType &Server)
@@ -177,39 +233,31 @@ bool TfrmUpload::ConnectToServer(const tWWWServerType &Server)
     ftp.SetHostAddress(Server.Address);
     ftp.SetUserName(Server.UserName);
     ftp.SetPassword(Server.Password);
+    // A server that logged in by TLS here before is not spoken to in the clear.
+    ftp.SetRequireTls(sameAddress(Server.TlsAddress, Server.Address));
     ftp.SetErrorCode(0);
 
     ftp.Connect();
     if (Cancelled)
         return false;
     if (ftp.ErrorCode() != 0) {
-        QString text;
-        if (ftp.CertificateFailed())
-            text = LoadStr(StrId::UploadCertificateFailed);
-        else if (ftp.ErrorCode() == TFtpClient::ErrBadName)
-            text = m_texts[TxtLogin] + CRLF + CRLF
-                + LoadStr(StrId::UploadBadAddress).arg(Server.Address);
-        else
-            text = m_texts[TxtLogin];
-        if (!ftp.ErrorText().isEmpty())
-            text += CRLF + CRLF + ftp.ErrorText();
-        showMessage(text);
+        showMessage(connectFailureText());
         ftp.SetErrorCode(0);
         return false;
     }
+    if (ftp.SecureLogin() && !sameAddress(Server.TlsAddress, Server.Address)) {
+        this->Server.TlsAddress = Server.Address.trimmed();
+        RememberTlsLogin(Server.Name, Server.Address.trimmed());
+    }
     ShowStatus(m_texts[TxtConnecting] + Server.Address);
 
-    if (!Server.Directory.isEmpty()) {
-        if (!Server.FlatDir) {
-            ftp.MakeDir(Server.Directory);
-            ftp.SetErrorCode(0);
-        }
-        if (Cancelled)
-            return false;
-        ftp.ChangeDir(Server.Directory);
-    }
+    enterDirectory();
     if (Cancelled)
         return false;
+    if (ftp.ErrorCode() != 0 && ftp.Stalled()) {
+        showMessage(connectFailureText());
+        return false;
+    }
     if (ftp.ErrorCode() != 0) {
         QString text = m_texts[TxtNoDir1] + CRLF + m_texts[TxtNoDir2];
         const QString detail = sentence(failureDetail());
@@ -373,6 +421,7 @@ bool TfrmUpload::UploadPageFiles()
         return false;
 
     QStringList failed;
+    bool reconnectFailed = false;
     if (result) {
         ui.pbProgress->setValue(ui.pbProgress->value() + 1);
         ftp.LocalFile = localPage;
@@ -405,6 +454,12 @@ bool TfrmUpload::UploadPageFiles()
                     failed << (detail.isEmpty()
                                    ? f.Name
                                    : f.Name + QStringLiteral(" (") + detail + QLatin1Char(')'));
+                    // A lost connection is opened again for the files after this one.
+                    if (!ftp.Connected() && !reconnectFailed) {
+                        reconnectFailed = !reconnect();
+                        if (Cancelled)
+                            return false;
+                    }
                 }
             }
             if (!failed.isEmpty() || !leftOut.isEmpty()) {
@@ -432,13 +487,24 @@ bool TfrmUpload::UploadPageFiles()
     return result;
 }
 
+bool TfrmUpload::reconnect()
+{
+    ShowStatus(m_texts[TxtConnecting] + Server.Address);
+    ftp.Connect();
+    const bool ok = ftp.ErrorCode() == 0 && !Cancelled && enterDirectory();
+    if (!Cancelled)
+        ShowStatus(m_texts[TxtUploading]);
+    ftp.SetErrorCode(0);
+    return ok;
+}
+
 void TfrmUpload::butCancelClick()
 {
     if (Cancelled || m_closed)
         return;
     Cancelled = true;
-    if (ftp.Connected())
-        ftp.Disconnect();
+    // No goodbye to a server that may have stopped answering: the connection is dropped.
+    ftp.Drop();
     ftp.Cancel();
     ftp.Cleanup();
     ShowStatus(m_texts[TxtCancelled]);

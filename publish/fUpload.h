@@ -82,6 +82,10 @@ private:
     void closeForm();
     void nextFrame();
     QString failureDetail(bool Short = false) const;
+    QString connectFailureText() const;
+    bool enterDirectory();
+    bool reconnect();
+    static bool sameAddress(const QString &A, const QString &B);
     void showMessage(const QString &Text);
 
     QTimer timInit;

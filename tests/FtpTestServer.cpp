@@ -22,6 +22,7 @@ bool FtpTestServer::start(const Options &Opts)
     m_options = Opts;
     m_problem.clear();
     m_logins.clear();
+    m_commands.clear();
     m_pending.clear();
     m_caFile.clear();
     m_port = 0;
@@ -48,6 +49,20 @@ bool FtpTestServer::start(const Options &Opts)
         args << QStringLiteral("--slow") << QString::number(Opts.slowBytesPerSecond);
     if (Opts.silent)
         args << QStringLiteral("--silent");
+    if (Opts.port)
+        args << QStringLiteral("--port") << QString::number(Opts.port);
+    if (Opts.refuseProt)
+        args << QStringLiteral("--refuse-prot");
+    if (Opts.refuseData > 0)
+        args << QStringLiteral("--refuse-data") << QString::number(Opts.refuseData);
+    if (Opts.scripted)
+        args << QStringLiteral("--script");
+    for (const QString &r : Opts.replies)
+        args << QStringLiteral("--reply") << r;
+    if (!Opts.muteAfter.isEmpty())
+        args << QStringLiteral("--mute-after") << Opts.muteAfter;
+    if (!Opts.garbageAfter.isEmpty())
+        args << QStringLiteral("--garbage-after") << Opts.garbageAfter;
 
     m_proc = std::make_unique<QProcess>();
     m_proc->setProcessChannelMode(QProcess::SeparateChannels);
@@ -89,6 +104,8 @@ void FtpTestServer::readOutput()
             m_caFile = line.mid(5);
         else if (line.startsWith(QLatin1String("LOGIN ")))
             m_logins << line.mid(6);
+        else if (line.startsWith(QLatin1String("CMD ")))
+            m_commands << line.mid(4);
     }
 }
 
@@ -113,6 +130,12 @@ QStringList FtpTestServer::logins()
         readOutput();
     }
     return m_logins;
+}
+
+QStringList FtpTestServer::commands()
+{
+    logins();  // reads what the server said so far
+    return m_commands;
 }
 
 QByteArray FtpTestServer::file(const QString &Relative) const

@@ -24,6 +24,15 @@ struct FtpTestServerOptions {
     QString dieDuring;           // file name during whose upload the server dies
     int slowBytesPerSecond = 0;  // receives no faster than this (plain server only)
     bool silent = false;         // accepts connections and never greets
+    quint16 port = 0;            // listens here (0 = a free port)
+    bool refuseProt = false;     // refuses PROT P (TLS server)
+    int refuseData = 0;          // the session of the n-th passive request gets no data port
+    // A scripted server instead: replies "VERB=line" in place of its own, and the command
+    // after whose reply it never answers again, or sends bytes that are no TLS and hangs up.
+    bool scripted = false;
+    QStringList replies;
+    QString muteAfter;
+    QString garbageAfter;
 };
 
 class FtpTestServer {
@@ -54,6 +63,8 @@ public:
     QStringList files() const;
     // Successful log-ins so far, each "<user> tls" or "<user> plain".
     QStringList logins();
+    // The names of the commands received so far, in order ("USER", "PASS", ...).
+    QStringList commands();
     // The server process is still running.
     bool running() const;
 
@@ -67,5 +78,6 @@ private:
     QString m_caFile;
     QString m_problem;
     QStringList m_logins;
+    QStringList m_commands;
     QByteArray m_pending;
 };

@@ -6,6 +6,7 @@ Listens on 127.0.0.1 at a free port. Lines on stdout (flushed at once):
     PORT <n>               listening; the tests may connect
     LOGIN <user> <tls|plain>  a successful log-in, and whether the control connection was secure
     STORED <path>          a file arrived completely
+    CMD <verb>             a command arrived (its name only: never the password)
 Run it with Debian's /usr/bin/python3 (it has pyftpdlib and OpenSSL).
 """
 
@@ -57,6 +58,51 @@ def run_silent():
         held.append(conn)
 
 
+def run_scripted(args):
+    """A few lines of FTP, enough to log in and misbehave as told."""
+    replies = {
+        "USER": "331 Password required.",
+        "PASS": "230 Logged in.",
+        "PWD": '257 "/" is the current directory.',
+        "CWD": "250 Directory changed.",
+        "MKD": '257 "dir" created.',
+        "TYPE": "200 Type set.",
+        "PBSZ": "200 PBSZ=0",
+        "PROT": "200 Protection set.",
+        "AUTH": "502 No TLS here.",
+        "QUIT": "221 Goodbye.",
+    }
+    for r in args.reply:
+        verb, _, line = r.partition("=")
+        replies[verb.upper()] = line
+    srv = socket.socket()
+    srv.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    srv.bind(("127.0.0.1", args.port))
+    srv.listen(8)
+    say("PORT", srv.getsockname()[1])
+    held = []
+    while True:
+        conn, _ = srv.accept()
+        held.append(conn)
+        f = conn.makefile("rb")
+        conn.sendall(b"220 scripted server ready.\r\n")
+        for raw in f:
+            verb = raw.decode("latin-1").strip().split(" ")[0].upper()
+            if not verb:
+                continue
+            say("CMD", verb)
+            conn.sendall((replies.get(verb, "502 Not implemented.") + "\r\n").encode("latin-1"))
+            if verb == args.garbage_after:
+                conn.sendall(b"this is no TLS handshake\r\n" * 4)
+                conn.close()
+                break
+            if verb == "QUIT":
+                conn.close()
+                break
+            if verb == args.mute_after:
+                break  # holds the connection and never answers again
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--root", required=True, help="the user's home folder")
@@ -70,11 +116,25 @@ def main():
                     help="file name during whose upload the server dies (plain server only)")
     ap.add_argument("--slow", type=int, default=0, help="receive at most this many bytes/s")
     ap.add_argument("--silent", action="store_true", help="never send the greeting")
+    ap.add_argument("--port", type=int, default=0, help="listen here (0 = a free port)")
+    ap.add_argument("--refuse-prot", action="store_true", help="refuse PROT P (with --tls)")
+    ap.add_argument("--refuse-data", type=int, default=0,
+                    help="the session of the n-th passive request gets only closed data ports")
+    ap.add_argument("--script", action="store_true",
+                    help="a scripted server instead (--reply, --mute-after, --garbage-after)")
+    ap.add_argument("--reply", action="append", default=[], help="VERB=reply line (scripted)")
+    ap.add_argument("--mute-after", default="", help="never answer after this command (scripted)")
+    ap.add_argument("--garbage-after", default="",
+                    help="after this command's reply, send bytes that are no TLS and hang up")
     args = ap.parse_args()
 
     if args.silent:
         run_silent()
         return
+    if args.script:
+        run_scripted(args)
+        return
+    passive_requests = [0]
 
     from pyftpdlib.authorizers import DummyAuthorizer
     from pyftpdlib.handlers import FTPHandler, DTPHandler, ThrottledDTPHandler
@@ -108,8 +168,46 @@ def main():
                     return self._ssl_accepting or self._ssl_want_read
                 return super().readable()
 
+    def closed_port():
+        s = socket.socket()
+        s.bind(("127.0.0.1", 0))
+        port = s.getsockname()[1]
+        s.close()
+        return port
+
     class Handler(base_handler):
         dtp_handler = Dtp
+        auth_failed_timeout = 0.1
+        refusing_data = False
+
+        def pre_process_command(self, line, cmd, arg):
+            say("CMD", cmd)
+            return super().pre_process_command(line, cmd, arg)
+
+        def passive_refused(self):
+            if args.refuse_data:
+                passive_requests[0] += 1
+                if passive_requests[0] == args.refuse_data:
+                    self.refusing_data = True
+            return self.refusing_data
+
+        def ftp_EPSV(self, line):
+            if self.passive_refused():
+                self.respond("229 Entering extended passive mode (|||%d|)." % closed_port())
+                return
+            return super().ftp_EPSV(line)
+
+        def ftp_PASV(self, line):
+            if self.passive_refused():
+                port = closed_port()
+                self.respond("227 Entering passive mode (127,0,0,1,%d,%d)."
+                             % (port >> 8, port & 255))
+                return
+            return super().ftp_PASV(line)
+
+        if args.refuse_prot:
+            def ftp_PROT(self, line):
+                self.respond("534 PROT P refused by the test server.")
 
         def on_login(self, username):
             secure = getattr(self, "_ssl_established", False)
@@ -141,7 +239,7 @@ def main():
     Handler.passive_ports = None
     Handler.banner = "test server ready."
 
-    server = FTPServer(("127.0.0.1", 0), Handler)
+    server = FTPServer(("127.0.0.1", args.port), Handler)
     say("PORT", server.socket.getsockname()[1])
     server.serve_forever()
 

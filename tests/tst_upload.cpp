@@ -249,10 +249,7 @@ private slots:
         QTest::addColumn<QString>("detail");
         QTest::newRow("wrong password") << ""
                                         << "wrong"
-                                        << "";
-        QTest::newRow("nothing listening") << "127.0.0.1:1"
-                                           << ""
-                                           << "";
+                                        << "530 Authentication failed.";
         QTest::newRow("address with a path")
             << "127.0.0.1/x"
             << "" << LoadStr(StrId::UploadBadAddress).arg("127.0.0.1/x");
@@ -371,7 +368,141 @@ private slots:
         const Outcome out = runUpload(record(server));
         QVERIFY(!out.succeeded);
         QCOMPARE(out.messages.size(), 1);
-        QVERIFY(out.messages[0].startsWith(LoadStr(212)));
+        QVERIFY2(out.messages[0].startsWith(LoadStr(StrId::UploadUnreachable)),
+                 qPrintable(out.messages[0]));
+    }
+
+    // What the user is told, and the server's own last words under it.
+    void failureMessages_data()
+    {
+        QTest::addColumn<QString>("server");  // "ftp", "scripted", "silent" or "none"
+        QTest::addColumn<QStringList>("replies");
+        QTest::addColumn<QString>("muteAfter");
+        QTest::addColumn<QString>("garbageAfter");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<int>("text");
+        QTest::addColumn<QString>("detail");  // the server's reply line shown ("" = none)
+        const QStringList none;
+        QTest::newRow("log-in refused") << "ftp" << none << ""
+                                        << ""
+                                        << "wrong" << 212 << "530 Authentication failed.";
+        QTest::newRow("nothing listening") << "none" << none << ""
+                                           << ""
+                                           << "" << int(StrId::UploadUnreachable) << "";
+        QTest::newRow("no greeting") << "silent" << none << ""
+                                     << ""
+                                     << "" << int(StrId::UploadUnreachable) << "";
+        QTest::newRow("server configuration error")
+            << "scripted"
+            << QStringList{"PASS=500 OOPS: refusing to run with writable root inside chroot()"}
+            << ""
+            << ""
+            << "" << int(StrId::UploadFailed)
+            << "500 OOPS: refusing to run with writable root inside chroot()";
+        QTest::newRow("TLS handshake fails")
+            << "scripted" << QStringList{"AUTH=234 Proceed with negotiation."} << ""
+            << "AUTH"
+            << "" << int(StrId::UploadSecureFailed) << "234 Proceed with negotiation.";
+        QTest::newRow("stall after log-in")
+            << "scripted" << none << "PWD"
+            << ""
+            << "" << int(StrId::UploadStalled) << "257 \"/\" is the current directory.";
+        QTest::newRow("permission refused")
+            << "scripted"
+            << QStringList{"EPSV=550 Permission denied.", "PASV=550 Permission denied."} << ""
+            << ""
+            << "" << int(StrId::UploadFailed) << "550 Permission denied.";
+    }
+    void failureMessages()
+    {
+        QFETCH(QString, server);
+        QFETCH(QStringList, replies);
+        QFETCH(QString, muteAfter);
+        QFETCH(QString, garbageAfter);
+        QFETCH(QString, password);
+        QFETCH(int, text);
+        QFETCH(QString, detail);
+        FtpTestServer ftpServer;
+        FtpTestServer::Options opts;
+        opts.silent = server == "silent";
+        opts.scripted = server == "scripted";
+        opts.replies = replies;
+        opts.muteAfter = muteAfter;
+        opts.garbageAfter = garbageAfter;
+        QVERIFY2(ftpServer.start(opts), qPrintable(ftpServer.problem()));
+        writePage({});
+        tWWWServerType s = record(ftpServer);
+        if (server == "none")
+            s.Address = "127.0.0.1:1";
+        if (!password.isEmpty())
+            s.Password = password;
+        const Outcome out = runUpload(s);
+        QVERIFY(!out.succeeded);
+        QCOMPARE(out.messages.size(), 1);
+        const QString msg = out.messages[0];
+        QVERIFY2(msg.startsWith(LoadStr(text)), qPrintable(msg));
+        if (text != 212)
+            QVERIFY2(!msg.contains(LoadStr(212)), qPrintable(msg));
+        QVERIFY2(!msg.contains(LoadStr(StrId::UploadCertificateFailed)), qPrintable(msg));
+        QVERIFY2(!msg.contains(LoadStr(205)), qPrintable(msg));
+        if (!detail.isEmpty())
+            QVERIFY2(msg.endsWith(CRLF + CRLF + detail), qPrintable(msg));
+        QVERIFY(!msg.contains(s.Password));
+        QCOMPARE(ftpServer.files(), QStringList());
+    }
+
+    // A failed data connection costs that file only: the upload connects again for the rest.
+    void dataConnectionRefusedMidList()
+    {
+        FtpTestServer server;
+        FtpTestServer::Options opts;
+        opts.refuseData = 3;  // the page, moon.gif, then sun.jpg
+        QVERIFY2(server.start(opts), qPrintable(server.problem()));
+        const QByteArray moon = addPicture("graphics/moon.gif", 100, 1);
+        addPicture("graphics/sun.jpg", 100, 2);
+        const QByteArray star = addPicture("graphics/star.gif", 100, 3);
+        writePage({"graphics/moon.gif", "graphics/sun.jpg", "graphics/star.gif"});
+
+        const Outcome out = runUpload(record(server));
+        QVERIFY(!out.succeeded);
+        QCOMPARE(out.messages.size(), 1);
+        const QString msg = out.messages[0];
+        QVERIFY2(msg.startsWith(LoadStr(208)), qPrintable(msg));
+        QVERIFY2(msg.contains(LoadStr(StrId::UploadFilesFailed) + CRLF + "graphics/sun.jpg"),
+                 qPrintable(msg));
+        QVERIFY2(!msg.contains("graphics/star.gif") && !msg.contains("graphics/moon.gif"),
+                 qPrintable(msg));
+        QCOMPARE(server.files(),
+                 (QStringList{"public_html/MyPage.html", "public_html/graphics/moon.gif",
+                              "public_html/graphics/star.gif"}));
+        QCOMPARE(server.file("public_html/graphics/star.gif"), star);
+        QCOMPARE(server.file("public_html/graphics/moon.gif"), moon);
+        QCOMPARE(server.logins().size(), 2);
+    }
+
+    // Cancel does not wait for the goodbye of a server that stopped answering.
+    void cancelWhenServerStopsAnswering_data()
+    {
+        QTest::addColumn<QString>("muteAfter");
+        QTest::newRow("after log-in") << "PASS";
+        QTest::newRow("in the folder commands") << "PWD";
+    }
+    void cancelWhenServerStopsAnswering()
+    {
+        QFETCH(QString, muteAfter);
+        FtpTestServer server;
+        FtpTestServer::Options opts;
+        opts.scripted = true;
+        opts.muteAfter = muteAfter;
+        QVERIFY2(server.start(opts), qPrintable(server.problem()));
+        writePage({});
+        const Outcome out = runUpload(record(server), {}, 700, false, 30);
+        QVERIFY(!out.succeeded);
+        QVERIFY2(out.messages.isEmpty(), qPrintable(out.messages.join(" | ")));
+        QCOMPARE(out.status, " " + LoadStr(203));
+        QVERIFY2(out.msAfterCancel >= 0 && out.msAfterCancel < 1000,
+                 qPrintable(QString::number(out.msAfterCancel)));
+        QVERIFY(server.commands().contains(muteAfter));
     }
 
     void cancel_data()
@@ -421,6 +552,78 @@ private slots:
         QCOMPARE(server.logins(), QStringList{"webuser tls"});
         QCOMPARE(server.file("public_html/MyPage.html"), unixLines(page));
         QCOMPARE(server.file("public_html/graphics/sun.jpg"), sun);
+    }
+
+    // A server that logged in by TLS is remembered, through the Server Wizard's saves: a
+    // plain server at its address later gets nothing, not even the user name.
+    void tlsServerRememberedThenPlainRefused()
+    {
+        TestEnv::resetUserData();  // a fresh settings store
+        HtmlDir = m_html->path();
+        FtpTestServer server;
+        FtpTestServer::Options opts;
+        opts.tls = true;
+        QVERIFY2(server.start(opts), qPrintable(server.problem()));
+        addPicture("graphics/sun.jpg", 100, 1);
+        writePage({"graphics/sun.jpg"});
+        ServerList.clear();
+        ServerList.push_back(std::make_unique<tWWWServerType>(record(server)));
+        {
+            TestEnv::MessageAnswers notice({QMessageBox::Ok});
+            QVERIFY(SaveServerList());
+        }
+        const Outcome first = runUpload(*ServerList[0], server.caFile());
+        QVERIFY2(first.succeeded, qPrintable(first.messages.join(" | ")));
+        QCOMPARE(ServerList[0]->TlsAddress, server.address());
+        {
+            TestEnv::MessageAnswers notice({QMessageBox::Ok});
+            QVERIFY(SaveServerList());  // as the Server Wizard does
+        }
+        QVERIFY(LoadServerList());
+        QCOMPARE(ServerList.size(), size_t(1));
+        QCOMPARE(ServerList[0]->TlsAddress, server.address());
+        QCOMPARE(ReadServer("Test server").Value().TlsAddress, server.address());
+
+        const quint16 port = server.port();
+        server.stop();
+        FtpTestServer plain;
+        FtpTestServer::Options plainOpts;
+        plainOpts.port = port;
+        QVERIFY2(plain.start(plainOpts), qPrintable(plain.problem()));
+        const Outcome second = runUpload(*ServerList[0]);
+        QVERIFY(!second.succeeded);
+        QCOMPARE(second.messages.size(), 1);
+        QVERIFY2(second.messages[0].startsWith(LoadStr(StrId::UploadNoLongerSecure)),
+                 qPrintable(second.messages[0]));
+        const QStringList commands = plain.commands();
+        QVERIFY2(commands.contains("AUTH") && !commands.contains("USER")
+                     && !commands.contains("PASS"),
+                 qPrintable(commands.join(' ')));
+        QCOMPARE(plain.logins(), QStringList());
+        QCOMPARE(plain.files(), QStringList());
+        ServerList.clear();
+    }
+
+    // After a TLS log-in nothing goes over a data connection in the clear.
+    void protectionRefusedAfterTls()
+    {
+        FtpTestServer server;
+        FtpTestServer::Options opts;
+        opts.tls = true;
+        opts.refuseProt = true;
+        QVERIFY2(server.start(opts), qPrintable(server.problem()));
+        addPicture("graphics/sun.jpg", 100, 1);
+        writePage({"graphics/sun.jpg"});
+        const Outcome out = runUpload(record(server), server.caFile());
+        QVERIFY(!out.succeeded);
+        QCOMPARE(out.messages.size(), 1);
+        QVERIFY2(out.messages[0].startsWith(LoadStr(StrId::UploadDataInClear)),
+                 qPrintable(out.messages[0]));
+        const QStringList commands = server.commands();
+        QVERIFY2(commands.contains("PROT") && !commands.contains("STOR")
+                     && !commands.contains("EPSV") && !commands.contains("PASV"),
+                 qPrintable(commands.join(' ')));
+        QCOMPARE(server.files(), QStringList());
     }
 
     void untrustedCertificateSendsNothing()
@@ -599,6 +802,40 @@ private slots:
                  (QStringList{"top/c.bin", "top/inner dir/a.bin", "top/inner dir/b.bin"}));
         QCOMPARE(server.file("top/c.bin"), QByteArray("abc"));
         QCOMPARE(server.logins().size(), 1);
+    }
+
+    // A dropped connection is closed without a goodbye, and the client connects again.
+    void clientDropThenConnectAgain()
+    {
+        FtpTestServer server;
+        QVERIFY2(server.start(), qPrintable(server.problem()));
+        TFtpClient ftp;
+        ftp.SetTimeouts(5, 5, 5);
+        int disconnects = 0;
+        connect(&ftp, &TFtpClient::Disconnected, this, [&] { ++disconnects; });
+        ftp.SetHostAddress(server.address());
+        ftp.SetUserName(server.user());
+        ftp.SetPassword(server.password());
+        QCOMPARE(ftp.Connect(), 0);
+        ftp.Drop();
+        QVERIFY(!ftp.Connected());
+        QCOMPARE(disconnects, 1);
+        ftp.Drop();  // nothing open: no harm
+        QCOMPARE(ftp.Connect(), 0);
+        ftp.LocalFile = htmlPath("a.bin");
+        ftp.RemoteFile = "a.bin";
+        TestEnv::writeFile(ftp.LocalFile, "abc");
+        QCOMPARE(ftp.SetAction(TFtpClient::ActionSendFile), 0);
+        ftp.Disconnect();
+        QCOMPARE(disconnects, 2);
+        QCOMPARE(server.file("a.bin"), QByteArray("abc"));
+        QCOMPARE(server.logins().size(), 2);
+        // No QUIT before the second log-in; the polite close at the end sends one.
+        const QStringList commands = server.commands();
+        const qsizetype second = commands.indexOf("USER", commands.indexOf("USER") + 1);
+        QVERIFY2(second > 0 && !commands.mid(0, second).contains("QUIT")
+                     && commands.mid(second).contains("QUIT"),
+                 qPrintable(commands.join(' ')));
     }
 
     void textTransferLineEnds_data()
