@@ -38,5 +38,7 @@ inline constexpr const char *FlatDir = "FlatDir";
 inline constexpr const char *Order = "Order";
 inline constexpr const char *PasswordStore = "PasswordStore";
 inline constexpr const char *PasswordInKeyring = "Keyring";  // the value of PasswordStore
+// The keyring entry holding the password, where it is not the one the description names.
+inline constexpr const char *KeyringEntry = "KeyringEntry";
 
 }  // namespace SettingKey
