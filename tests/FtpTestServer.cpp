@@ -22,6 +22,8 @@ bool FtpTestServer::start(const Options &Opts)
     m_options = Opts;
     m_problem.clear();
     m_logins.clear();
+    m_commands.clear();
+    m_connections = 0;
     m_pending.clear();
     m_caFile.clear();
     m_port = 0;
@@ -89,6 +91,10 @@ void FtpTestServer::readOutput()
             m_caFile = line.mid(5);
         else if (line.startsWith(QLatin1String("LOGIN ")))
             m_logins << line.mid(6);
+        else if (line.startsWith(QLatin1String("COMMAND ")))
+            m_commands << line.mid(8);
+        else if (line == QLatin1String("CONNECT"))
+            ++m_connections;
     }
 }
 
@@ -113,6 +119,18 @@ QStringList FtpTestServer::logins()
         readOutput();
     }
     return m_logins;
+}
+
+QStringList FtpTestServer::commands()
+{
+    (void)logins();  // takes in what the server has said
+    return m_commands;
+}
+
+int FtpTestServer::connections()
+{
+    (void)logins();
+    return m_connections;
 }
 
 QByteArray FtpTestServer::file(const QString &Relative) const

@@ -111,6 +111,13 @@ def main():
     class Handler(base_handler):
         dtp_handler = Dtp
 
+        def on_connect(self):
+            say("CONNECT")
+
+        def pre_process_command(self, line, cmd, arg):
+            say("COMMAND", cmd)  # the name only: the argument may be a password
+            return super().pre_process_command(line, cmd, arg)
+
         def on_login(self, username):
             secure = getattr(self, "_ssl_established", False)
             say("LOGIN", username, "tls" if secure else "plain")
