@@ -7,6 +7,7 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QListWidget>
 #include <QProcess>
 #include <QSettings>
 #include <csignal>
@@ -245,6 +246,47 @@ private slots:
         QCOMPARE(ServerList.size(), size_t(2));
         QCOMPARE(ServerList[0]->Password, QString("secret"));
         QCOMPARE(ServerList[1]->Password, QString("pa55word"));
+    }
+
+    // A server renamed while its password could not be read keeps that password: it stays
+    // in its keyring entry and comes back under the new description.
+    void renamedWhileUnreadKeepsItsPassword()
+    {
+        storeServers({stored("Home", "ftp.home.test", "secret")});
+        QVERIFY(LoadServerList(TPasswordReading::WhenNeeded).Ok());
+        stopKeyring();
+        {
+            TestEnv::MessageAnswers answers({QMessageBox::Ok, QMessageBox::Yes});
+            TfrmServerWizard w;
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            QTest::mouseClick(w.ui.RadioButton2, Qt::LeftButton, {}, QPoint(8, 10));
+            QTest::mouseClick(w.ui.NextButt, Qt::LeftButton);
+            QListWidget *list = w.ui.lstServers;
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(list->item(0)).center());
+            QTest::mouseClick(w.ui.NextButt, Qt::LeftButton);
+            QTest::mouseClick(w.ui.NextButt, Qt::LeftButton);
+            QCOMPARE(w.ui.txtName->text(), QString("Home"));
+            w.ui.txtName->selectAll();
+            QTest::keyClicks(w.ui.txtName, "House");
+            QTest::mouseClick(w.ui.FinishButt, Qt::LeftButton);
+            QVERIFY(!w.isVisible());
+            QCOMPARE(answers.remaining(), 0);
+        }
+        continueKeyring();
+        QTRY_VERIFY_WITH_TIMEOUT(!Keyring::Waiting(), 60000);
+        QVERIFY(LoadServerList().Ok());
+        QCOMPARE(ServerList.size(), size_t(1));
+        QCOMPARE(ServerList[0]->Name, QString("House"));
+        QCOMPARE(ServerList[0]->Password, QString("secret"));
+
+        // Saved again with the password read, it moves to the entry of its description.
+        QVERIFY(SaveServerList().Ok());
+        QCOMPARE(Keyring::Read("WWWServers\\House").secret, QString("secret"));
+        QVERIFY(Keyring::Read("WWWServers\\Home").status == Keyring::Status::NotFound);
+        QVERIFY(LoadServerList().Ok());
+        QCOMPARE(ServerList[0]->Password, QString("secret"));
     }
 };
 
