@@ -39,5 +39,7 @@ inline constexpr const char *Order = "Order";
 inline constexpr const char *PasswordStore = "PasswordStore";
 inline constexpr const char *PasswordInKeyring = "Keyring";  // the value of PasswordStore
 inline constexpr const char *TlsAddress = "TlsAddress";      // the Address of the last TLS log-in
+// The keyring entry holding the password, where it is not the one the description names.
+inline constexpr const char *KeyringEntry = "KeyringEntry";
 
 }  // namespace SettingKey

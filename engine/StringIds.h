@@ -96,6 +96,11 @@ inline constexpr int KeyringUnavailable = 7260;
 inline constexpr int ServerUnreadable = 7261;
 inline constexpr int ServerPasswordUnreadable = 7262;
 inline constexpr int ServerListNotSaved = 7263;
+inline constexpr int ServerKept = 7264;        // follows ServerUnreadable
+inline constexpr int UploadUnsendable = 7265;  // %1: the value's name, %2: the description
+inline constexpr int ValueLoginName = 7266;    // names of the values of a server
+inline constexpr int ValuePassword = 7267;
+inline constexpr int ValueDirectory = 7268;
 // The success form (1000-1004).
 inline constexpr int SuccessCaption = 1000;  // "Upload Successful"
 inline constexpr int SuccessCongratulations = 1001;
@@ -140,6 +145,7 @@ inline constexpr int WizDuplicateName = 7300;  // %1: the description
 inline constexpr int WizBadNameChars = 7301;   // %1: the description
 inline constexpr int WizSaveFailed = 7302;     // followed by the reason
 inline constexpr int WizChooseToModify = 7303;
+inline constexpr int WizUnsendable = 7304;  // %1: the value's name, %2: the description
 
 // --- Style Wizard (500-525, 1100-1103, 7400-7499) --------------------------------------------
 inline constexpr int StyleWizCaption = 500;  // "Tarvik Velmora Style Wizard"

@@ -156,8 +156,10 @@ void TfrmMain::FormCreate()
             Dialogs::MessageDlg(problem, Dialogs::MsgKind::Warning, QMessageBox::Ok, this);
     });
     step("servers", [&] {
-        // A server that cannot be read is left out and named; the others are offered.
-        const TResult loaded = LoadServerList();
+        // A server that cannot be read is left out and named; the others are offered. The
+        // passwords in the keyring are read when they are needed, so a slow keyring holds up
+        // nothing here.
+        const TResult loaded = LoadServerList(TPasswordReading::WhenNeeded);
         if (!loaded)
             Dialogs::MessageDlg(loaded.Problem(), Dialogs::MsgKind::Warning, QMessageBox::Ok, this);
     });

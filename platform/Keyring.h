@@ -1,7 +1,9 @@
 #pragma once
 // Secrets kept in the user's desktop keyring (the Secret Service on the session bus), under
 // the program's own service name. Each call waits for the keyring in a local event loop, so
-// painting and timers go on meanwhile. No widgets.
+// painting and timers go on meanwhile, for at most 20 seconds: a keyring that has not answered
+// by then counts as unavailable, and its late answer changes nothing. While such an answer is
+// still due, every call fails at once ("the keyring did not answer"). No widgets.
 
 #include <QString>
 
@@ -26,6 +28,11 @@ ReadResult Read(const QString &Key);
 TResult Write(const QString &Key, const QString &Secret);
 // Removes the secret; a key without a secret counts as removed.
 TResult Remove(const QString &Key);
+
+// True while a request that outlived its wait has not been answered yet.
+bool Waiting();
+// Shortens the wait (tests); 0 restores it.
+void SetTimeoutForTests(int Ms);
 
 // The keyring's service name for this program's secrets (tests read it).
 QString ServiceName();

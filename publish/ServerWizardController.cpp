@@ -28,6 +28,9 @@ TServerWizardController::TServerWizardController(TServerList &Target, const TISP
       m_commonName(LoadStr(StrId::WizCommonIsp))
 {
     NewServer();
+    // The passwords still in the keyring are needed now; one that cannot be read is left there.
+    if (const TResult read = ReadServerPasswords(m_target); !read && m_ask.Warn)
+        m_ask.Warn(read.Problem());
     m_loading = true;
     for (const auto &server : m_target)
         m_servers.push_back(CopyOf(*server));
@@ -76,6 +79,10 @@ void TServerWizardController::FieldChanged(Field F)
         Store(s.UserName, t);
         break;
     case fPassword:
+        if (!s.KeyringKey.isEmpty()) {
+            s.KeyringKey.clear();  // typed anew: the one in the keyring is replaced
+            MarkChanged();
+        }
         Store(s.Password, t);
         break;
     // For GeoCities the two advanced fields hold the neighbourhood and the member number.
@@ -499,7 +506,24 @@ QString TServerWizardController::DescriptionProblem(const tWWWServerType &Server
     for (const auto &other : m_servers)
         if (other.get() != &Server && other->Name.compare(name, Qt::CaseInsensitive) == 0)
             return LoadStr(StrId::WizDuplicateName).arg(name);
+    // A server left out at start-up keeps its place in the store.
+    if (KeptServerNames().contains(name, Qt::CaseInsensitive))
+        return LoadStr(StrId::WizDuplicateName).arg(name);
     return QString();
+}
+
+bool TServerWizardController::ValidateCommandValues()
+{
+    for (const auto &s : m_servers) {
+        if (s->Name.isEmpty())
+            continue;  // not stored
+        if (const int value = UnsendableValue(*s)) {
+            m_ask.Warn(LoadStr(StrId::WizUnsendable).arg(LoadStr(value), s->Name));
+            ShowDetailsOf(s.get());
+            return false;
+        }
+    }
+    return true;
 }
 
 // The server whose description cannot be stored is shown on the details page, so the user
@@ -570,7 +594,7 @@ TServerWizardController::Outcome TServerWizardController::Finish()
     }
     if (!m_changed)
         return Outcome::Close;
-    if (!ValidateDescriptions())
+    if (!ValidateDescriptions() || !ValidateCommandValues())
         return Outcome::Stay;
     switch (m_ask.AskSave()) {
     case SaveAnswer::Yes:

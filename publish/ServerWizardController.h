@@ -131,6 +131,8 @@ private:
     void Move(int Step);
     void RemoveWWWServer(int Row);
     bool ValidateDescriptions();
+    // Refuses a login name, password or folder that cannot go into an FTP command.
+    bool ValidateCommandValues();
     void ShowDetailsOf(tWWWServerType *Server);
     bool WriteServerInfo();
 

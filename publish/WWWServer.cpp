@@ -55,16 +55,60 @@ QString storedText(const QSettings &S, const QString &Key)
     return v.toString();
 }
 
+// The sub-keys below "WWWServers" as stored (escaped), in the store's own order.
+QStringList storedGroups(QSettings &S)
+{
+    S.beginGroup(serversGroup());
+    const QStringList groups = S.childGroups();
+    S.endGroup();
+    return groups;
+}
+
 // The names of the servers below "WWWServers", in the store's own order.
 QStringList storedNames(QSettings &S)
 {
     QStringList names;
-    S.beginGroup(serversGroup());
-    const QStringList groups = S.childGroups();
-    S.endGroup();
-    for (const QString &g : groups)
+    for (const QString &g : storedGroups(S))
         names << TTarvikReg::UnescapeName(g);
     return names;
+}
+
+// The stored sub-keys in the list's stored order; those stored without one (by hand) after.
+QStringList orderedGroups(QSettings &S)
+{
+    const QStringList groups = storedGroups(S);
+    QList<std::pair<qint64, QString>> ordered;
+    for (qsizetype i = 0; i < groups.size(); ++i) {
+        bool ok = false;
+        const QString key = serversGroup() + QLatin1Char('/') + groups[i] + QLatin1Char('/')
+            + TTarvikReg::EscapeName(QString::fromLatin1(SettingKey::Order));
+        const qint64 order = storedText(S, key).toLongLong(&ok);
+        ordered.append({ok && order >= 0 ? order : (qint64(1) << 40) + i, groups[i]});
+    }
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    QStringList out;
+    for (const auto &o : ordered)
+        out << o.second;
+    return out;
+}
+
+// The sub-keys the last load left out; saving leaves them as they are.
+QStringList KeptGroups;
+
+// The keyring entries the stored servers' passwords are in.
+QStringList storedKeyringKeys(QSettings &S)
+{
+    QStringList keys;
+    for (const QString &g : storedGroups(S)) {
+        const QString group = serversGroup() + QLatin1Char('/') + g;
+        if (storedText(S, valueKey(group, SettingKey::PasswordStore))
+            != QLatin1String(SettingKey::PasswordInKeyring))
+            continue;
+        const QString entry = storedText(S, valueKey(group, SettingKey::KeyringEntry));
+        keys << (entry.isEmpty() ? keyringKey(TTarvikReg::UnescapeName(g)) : entry);
+    }
+    return keys;
 }
 
 // Unscrambles a stored password; nullopt when a piece is no decimal number.
@@ -92,8 +136,10 @@ std::optional<QString> decodePassword(const QString &Stored)
     return ansi.isValid() ? QString(ansi(bytes)) : QString::fromLatin1(bytes);
 }
 
-// Reads one server from the store; Notes gets what the user should hear about it.
-TValueResult<tWWWServerType> readServer(QSettings &S, const QString &Name, QStringList *Notes)
+// Reads one server from the store; Notes gets what the user should hear about it. A password
+// in the keyring is read only when ReadKeyring is set.
+TValueResult<tWWWServerType> readServer(QSettings &S, const QString &Name, QStringList *Notes,
+                                        bool ReadKeyring = true)
 {
     tWWWServerType r;
     if (Name.isEmpty() || !storedNames(S).contains(Name))
@@ -119,14 +165,12 @@ TValueResult<tWWWServerType> readServer(QSettings &S, const QString &Name, QStri
 
     if (storedText(S, valueKey(g, SettingKey::PasswordStore))
         == QLatin1String(SettingKey::PasswordInKeyring)) {
-        const Keyring::ReadResult secret = Keyring::Read(keyringKey(Name));
-        if (secret.status == Keyring::Status::Found) {
-            r.Password = secret.secret;
-        } else if (Notes) {
-            const QString why = secret.status == Keyring::Status::NotFound
-                ? QStringLiteral("it holds no password for it")
-                : secret.problem;
-            *Notes << LoadStr(StrId::ServerPasswordUnreadable).arg(Name, why);
+        const QString entry = storedText(S, valueKey(g, SettingKey::KeyringEntry));
+        r.KeyringKey = entry.isEmpty() ? keyringKey(Name) : entry;
+        if (ReadKeyring) {
+            const TResult read = ReadServerPassword(r);
+            if (!read && Notes)
+                *Notes << read.Problem();
         }
     } else {
         const auto password = decodePassword(storedText(S, valueKey(g, SettingKey::Password)));
@@ -191,21 +235,10 @@ QString CodePassword(const QString &Text, const QString &Mode)
 QStringList GetServerNames()
 {
     const auto store = OpenSettingsStore();
-    const QStringList names = storedNames(*store);
-    // The stored order first; servers stored without one (by hand) after them.
-    QList<std::pair<qint64, QString>> ordered;
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        bool ok = false;
-        const qint64 order =
-            storedText(*store, valueKey(serverGroup(names[i]), SettingKey::Order)).toLongLong(&ok);
-        ordered.append({ok && order >= 0 ? order : (qint64(1) << 40) + i, names[i]});
-    }
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const auto &a, const auto &b) { return a.first < b.first; });
-    QStringList out;
-    for (const auto &o : ordered)
-        out << o.second;
-    return out;
+    QStringList names;
+    for (const QString &g : orderedGroups(*store))
+        names << TTarvikReg::UnescapeName(g);
+    return names;
 }
 
 void RememberTlsLogin(const QString &Name, const QString &Address)
@@ -230,15 +263,93 @@ TValueResult<tWWWServerType> ReadServer(const QString &Name)
     return readServer(*store, Name, nullptr);
 }
 
-TResult LoadServerList()
+QStringList KeptServerNames()
+{
+    QStringList names;
+    for (const QString &g : KeptGroups)
+        names << TTarvikReg::UnescapeName(g);
+    return names;
+}
+
+TResult ReadServerPassword(tWWWServerType &Server)
+{
+    if (Server.KeyringKey.isEmpty())
+        return TResult::Success();
+    const Keyring::ReadResult secret = Keyring::Read(Server.KeyringKey);
+    if (secret.status == Keyring::Status::Found) {
+        Server.Password = secret.secret;
+        Server.KeyringKey.clear();
+        return TResult::Success();
+    }
+    QString why = secret.problem;
+    if (secret.status == Keyring::Status::NotFound) {
+        why = QStringLiteral("it holds no password for it");
+        Server.KeyringKey.clear();  // nothing to keep: the password is empty
+    }
+    return TResult::Failure(LoadStr(StrId::ServerPasswordUnreadable).arg(Server.Name, why));
+}
+
+TResult ReadServerPasswords(TServerList &List)
+{
+    QStringList problems;
+    for (const auto &server : List) {
+        const TResult read = ReadServerPassword(*server);
+        if (!read)
+            problems << read.Problem();
+    }
+    if (!problems.isEmpty())
+        return TResult::Failure(problems.join(QStringLiteral("\n\n")));
+    return TResult::Success();
+}
+
+bool SendableText(const QString &Text)
+{
+    return std::none_of(Text.begin(), Text.end(), [](QChar c) {
+        return c == QLatin1Char('\r') || c == QLatin1Char('\n') || c.unicode() == 0;
+    });
+}
+
+int UnsendableValue(const tWWWServerType &Server)
+{
+    const std::pair<const QString *, int> values[] = {
+        {&Server.UserName, StrId::ValueLoginName},
+        {&Server.Password, StrId::ValuePassword},
+        {&Server.Directory, StrId::ValueDirectory},
+    };
+    for (const auto &[text, name] : values)
+        if (!SendableText(*text))
+            return name;
+    return 0;
+}
+
+TResult ReadyForUpload(tWWWServerType &Server)
+{
+    const TResult read = ReadServerPassword(Server);
+    if (!read)
+        return read;
+    if (const int value = UnsendableValue(Server))
+        return TResult::Failure(LoadStr(StrId::UploadUnsendable).arg(LoadStr(value), Server.Name));
+    return TResult::Success();
+}
+
+TResult LoadServerList(TPasswordReading Passwords)
 {
     ServerList.clear();
+    KeptGroups.clear();
     QStringList problems;
     const auto store = OpenSettingsStore();
-    for (const QString &name : GetServerNames()) {
-        auto server = readServer(*store, name, &problems);
+    const QString kept = LoadStr(StrId::ServerKept);
+    for (const QString &group : orderedGroups(*store)) {
+        const QString name = TTarvikReg::UnescapeName(group);
+        // A stored name that is not the escaped form of any description names no server.
+        auto server = TTarvikReg::EscapeName(name) == group
+            ? readServer(*store, name, &problems, Passwords == TPasswordReading::Now)
+            : TValueResult<tWWWServerType>(
+                TResult::Failure(QStringLiteral("its stored name is damaged")));
         if (!server) {
-            problems << LoadStr(StrId::ServerUnreadable).arg(name, server.Problem());
+            problems << LoadStr(StrId::ServerUnreadable).arg(name, server.Problem())
+                    + QLatin1Char(' ') + kept;
+            KeptGroups << group;
             continue;
         }
         ServerList.push_back(std::make_unique<tWWWServerType>(std::move(server).Value()));
@@ -258,12 +369,19 @@ TResult SaveServerList()
     const QString group = serversGroup();
     const QString lastKey = valueKey(group, SettingKey::LastServer);
     const QString lastServer = storedText(*store, lastKey);
+    const QStringList keyringBefore = storedKeyringKeys(*store);
 
-    QStringList keyringBefore;  // servers whose password the keyring held
-    for (const QString &name : storedNames(*store))
-        if (storedText(*store, valueKey(serverGroup(name), SettingKey::PasswordStore))
-            == QLatin1String(SettingKey::PasswordInKeyring))
-            keyringBefore << name;
+    // A server left out by the load keeps its sub-key; none of the list may take its place.
+    for (const auto &server : ServerList)
+        if (server && !server->Name.isEmpty()
+            && KeptGroups.contains(TTarvikReg::EscapeName(server->Name)))
+            return TResult::Failure(LoadStr(StrId::WizDuplicateName).arg(server->Name));
+
+    // Keyring entries of passwords that stay unread there.
+    QStringList unreadKeys;
+    for (const auto &server : ServerList)
+        if (server && !server->Name.isEmpty() && !server->KeyringKey.isEmpty())
+            unreadKeys << server->KeyringKey;
 
     // The whole list is rebuilt in memory and reaches the file in one replacement (sync).
     // The store's memory is shared by every settings object of the program: on failure the
@@ -272,12 +390,19 @@ TResult SaveServerList()
     for (const QString &key : store->allKeys())
         if (key.startsWith(group + QLatin1Char('/')))
             previous.append({key, store->value(key)});
-    store->remove(group);
+    store->beginGroup(group);
+    const QStringList oldGroups = store->childGroups();
+    const QStringList oldValues = store->childKeys();
+    store->endGroup();
+    for (const QString &g : oldGroups)
+        if (!KeptGroups.contains(g))
+            store->remove(group + QLatin1Char('/') + g);
+    for (const QString &v : oldValues)
+        store->remove(group + QLatin1Char('/') + v);
     store->setValue(group + QLatin1Char('/') + marker, QString());
     bool keyringWorks = true;
     QString keyringProblem;
     bool scrambledInFile = false;
-    QStringList inKeyring;
     int order = 0;
     for (const auto &server : ServerList) {
         if (!server || server->Name.isEmpty())
@@ -295,9 +420,21 @@ TResult SaveServerList()
         store->setValue(valueKey(g, SettingKey::Order), order++);
         storeTlsAddress(*store, g, *server);
 
+        if (!server->KeyringKey.isEmpty()) {
+            // Not read: it stays in its keyring entry.
+            store->setValue(valueKey(g, SettingKey::Password), QString());
+            store->setValue(valueKey(g, SettingKey::PasswordStore),
+                            QString::fromLatin1(SettingKey::PasswordInKeyring));
+            if (server->KeyringKey != keyringKey(server->Name))
+                store->setValue(valueKey(g, SettingKey::KeyringEntry), server->KeyringKey);
+            else
+                store->remove(valueKey(g, SettingKey::KeyringEntry));
+            continue;
+        }
+        const QString key = keyringKey(server->Name);
         bool savedInKeyring = false;
-        if (!server->Password.isEmpty() && keyringWorks) {
-            const TResult written = Keyring::Write(keyringKey(server->Name), server->Password);
+        if (!server->Password.isEmpty() && keyringWorks && !unreadKeys.contains(key)) {
+            const TResult written = Keyring::Write(key, server->Password);
             if (written) {
                 savedInKeyring = true;
             } else {
@@ -309,17 +446,18 @@ TResult SaveServerList()
             store->setValue(valueKey(g, SettingKey::Password), QString());
             store->setValue(valueKey(g, SettingKey::PasswordStore),
                             QString::fromLatin1(SettingKey::PasswordInKeyring));
-            inKeyring << server->Name;
+            store->remove(valueKey(g, SettingKey::KeyringEntry));
         } else {
             store->setValue(valueKey(g, SettingKey::Password),
                             CodePassword(server->Password, QStringLiteral("ENC")));
             store->remove(valueKey(g, SettingKey::PasswordStore));
+            store->remove(valueKey(g, SettingKey::KeyringEntry));
             scrambledInFile = scrambledInFile || !server->Password.isEmpty();
-            inKeyring.removeAll(server->Name);
         }
     }
     if (!lastServer.isEmpty())
         store->setValue(lastKey, lastServer);
+    const QStringList keyringAfter = storedKeyringKeys(*store);
 
     if (scrambledInFile)
         restrictToUser(store->fileName());  // before the passwords are written into it
@@ -336,9 +474,9 @@ TResult SaveServerList()
 
     // Passwords the keyring holds for servers that are gone or kept in the file now.
     if (keyringWorks) {
-        for (const QString &name : keyringBefore)
-            if (!inKeyring.contains(name))
-                (void)Keyring::Remove(keyringKey(name));
+        for (const QString &key : keyringBefore)
+            if (!keyringAfter.contains(key))
+                (void)Keyring::Remove(key);
     }
 
     if (scrambledInFile) {

@@ -22,6 +22,9 @@ struct tWWWServerType {
     QString ExtendedD;
     QString ExtendedE;
     QString TlsAddress;  // of our own: the Address at which the server last logged in by TLS
+    // Not empty while the password has not been read from the desktop keyring (Password is
+    // empty then): the keyring entry that holds it. Cleared once it is read or typed anew.
+    QString KeyringKey;
 };
 
 // One ISP preset.
@@ -52,16 +55,42 @@ extern TISPList ISPList;
 // With "PasswordStore" =
 // "Keyring" the password is in the desktop keyring and "Password" is empty; otherwise
 // "Password" holds the scrambled password (CodePassword), in a file only the user can read.
+// The keyring entry is "WWWServers\<description>", or "KeyringEntry" where that is set.
+
+// When LoadServerList reads the passwords kept in the keyring: at once (waiting for the
+// keyring), or only when they are needed (ReadServerPassword), so that a slow keyring holds
+// nothing up.
+enum class TPasswordReading { Now, WhenNeeded };
 
 // Empties ServerList and fills it from the store, in the stored order, then loads the ISP
-// presets. A server whose stored values cannot be read is skipped, and a password the keyring
-// cannot give reads as empty; the failure then names each of them (start-up goes on).
-TResult LoadServerList();
+// presets. A server whose stored values cannot be read is left out of the list but kept in
+// the store as it is (KeptServerNames), and a password the keyring cannot give reads as empty;
+// the failure then names each of them (start-up goes on).
+TResult LoadServerList(TPasswordReading Passwords = TPasswordReading::Now);
 // Replaces the stored list with ServerList at once (servers without a description are not
-// stored), keeping "LastServer" and the list's order; passwords go to the keyring, or, where
-// there is none, scrambled into the settings file (the user is told that once). On failure
-// the stored list is as it was and the result says why.
+// stored), keeping "LastServer", the list's order and the servers left out by the last load
+// (their values and keyring entries as they are); passwords go to the keyring, or, where there
+// is none, scrambled into the settings file (the user is told that once). A password not read
+// from the keyring stays there. On failure the stored list is as it was and the result says
+// why.
 TResult SaveServerList();
+// The descriptions of the stored servers the last load left out, which saving keeps.
+QStringList KeptServerNames();
+// Reads the server's password from the keyring where it has not been read yet; a failure
+// names the server and the reason (the password then stays unread, or is empty when the
+// keyring holds none).
+TResult ReadServerPassword(tWWWServerType &Server);
+// The same for every server of the list; the failure names each of them.
+TResult ReadServerPasswords(TServerList &List);
+// The first value of the server that goes into an FTP command (login name, password,
+// directory) and holds a CR, LF or NUL, as the string number of the value's name; 0 when none
+// does.
+int UnsendableValue(const tWWWServerType &Server);
+// Whether a text can go into an FTP command: it holds no CR, LF or NUL.
+bool SendableText(const QString &Text);
+// Before an upload: reads the password where the keyring still holds it, and checks the
+// values that go into a command; a failure is the message for the user.
+TResult ReadyForUpload(tWWWServerType &Server);
 // One server's stored values (all empty when it is not stored); a failure when a stored value
 // is damaged (a "FlatDir" that is no number, a scrambled password that is no list of numbers).
 TValueResult<tWWWServerType> ReadServer(const QString &Name);

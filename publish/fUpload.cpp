@@ -147,6 +147,14 @@ void TfrmUpload::DoUpload()
     if (m_running || m_closed)
         return;
     m_running = true;
+    // Nothing is sent before the password is at hand and every value that goes into a
+    // command can go there.
+    if (const TResult ready = ReadyForUpload(Server); !ready) {
+        showMessage(ready.Problem());
+        m_running = false;
+        closeForm();
+        return;
+    }
     if (ConnectToServer(Server) && !Cancelled) {
         if (UploadPageFiles() && !Cancelled)
             Succeeded = true;

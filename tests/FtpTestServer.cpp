@@ -23,6 +23,7 @@ bool FtpTestServer::start(const Options &Opts)
     m_problem.clear();
     m_logins.clear();
     m_commands.clear();
+    m_connections = 0;
     m_pending.clear();
     m_caFile.clear();
     m_port = 0;
@@ -106,6 +107,8 @@ void FtpTestServer::readOutput()
             m_logins << line.mid(6);
         else if (line.startsWith(QLatin1String("CMD ")))
             m_commands << line.mid(4);
+        else if (line == QLatin1String("CONNECT"))
+            ++m_connections;
     }
 }
 
@@ -134,8 +137,14 @@ QStringList FtpTestServer::logins()
 
 QStringList FtpTestServer::commands()
 {
-    logins();  // reads what the server said so far
+    (void)logins();  // takes in what the server has said
     return m_commands;
+}
+
+int FtpTestServer::connections()
+{
+    (void)logins();
+    return m_connections;
 }
 
 QByteArray FtpTestServer::file(const QString &Relative) const

@@ -63,8 +63,9 @@ public:
     QStringList files() const;
     // Successful log-ins so far, each "<user> tls" or "<user> plain".
     QStringList logins();
-    // The names of the commands received so far, in order ("USER", "PASS", ...).
+    // The names of the commands received so far, in order, and the connections accepted.
     QStringList commands();
+    int connections();
     // The server process is still running.
     bool running() const;
 
@@ -79,5 +80,6 @@ private:
     QString m_problem;
     QStringList m_logins;
     QStringList m_commands;
+    int m_connections = 0;
     QByteArray m_pending;
 };

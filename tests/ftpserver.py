@@ -6,6 +6,7 @@ Listens on 127.0.0.1 at a free port. Lines on stdout (flushed at once):
     PORT <n>               listening; the tests may connect
     LOGIN <user> <tls|plain>  a successful log-in, and whether the control connection was secure
     STORED <path>          a file arrived completely
+    CONNECT                a connection was accepted
     CMD <verb>             a command arrived (its name only: never the password)
 Run it with Debian's /usr/bin/python3 (it has pyftpdlib and OpenSSL).
 """
@@ -208,6 +209,9 @@ def main():
         if args.refuse_prot:
             def ftp_PROT(self, line):
                 self.respond("534 PROT P refused by the test server.")
+
+        def on_connect(self):
+            say("CONNECT")
 
         def on_login(self, username):
             secure = getattr(self, "_ssl_established", False)

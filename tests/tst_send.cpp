@@ -252,6 +252,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w));
         QCOMPARE(answers.texts().size(), 1);
         QVERIFY(answers.texts()[0].contains("Stored Two"));
+        // It is kept, not loaded: the message says so.
+        QVERIFY(answers.texts()[0].contains(LoadStr(StrId::ServerKept)));
+        QCOMPARE(KeptServerNames(), QStringList{"Stored Two"});
         QCOMPARE(ServerList.size(), size_t(1));
         QCOMPARE(ServerList[0]->Name, QString("Stored One"));
     }

@@ -4,6 +4,7 @@
 
 #include <QtTest>
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -14,6 +15,7 @@
 #include "engine/StringIds.h"
 #include "engine/uRegistry.h"
 #include "engine/uUtils.h"
+#include "platform/Keyring.h"
 #include "publish/ServerWizardController.h"
 #include "publish/WWWServer.h"
 #include "publish/fUpload.h"
@@ -326,6 +328,31 @@ void ClickListRow(QListWidget *List, int Row)
     QTest::mouseClick(List->viewport(), Qt::LeftButton, {}, r.center());
 }
 
+// Pastes Text into the field, as a user does with Ctrl+V.
+void PasteInto(QLineEdit *Field, const QString &Text)
+{
+    QGuiApplication::clipboard()->setText(Text);
+    Field->setFocus();
+    QTest::keyClick(Field, Qt::Key_V, Qt::ControlModifier);
+}
+
+// The lines of the settings file that hold the values of the server whose address is Address.
+QStringList LinesOfServerAt(const QString &Address)
+{
+    const QStringList lines = StoreText().split(u'\n');
+    QString prefix;
+    for (const QString &line : lines)
+        if (line.endsWith("Address=" + Address))
+            prefix = line.left(line.size() - Address.size() - QString("Address=").size());
+    if (prefix.isEmpty())
+        return {};
+    QStringList out;
+    for (const QString &line : lines)
+        if (line.startsWith(prefix))
+            out << line;
+    return out;
+}
+
 }  // namespace
 
 class TestServerWizard : public QObject {
@@ -362,6 +389,10 @@ private slots:
     void reorderAndDeleteWithClicks();
     void cancelAndEscapeKeepEverything();
     void failedStoreKeepsTheEdits();
+    void unsendableValuesRefused_data();
+    void unsendableValuesRefused();
+    void damagedServerKeptThroughSaves_data();
+    void damagedServerKeptThroughSaves();
     void helpAndWhatsThis();
     void addedServerTakesAnUpload();
     void screenshots();
@@ -829,6 +860,184 @@ void TestServerWizard::failedStoreKeepsTheEdits()
     QVERIFY(!w->isVisible());
     QCOMPARE(ListText(ServerList), Open);
     QCOMPARE(GetServerNames(), QStringList({"Open"}));
+}
+
+// A line break or a NUL in a value that goes into an FTP command is refused at Finish, with
+// the server shown for mending; nothing is stored until it is mended.
+void TestServerWizard::unsendableValuesRefused_data()
+{
+    QTest::addColumn<QString>("field");  // "login", "password" or "directory"
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<int>("name");  // the value's name in the message
+    const QString nul(QChar(0));
+    QTest::newRow("login name, CR LF and a command")
+        << "login"
+        << "u\r\nDELE index.html" << int(StrId::ValueLoginName);
+    QTest::newRow("login name, LF") << "login"
+                                    << "u\n"
+                                    << int(StrId::ValueLoginName);
+    QTest::newRow("login name, NUL") << "login"
+                                     << "u" + nul << int(StrId::ValueLoginName);
+    QTest::newRow("password, CR LF and a command")
+        << "password"
+        << "p\r\nDELE index.html" << int(StrId::ValuePassword);
+    QTest::newRow("password, CR") << "password"
+                                  << "p\r" << int(StrId::ValuePassword);
+    QTest::newRow("password, NUL") << "password" << nul + "p" << int(StrId::ValuePassword);
+    QTest::newRow("directory, CR LF and a command")
+        << "directory"
+        << "www\r\nDELE index.html" << int(StrId::ValueDirectory);
+    QTest::newRow("directory, LF") << "directory"
+                                   << "www\nx" << int(StrId::ValueDirectory);
+    QTest::newRow("directory, NUL") << "directory"
+                                    << "www" + nul << int(StrId::ValueDirectory);
+}
+
+void TestServerWizard::unsendableValuesRefused()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, pasted);
+    QFETCH(int, name);
+    StoreServers(Home);
+    const QString stored = StoreText();
+    auto w = ShownWizard();
+    QVERIFY(w);
+    QTest::mouseClick(w->ui.NextButt, Qt::LeftButton);
+    QTest::mouseClick(w->ui.NextButt, Qt::LeftButton);
+    QTest::keyClicks(w->ui.txtName, "Work");
+    QTest::keyClicks(w->ui.txtAddress, "ftp.work.example");
+    QLineEdit *edit = w->ui.txtLogin;
+    if (field == "password") {
+        QTest::keyClicks(w->ui.txtLogin, "u");
+        edit = w->ui.txtPassword;
+    } else if (field == "directory") {
+        QTest::keyClicks(w->ui.txtLogin, "u");
+        QTest::mouseClick(w->ui.butAdvanced, Qt::LeftButton);
+        edit = w->ui.txtDirectory;
+        edit->selectAll();
+    }
+    PasteInto(edit, pasted);
+    QCOMPARE(edit->text(), pasted);
+    {
+        TestEnv::MessageAnswers answers({QMessageBox::Ok});
+        QTest::mouseClick(w->ui.FinishButt, Qt::LeftButton);
+        QCOMPARE(answers.texts(),
+                 QStringList{LoadStr(StrId::WizUnsendable).arg(LoadStr(name), "Work")});
+    }
+    QVERIFY(w->isVisible());
+    QCOMPARE(ListText(ServerList), Home);
+    QCOMPARE(StoreText(), stored);
+
+    // Mended, it is stored.
+    edit->selectAll();
+    QTest::keyClicks(edit, field == "directory" ? "www" : "ok");
+    TestEnv::MessageAnswers answers({QMessageBox::Yes});
+    QTest::mouseClick(w->ui.FinishButt, Qt::LeftButton);
+    QVERIFY2(!w->isVisible(), qPrintable(answers.texts().join(" | ")));
+    QCOMPARE(GetServerNames(), QStringList({"Home", "Work"}));
+}
+
+// A server the load left out for a damaged value stays in the store as it was, with its
+// keyring entry, through the wizard's saves; its description is not given to another server.
+void TestServerWizard::damagedServerKeptThroughSaves_data()
+{
+    QTest::addColumn<QString>("group");  // the sub-key as stored
+    QTest::addColumn<QString>("name");   // the description it stands for
+    QTest::addColumn<QString>("value");  // the damaged value
+    QTest::addColumn<QString>("text");
+    QTest::newRow("FlatDir not a number") << "Odd"
+                                          << "Odd"
+                                          << "FlatDir"
+                                          << "yes";
+    QTest::newRow("damaged password") << "Odd"
+                                      << "Odd"
+                                      << "Password"
+                                      << "12,ab,7";
+    QTest::newRow("damaged stored name") << "Odd%zz"
+                                         << "Odd%zz"
+                                         << "ISP"
+                                         << "";
+}
+
+void TestServerWizard::damagedServerKeptThroughSaves()
+{
+    QFETCH(QString, group);
+    QFETCH(QString, name);
+    QFETCH(QString, value);
+    QFETCH(QString, text);
+    QVERIFY2(m_keyring, "the desktop keyring did not start");
+    StoreServers(Home);
+    const QString key = "WWWServers\\" + name;
+    QVERIFY(Keyring::Write(key, "kept secret").Ok());
+    {
+        QSettings s(OpenSettingsStore()->fileName(), QSettings::IniFormat);
+        const QString g = "WWWServers/" + group + "/";
+        s.setValue(g + "Address", "ftp.odd.example");
+        s.setValue(g + "UserName", "odd user");
+        s.setValue(g + "Order", 7);
+        if (value != "Password")
+            s.setValue(g + "PasswordStore", "Keyring");
+        s.setValue(g + value, text);
+    }
+    const QStringList lines = LinesOfServerAt("ftp.odd.example");
+    QVERIFY2(lines.size() >= 4, qPrintable(StoreText()));
+
+    const TResult loaded = LoadServerList();  // as at start-up
+    QVERIFY(!loaded);
+    QVERIFY2(loaded.Problem().contains("\"" + name + "\""), qPrintable(loaded.Problem()));
+    QVERIFY2(loaded.Problem().contains(LoadStr(StrId::ServerKept)), qPrintable(loaded.Problem()));
+    QCOMPARE(ListText(ServerList), Home);
+    QCOMPARE(KeptServerNames(), QStringList{name});
+    UseFixturePresets();
+
+    {
+        // Adding a server: the kept one's description is taken.
+        auto w = ShownWizard();
+        QVERIFY(w);
+        QTest::mouseClick(w->ui.NextButt, Qt::LeftButton);
+        QTest::mouseClick(w->ui.NextButt, Qt::LeftButton);
+        QTest::keyClicks(w->ui.txtName, name.toUpper());
+        QTest::keyClicks(w->ui.txtAddress, "ftp.work.example");
+        QTest::keyClicks(w->ui.txtLogin, "u");
+        QTest::keyClicks(w->ui.txtPassword, "new secret");
+        {
+            TestEnv::MessageAnswers answers({QMessageBox::Ok});
+            QTest::mouseClick(w->ui.FinishButt, Qt::LeftButton);
+            QCOMPARE(answers.texts(),
+                     QStringList{LoadStr(StrId::WizDuplicateName).arg(name.toUpper())});
+        }
+        QVERIFY(w->isVisible());
+        w->ui.txtName->selectAll();
+        QTest::keyClicks(w->ui.txtName, "Work");
+        TestEnv::MessageAnswers answers({QMessageBox::Yes});
+        QTest::mouseClick(w->ui.FinishButt, Qt::LeftButton);
+        QVERIFY(!w->isVisible());
+    }
+    QCOMPARE(LinesOfServerAt("ftp.odd.example"), lines);
+    QCOMPARE(Keyring::Read(key).secret, QString("kept secret"));
+    QCOMPARE(Keyring::Read("WWWServers\\Work").secret, QString("new secret"));
+
+    {
+        // Deleting the others.
+        auto w = ShownWizard();
+        QVERIFY(w);
+        QTest::mouseClick(w->ui.RadioButton3, Qt::LeftButton, {}, QPoint(8, 10));
+        QTest::mouseClick(w->ui.NextButt, Qt::LeftButton);
+        QCOMPARE(w->ui.lstServers->count(), 2);
+        for (int i = 0; i < 2; ++i) {
+            ClickListRow(w->ui.lstServers, 0);
+            QTest::mouseClick(w->ui.butDelete, Qt::LeftButton);
+        }
+        TestEnv::MessageAnswers answers({QMessageBox::Yes});
+        QTest::mouseClick(w->ui.FinishButt, Qt::LeftButton);
+        QVERIFY(!w->isVisible());
+    }
+    QVERIFY(ServerList.empty());
+    QCOMPARE(LinesOfServerAt("ftp.odd.example"), lines);
+    QCOMPARE(Keyring::Read(key).secret, QString("kept secret"));
+    QVERIFY(Keyring::Read("WWWServers\\Home").status == Keyring::Status::NotFound);
+    QVERIFY(Keyring::Read("WWWServers\\Work").status == Keyring::Status::NotFound);
+    QCOMPARE(GetServerNames(), QStringList{name});
 }
 
 void TestServerWizard::helpAndWhatsThis()

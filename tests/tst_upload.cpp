@@ -292,6 +292,60 @@ private slots:
         QCOMPARE(server.files(), QStringList());
     }
 
+    // A value that goes into a command and holds a line break or a NUL ends the upload with a
+    // message before the server hears anything: none of the user's text reaches it as a
+    // command of its own.
+    void unsendableValues_data()
+    {
+        QTest::addColumn<QString>("field");  // "user", "password" or "directory"
+        QTest::addColumn<QString>("value");  // added to the field's value
+        QTest::addColumn<int>("name");       // the value's name in the message
+        const QString nul(QChar(0));
+        QTest::newRow("password, CR LF and a command")
+            << "password"
+            << "\r\nDELE keep.html" << int(StrId::ValuePassword);
+        QTest::newRow("password, LF") << "password"
+                                      << "\nDELE keep.html" << int(StrId::ValuePassword);
+        QTest::newRow("password, NUL")
+            << "password" << nul + "DELE keep.html" << int(StrId::ValuePassword);
+        QTest::newRow("login name, CR LF and a command")
+            << "user"
+            << "\r\nDELE keep.html" << int(StrId::ValueLoginName);
+        QTest::newRow("login name, CR") << "user"
+                                        << "\rDELE keep.html" << int(StrId::ValueLoginName);
+        QTest::newRow("login name, NUL") << "user" << nul << int(StrId::ValueLoginName);
+        QTest::newRow("directory, CR LF and a command")
+            << "directory"
+            << "\r\nDELE keep.html" << int(StrId::ValueDirectory);
+        QTest::newRow("directory, LF") << "directory"
+                                       << "\n"
+                                       << int(StrId::ValueDirectory);
+        QTest::newRow("directory, NUL") << "directory" << nul << int(StrId::ValueDirectory);
+    }
+    void unsendableValues()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(int, name);
+        FtpTestServer server;
+        QVERIFY2(server.start(), qPrintable(server.problem()));
+        TestEnv::writeFile(server.root() + "/keep.html", "kept");
+        addPicture("graphics/sun.jpg", 100, 1);
+        writePage({"graphics/sun.jpg"});
+        tWWWServerType s = record(server);
+        QString &target = field == "user" ? s.UserName
+            : field == "password"         ? s.Password
+                                          : s.Directory;
+        target += value;
+        const Outcome out = runUpload(s);
+        QVERIFY(!out.succeeded);
+        QCOMPARE(out.messages,
+                 QStringList{LoadStr(StrId::UploadUnsendable).arg(LoadStr(name), s.Name)});
+        QCOMPARE(server.connections(), 0);
+        QCOMPARE(server.commands(), QStringList());
+        QCOMPARE(server.files(), QStringList{"keep.html"});
+    }
+
     void refusedFile_data()
     {
         QTest::addColumn<QString>("refused");
