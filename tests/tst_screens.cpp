@@ -605,14 +605,14 @@ private slots:
                     QCOMPARE(action->text(), LoadStr(row.Ident));
             }
         }
-        const bool picturesLoad = !ResourcePixmap("Toolbar").isNull();
+        QVERIFY2(!ResourcePixmap("Toolbar").isNull(), "the skin's pictures do not load");
         for (const auto &row : TfrmMain::SkinPictures()) {
             auto *c = w->findChild<QWidget *>(row.Control);
             if (!c) {
                 missing << row.Control;
                 continue;
             }
-            if (auto *label = qobject_cast<QLabel *>(c); label && picturesLoad)
+            if (auto *label = qobject_cast<QLabel *>(c))
                 QVERIFY2(!label->pixmap().isNull(), row.Control);
             if (row.Cursor != Qt::ArrowCursor)
                 QCOMPARE(c->cursor().shape(), row.Cursor);
