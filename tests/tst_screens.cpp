@@ -664,7 +664,7 @@ private slots:
             QSKIP("set TV_SCREENSHOTS to a folder to save the screens' pictures");
         QDir().mkpath(folder);
         auto grab = [&](const QString &name) {
-            QTest::qWait(300);
+            QCoreApplication::sendPostedEvents();  // pending layouts
             QVERIFY(w->grab().save(folder + "/" + name + ".png"));
         };
         grab("choose");
@@ -691,8 +691,14 @@ private slots:
         }
         grab("build");
         w->ShowRedPill(2);
-        if (auto *viewer = w->findChild<THtmlViewer *>("ctlHTML"))
+        if (auto *viewer = w->findChild<THtmlViewer *>("ctlHTML")) {
             QTRY_VERIFY_WITH_TIMEOUT(!viewer->IsLoading(), 15000);
+            // The page's first frame is shown: the heading's black text is in the viewer.
+            QTRY_VERIFY_WITH_TIMEOUT(
+                TestEnv::colourShare(viewer->grab().toImage(), viewer->rect(), Qt::black, 60)
+                    > 0.01,
+                15000);
+        }
         grab("preview");
         saveDocument("screenshot.tkv");
         w->ShowRedPill(3);
