@@ -377,8 +377,7 @@ private slots:
     // finish reading.
     void otherFileIsNotReadWhole()
     {
-        if (!QFileInfo::exists("/dev/zero"))
-            QSKIP("no /dev/zero");
+        QVERIFY2(QFileInfo::exists("/dev/zero"), "no /dev/zero");
         const TDocumentContent content = LoadDocumentFile("/dev/zero");
         QCOMPARE(content.status, TDocumentContent::NotAccepted);
         QVERIFY(!content.problem.isEmpty());
