@@ -175,6 +175,7 @@ bool onGuiThread()
 struct SoundPlayer {
     QHash<QString, QPointer<QSoundEffect>> effects;
     QPointer<QSoundEffect> playing;
+    std::function<void(const QString &)> hook;
 };
 
 SoundPlayer &soundPlayer()
@@ -223,6 +224,13 @@ void PlaySoundRes(const QString &Name)
     effect->stop();
     effect->play();
     player.playing = effect;
+    if (player.hook)
+        player.hook(path);
+}
+
+void SetSoundHook(std::function<void(const QString &Path)> Hook)
+{
+    soundPlayer().hook = std::move(Hook);
 }
 
 QPixmap ResourcePixmap(const QString &Name)

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QString>
+#include <functional>
 
 class QPainter;
 class QPixmap;
@@ -39,6 +40,9 @@ QString ReadSetting(const QString &Section, const QString &Ident);
 // Plays ":/sounds/<Name>.wav" without waiting when the setting General/PlaySounds is "Yes";
 // a new sound cuts off the one playing; a missing sound (or no audio device) plays nothing.
 void PlaySoundRes(const QString &Name);
+// Hook called with the resource path of each sound PlaySoundRes starts (tests see through it
+// what is played); none by default.
+void SetSoundHook(std::function<void(const QString &Path)> Hook);
 // The named picture of the resources at its own size; a null pixmap when there is none.
 QPixmap ResourcePixmap(const QString &Name);
 // Draws the named picture with its top-left corner at X, Y. Throws std::runtime_error when

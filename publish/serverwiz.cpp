@@ -137,7 +137,7 @@ void TfrmServerWizard::FormCreate()
         {ui.RadioButton3, Ctl::Action::Delete},
     };
     for (const auto &[radio, action] : radios)
-        connect(radio, &QRadioButton::toggled, this, [this, action](bool on) {
+        connect(radio, &QRadioButton::toggled, this, [this, action = action](bool on) {
             if (on && !m_syncing)
                 Run([this, action] { m_ctl->ChooseAction(action); });
         });
@@ -148,7 +148,7 @@ void TfrmServerWizard::FormCreate()
         {ui.txtDirectory, Ctl::fDirectory}, {ui.txtURL, Ctl::fURL},
     };
     for (const auto &[edit, field] : edits)
-        connect(edit, &QLineEdit::textEdited, this, [this, field](const QString &text) {
+        connect(edit, &QLineEdit::textEdited, this, [this, field = field](const QString &text) {
             Run([this, field, text] { m_ctl->EditField(field, text); });
         });
     connect(ui.chkDir, &QCheckBox::clicked, this,

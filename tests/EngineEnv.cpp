@@ -80,4 +80,52 @@ void resetUserData()
     TarvikReg->OpenProductKey(QString(), false);
 }
 
+std::unique_ptr<TWebChunk> para(const QString &Text, quint8 Align, quint8 LineBreak)
+{
+    auto c = TWebChunk::ofKind(KindPara);
+    *c->Para = {Text, Align, LineBreak};
+    return c;
+}
+
+std::unique_ptr<TWebChunk> link(const QString &PreText, const QString &URL, const QString &LinkText,
+                                const QString &PostText, quint8 Align, quint8 LineBreak)
+{
+    auto c = TWebChunk::ofKind(KindLink);
+    *c->Link = {PreText, URL, LinkText, PostText, Align, LineBreak};
+    return c;
+}
+
+std::unique_ptr<TWebChunk> image(const QString &FileName, const QString &Height,
+                                 const QString &Width, const QString &AltText,
+                                 const QString &LinkURL, quint8 Align, quint8 LineBreak)
+{
+    auto c = TWebChunk::ofKind(KindImage);
+    *c->Image = {FileName, Height, Width, AltText, LinkURL, Align, LineBreak};
+    return c;
+}
+
+std::unique_ptr<TWebChunk> heading(const QString &Size, const QString &Text, quint8 Align,
+                                   quint8 LineBreak)
+{
+    auto c = TWebChunk::ofKind(KindHeading);
+    *c->Heading = {Size, Text, Align, LineBreak};
+    return c;
+}
+
+std::unique_ptr<TWebChunk> email(const QString &PreText, const QString &Address,
+                                 const QString &LinkText, const QString &PostText, quint8 Align,
+                                 quint8 LineBreak)
+{
+    auto c = TWebChunk::ofKind(KindEmail);
+    *c->Email = {PreText, Address, LinkText, PostText, Align, LineBreak};
+    return c;
+}
+
+std::unique_ptr<TWebChunk> line(const QString &Width, const QString &Thickness)
+{
+    auto c = TWebChunk::ofKind(KindLine);
+    *c->Line = {Width, Thickness};
+    return c;
+}
+
 }  // namespace TestEnv

@@ -52,11 +52,8 @@ class TestChooser : public QObject {
     QString makePage(const QString &path, const QStringList &paras)
     {
         TChunkList chunks;
-        for (const QString &p : paras) {
-            auto c = TWebChunk::ofKind(KindPara);
-            c->Para->Text = p;
-            chunks.push_back(std::move(c));
-        }
+        for (const QString &p : paras)
+            chunks.push_back(TestEnv::para(p));
         TestEnv::writeFile(path, EncodeDocument("[None]", "T", chunks));
         return path;
     }
@@ -153,9 +150,7 @@ private slots:
     void clickShowsThumbnail()
     {
         // A saved page gets a thumbnail; a file with a bad header shows none.
-        auto chunk = TWebChunk::ofKind(KindPara);
-        chunk->Para->Text = "Shown";
-        ChunkList.push_back(std::move(chunk));
+        ChunkList.push_back(TestEnv::para("Shown"));
         w->LoadChunk(0, false);
         QVERIFY(w->SaveBuilder(Save() + "/shown.tkv"));
         TestEnv::writeFile(Save() + "/bad.tkv", "Not a page at all....");
@@ -241,9 +236,7 @@ private slots:
     void openWhileModifiedAsks()
     {
         makePage(Templates() + "/other.tkt", {"o"});
-        auto chunk = TWebChunk::ofKind(KindPara);
-        chunk->Para->Text = "mine";
-        ChunkList.push_back(std::move(chunk));
+        ChunkList.push_back(TestEnv::para("mine"));
         w->LoadChunk(0, false);
         Modified = true;
         {
@@ -419,9 +412,7 @@ private slots:
         QFETCH(bool, fails);
         makePage(Save() + "/listed.tkv", {"l"});
         w->Choose->GetTemplates();
-        auto chunk = TWebChunk::ofKind(KindPara);
-        chunk->Para->Text = "new";
-        ChunkList.push_back(std::move(chunk));
+        ChunkList.push_back(TestEnv::para("new"));
         w->LoadChunk(0, false);
         Modified = true;
         const QString blocker = tmp.path() + "/plain-file";
@@ -441,9 +432,7 @@ private slots:
     // --- Make Template -------------------------------------------------------------------
     void makeTemplate()
     {
-        auto chunk = TWebChunk::ofKind(KindPara);
-        chunk->Para->Text = "for everyone";
-        ChunkList.push_back(std::move(chunk));
+        ChunkList.push_back(TestEnv::para("for everyone"));
         w->LoadChunk(0, false);
         Modified = true;
         const QString file = Templates() + "/Mine.tkt";
@@ -470,12 +459,7 @@ private slots:
         pic.fill(QColor(0, 0, 220));
         QVERIFY(pic.save(NativePath(HtmlDir) + "/graphics/blue.png"));
 
-        auto chunk = TWebChunk::ofKind(KindImage);
-        chunk->Image->FileName = "graphics\\red.png";
-        chunk->Image->Width = "500";
-        chunk->Image->Height = "600";
-        chunk->Image->LinkURL = "http://";
-        ChunkList.push_back(std::move(chunk));
+        ChunkList.push_back(TestEnv::image("graphics\\red.png", "600", "500"));
         w->LoadChunk(0, false);
         const QString file = Save() + "/pic.tkv";
         QVERIFY(w->SaveBuilder(file));

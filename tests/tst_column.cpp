@@ -379,7 +379,10 @@ private slots:
         pointer(brickPointer(199, 8));
         QVERIFY(frm->Column->timDown->isActive());
         QTRY_COMPARE(TileList.First(), 4);
-        QTest::qWait(600);
+        // Two more ticks of the scroll timer at the end move nothing.
+        QSignalSpy ticks(frm->Column->timDown, &QTimer::timeout);
+        QTRY_VERIFY(ticks.count() >= 2);
+        QVERIFY(frm->Column->timDown->isActive());
         QCOMPARE(TileList.First(), 4);
         checkWindowColumn();
         // back up to row 0 scrolls up

@@ -60,8 +60,8 @@ private slots:
     void validatorAccepts()
     {
         const QString validator = QStandardPaths::findExecutable("desktop-file-validate");
-        if (validator.isEmpty())
-            QSKIP("desktop-file-validate is not installed (desktop-file-utils)");
+        QVERIFY2(!validator.isEmpty(),
+                 "desktop-file-validate is not installed (desktop-file-utils)");
         QProcess p;
         p.start(validator, {DesktopFile});
         QVERIFY(p.waitForFinished(30000));
@@ -103,8 +103,7 @@ private slots:
 
         // The desktop's MIME database takes the description.
         const QString update = QStandardPaths::findExecutable("update-mime-database");
-        if (update.isEmpty())
-            QSKIP("update-mime-database is not installed (shared-mime-info)");
+        QVERIFY2(!update.isEmpty(), "update-mime-database is not installed (shared-mime-info)");
         QProcess m;
         m.start(update, {prefix.path() + "/share/mime"});
         QVERIFY(m.waitForFinished(60000));

@@ -25,12 +25,7 @@ using TestEnv::MessageAnswers;
 
 namespace {
 
-std::unique_ptr<TWebChunk> Para(const QString &Text)
-{
-    auto chunk = TWebChunk::ofKind(KindPara);
-    chunk->Para->Text = Text;
-    return chunk;
-}
+using TestEnv::para;
 
 QString Save() { return NativePath(JoinPath(AppDir, "save")); }
 QString Templates() { return NativePath(JoinPath(AppDir, "template")); }
@@ -58,7 +53,7 @@ class TestDocuments : public QObject {
     {
         TChunkList chunks;
         for (const QString &p : paras)
-            chunks.push_back(Para(p));
+            chunks.push_back(para(p));
         TestEnv::writeFile(path, EncodeDocument("[None]", title, chunks));
         return path;
     }
@@ -107,7 +102,7 @@ private slots:
     {
         QFETCH(QString, command);
         QFETCH(bool, failWrite);
-        addBlock(Para("keep me"));
+        addBlock(para("keep me"));
         const QString other = makeFile(Templates() + "/other.tkt", {"a", "b"});
 
         // A folder that cannot exist: its parent is a regular file.
@@ -136,7 +131,7 @@ private slots:
 
     void yesThenSaveGoesOn()
     {
-        addBlock(Para("saved first"));
+        addBlock(para("saved first"));
         MessageAnswers answers({QMessageBox::Yes});
         FileAnswers files({{Save() + "/first.tkv", {}}});
         w->ui.mnuFileNew->trigger();
@@ -165,7 +160,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, pageFile);
         PageTitle = "Our trip";
-        addBlock(Para("Line one\r\nLine two"));
+        addBlock(para("Line one\r\nLine two"));
         const QString file = Save() + "/" + name;
 
         MessageAnswers answers;
@@ -208,7 +203,7 @@ private slots:
             info->ui.btnJoy->click();
             return info->result();
         });
-        addBlock(Para("x"));
+        addBlock(para("x"));
         {
             FileAnswers files({{QString(), {}}});
             w->ui.menFileSaveAs->trigger();
@@ -225,7 +220,7 @@ private slots:
     // --- File > Save ---------------------------------------------------------------------
     void saveTitledWritesSameFile()
     {
-        addBlock(Para("one"));
+        addBlock(para("one"));
         const QString file = Save() + "/same.tkv";
         {
             FileAnswers files({{file, {}}});
@@ -244,7 +239,7 @@ private slots:
     {
         QDir().mkpath(tmp.path() + "/kept");
         w->DocumentFileName = tmp.path() + "/kept/gone.tkv";
-        addBlock(Para("x"));
+        addBlock(para("x"));
         FileAnswers files({{QString(), {}}});
         w->ui.menFileSave->trigger();
         QCOMPARE(saveInfoShown, 1);
@@ -267,7 +262,7 @@ private slots:
     {
         QFETCH(QString, command);
         QFETCH(bool, diskFull);
-        addBlock(Para("old text"));
+        addBlock(para("old text"));
         const bool toTemplate = command == "template";
         const QString folder = toTemplate ? Templates() : Save();
         const QString file = folder + (toTemplate ? "/kept.tkt" : "/kept.tkv");
@@ -308,7 +303,7 @@ private slots:
 
     void failedThumbnailKeepsDocument()
     {
-        addBlock(Para("document first"));
+        addBlock(para("document first"));
         const QString file = Save() + "/thumbless.tkv";
         QVERIFY(QDir().mkpath(file + ".bmp"));  // the thumbnail cannot be written there
         MessageAnswers answers({QMessageBox::Ok});
@@ -363,7 +358,7 @@ private slots:
         QTest::addColumn<int>("blocks");  // -1: rejected whole
         TChunkList three;
         for (const char *t : {"a", "b", "c"})
-            three.push_back(Para(t));
+            three.push_back(para(t));
         const QByteArray good = EncodeDocument("[None]", "T", three);
         QTest::newRow("truncated") << good.left(good.size() - 50) << -1;
         QByteArray longTitle = good;
@@ -378,8 +373,8 @@ private slots:
         QTest::newRow("not a page") << QByteArray("hello") << -1;
         // Kind of the third block set to 9.
         TChunkList two;
-        two.push_back(Para("a"));
-        two.push_back(Para("b"));
+        two.push_back(para("a"));
+        two.push_back(para("b"));
         const qsizetype third = EncodeDocument("[None]", "T", two).size() - 38;
         QByteArray bad = good;
         bad.replace(third, 4, QByteArray("\x09\0\0\0", 4));
@@ -501,7 +496,7 @@ private slots:
 
     void openCancelledChangesNothing()
     {
-        addBlock(Para("stay"));
+        addBlock(para("stay"));
         MessageAnswers answers;
         FileAnswers files({{QString(), {}}});
         w->ui.menFileOpen->trigger();
@@ -535,7 +530,7 @@ private slots:
     // --- Before Send ---------------------------------------------------------------------
     void saveDocumentBeforeSend()
     {
-        addBlock(Para("to send"));
+        addBlock(para("to send"));
         {
             MessageAnswers answers({QMessageBox::Ok});
             FileAnswers files({{Save() + "/send.tkv", {}}});
@@ -597,7 +592,7 @@ private slots:
     void saveDocumentBeforeSendPageFileFails()
     {
         QFETCH(bool, diskFull);
-        addBlock(Para("to send"));
+        addBlock(para("to send"));
         const QString pageFile = Html() + "/blocked.html";
         const QByteArray oldPage = "<HTML>the page sent last time</HTML>";
         if (diskFull)
@@ -633,7 +628,7 @@ private slots:
     // --- The page file is the page as it is now ------------------------------------------
     void pageFileFollowsThePage()
     {
-        addBlock(Para("First version"));
+        addBlock(para("First version"));
         const QString file = Save() + "/now.tkv";
         {
             FileAnswers files({{file, {}}});

@@ -53,12 +53,7 @@ public:
 private:
     static bool waitFor(bool Running)
     {
-        for (int i = 0; i < 100; ++i) {
-            if (ProEditor::IsRunning() == Running)
-                return true;
-            QTest::qWait(50);
-        }
-        return false;
+        return QTest::qWaitFor([Running] { return ProEditor::IsRunning() == Running; }, 5000);
     }
     QProcess m_process;
 };
@@ -74,20 +69,8 @@ public slots:
     void open(const QUrl &Url) { pages << DecodeAnsi(TestEnv::readFile(Url.toLocalFile())); }
 };
 
-std::unique_ptr<TWebChunk> image(const QString &File)
-{
-    auto c = TWebChunk::ofKind(KindImage);
-    c->Image->FileName = File;
-    c->Image->LinkURL = QStringLiteral("http://");
-    return c;
-}
-
-std::unique_ptr<TWebChunk> para(const QString &Text)
-{
-    auto c = TWebChunk::ofKind(KindPara);
-    c->Para->Text = Text;
-    return c;
-}
+using TestEnv::image;
+using TestEnv::para;
 
 }  // namespace
 

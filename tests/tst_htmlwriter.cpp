@@ -17,52 +17,12 @@ namespace {
 
 using ChunkMaker = std::function<std::unique_ptr<TWebChunk>()>;
 
-std::unique_ptr<TWebChunk> para(QString text, quint8 align, quint8 lineBreak)
-{
-    auto c = TWebChunk::ofKind(KindPara);
-    c->Para->Text = std::move(text);
-    c->Para->Align = align;
-    c->Para->LineBreak = lineBreak;
-    return c;
-}
-
-std::unique_ptr<TWebChunk> link(QString pre, QString url, QString text, QString post, quint8 align,
-                                quint8 lineBreak)
-{
-    auto c = TWebChunk::ofKind(KindLink);
-    *c->Link = {pre, url, text, post, align, lineBreak};
-    return c;
-}
-
-std::unique_ptr<TWebChunk> image(QString file, QString height, QString width, QString alt,
-                                 QString linkUrl, quint8 align, quint8 lineBreak)
-{
-    auto c = TWebChunk::ofKind(KindImage);
-    *c->Image = {file, height, width, alt, linkUrl, align, lineBreak};
-    return c;
-}
-
-std::unique_ptr<TWebChunk> heading(QString size, QString text, quint8 align, quint8 lineBreak = 0)
-{
-    auto c = TWebChunk::ofKind(KindHeading);
-    *c->Heading = {size, text, align, lineBreak};
-    return c;
-}
-
-std::unique_ptr<TWebChunk> email(QString pre, QString address, QString text, QString post,
-                                 quint8 align, quint8 lineBreak)
-{
-    auto c = TWebChunk::ofKind(KindEmail);
-    *c->Email = {pre, address, text, post, align, lineBreak};
-    return c;
-}
-
-std::unique_ptr<TWebChunk> line(QString width, QString thickness)
-{
-    auto c = TWebChunk::ofKind(KindLine);
-    *c->Line = {width, thickness};
-    return c;
-}
+using TestEnv::email;
+using TestEnv::heading;
+using TestEnv::image;
+using TestEnv::line;
+using TestEnv::link;
+using TestEnv::para;
 
 void makeFragment(TWebChunk &c)
 {

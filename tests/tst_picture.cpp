@@ -271,9 +271,9 @@ private slots:
         QFETCH(bool, transparent);
         QFETCH(QString, copy);
         QFETCH(QString, jpeg);
-        if (format != "gif" && format != "tga"
-            && !QImageWriter::supportedImageFormats().contains(format))
-            QSKIP("this system cannot write the format");
+        QVERIFY2(format == "gif" || format == "tga"
+                     || QImageWriter::supportedImageFormats().contains(format),
+                 "this system cannot write the format (qt6-image-formats-plugins)");
 
         const QString file = write(name, MakeImage(40, 30, Qt::red, transparent), format);
         TWebChunk &block = newImageBlock();

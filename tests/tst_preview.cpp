@@ -150,37 +150,13 @@ class TestPreview : public QObject {
     void buildPage()
     {
         ChunkList.clear();
-        auto heading = TWebChunk::ofKind(KindHeading);
-        heading->Heading->Size = "1 (Largest)";
-        heading->Heading->Text = "WWWWWW";
-        heading->Heading->Align = 2;
-        ChunkList.push_back(std::move(heading));
-        auto para = TWebChunk::ofKind(KindPara);
-        para->Para->Text = "MMMMMMMM MMMMMMMM";
-        para->Para->Align = 1;
-        para->Para->LineBreak = 1;
-        ChunkList.push_back(std::move(para));
-        auto lnk = TWebChunk::ofKind(KindLink);
-        lnk->Link->URL = "http://example.invalid/";
-        lnk->Link->LinkText = "LINKLINKLINK";
-        lnk->Link->Align = 3;
-        ChunkList.push_back(std::move(lnk));
-        auto image = TWebChunk::ofKind(KindImage);
-        image->Image->FileName = "graphics\\blue.png";
-        image->Image->Width = "60";
-        image->Image->Height = "40";
-        image->Image->LinkURL = "http://";
-        ChunkList.push_back(std::move(image));
-        auto mail = TWebChunk::ofKind(KindEmail);
-        mail->Email->Address = "someone@example.invalid";
-        mail->Email->LinkText = "MAILMAILMAIL";
-        mail->Email->Align = 2;
-        mail->Email->LineBreak = 1;
-        ChunkList.push_back(std::move(mail));
-        auto line = TWebChunk::ofKind(KindLine);
-        line->Line->Width = "50";
-        line->Line->Thickness = "6 (Thickest)";
-        ChunkList.push_back(std::move(line));
+        ChunkList.push_back(TestEnv::heading("1 (Largest)", "WWWWWW", 2));
+        ChunkList.push_back(TestEnv::para("MMMMMMMM MMMMMMMM", 1, 1));
+        ChunkList.push_back(TestEnv::link("", "http://example.invalid/", "LINKLINKLINK", "", 3));
+        ChunkList.push_back(TestEnv::image("graphics\\blue.png", "40", "60"));
+        ChunkList.push_back(
+            TestEnv::email("", "someone@example.invalid", "MAILMAILMAIL", "", 2, 1));
+        ChunkList.push_back(TestEnv::line("50", "6 (Thickest)"));
         PageTitle = "Colours";
     }
 

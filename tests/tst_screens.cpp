@@ -605,14 +605,14 @@ private slots:
                     QCOMPARE(action->text(), LoadStr(row.Ident));
             }
         }
-        const bool picturesLoad = !ResourcePixmap("Toolbar").isNull();
+        QVERIFY2(!ResourcePixmap("Toolbar").isNull(), "the skin's pictures do not load");
         for (const auto &row : TfrmMain::SkinPictures()) {
             auto *c = w->findChild<QWidget *>(row.Control);
             if (!c) {
                 missing << row.Control;
                 continue;
             }
-            if (auto *label = qobject_cast<QLabel *>(c); label && picturesLoad)
+            if (auto *label = qobject_cast<QLabel *>(c))
                 QVERIFY2(!label->pixmap().isNull(), row.Control);
             if (row.Cursor != Qt::ArrowCursor)
                 QCOMPARE(c->cursor().shape(), row.Cursor);
@@ -664,7 +664,7 @@ private slots:
             QSKIP("set TV_SCREENSHOTS to a folder to save the screens' pictures");
         QDir().mkpath(folder);
         auto grab = [&](const QString &name) {
-            QTest::qWait(300);
+            QCoreApplication::sendPostedEvents();  // pending layouts
             QVERIFY(w->grab().save(folder + "/" + name + ".png"));
         };
         grab("choose");
@@ -691,8 +691,14 @@ private slots:
         }
         grab("build");
         w->ShowRedPill(2);
-        if (auto *viewer = w->findChild<THtmlViewer *>("ctlHTML"))
+        if (auto *viewer = w->findChild<THtmlViewer *>("ctlHTML")) {
             QTRY_VERIFY_WITH_TIMEOUT(!viewer->IsLoading(), 15000);
+            // The page's first frame is shown: the heading's black text is in the viewer.
+            QTRY_VERIFY_WITH_TIMEOUT(
+                TestEnv::colourShare(viewer->grab().toImage(), viewer->rect(), Qt::black, 60)
+                    > 0.01,
+                15000);
+        }
         grab("preview");
         saveDocument("screenshot.tkv");
         w->ShowRedPill(3);

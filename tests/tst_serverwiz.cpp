@@ -1118,7 +1118,7 @@ void TestServerWizard::screenshots()
     auto w = ShownWizard();
     QVERIFY(w);
     auto grab = [&](const QString &name) {
-        QTest::qWait(100);
+        QCoreApplication::sendPostedEvents();  // pending layouts
         QVERIFY(w->grab().save(folder + "/serverwiz-" + name + ".png"));
     };
     grab("action");

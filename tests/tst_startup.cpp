@@ -455,8 +455,7 @@ private slots:
         QFETCH(bool, editorRunning);
         QDBusConnection bus = QDBusConnection::sessionBus();
         if (editorRunning) {
-            if (!bus.isConnected())
-                QSKIP("no session bus");
+            QVERIFY2(bus.isConnected(), "no session bus");
             QVERIFY(bus.registerService(ProEditor::ServiceName));
         }
         TfrmSplash splash;

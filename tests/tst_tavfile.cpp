@@ -11,14 +11,7 @@ namespace {
 
 QByteArray hex(const char *h) { return QByteArray::fromHex(h); }
 
-std::unique_ptr<TWebChunk> para(const QString &text, quint8 align = 0, quint8 lineBreak = 0)
-{
-    auto c = TWebChunk::ofKind(KindPara);
-    c->Para->Text = text;
-    c->Para->Align = align;
-    c->Para->LineBreak = lineBreak;
-    return c;
-}
+using TestEnv::para;
 
 // Records what the reader hands to the main window.
 class FakeView : public IMainView {
@@ -58,10 +51,7 @@ TChunkList workedExampleBlocks()
 {
     TChunkList chunks;
     chunks.push_back(para("Yo", 2, 1));
-    auto mail = TWebChunk::ofKind(KindEmail);
-    mail->Email->Address = "x";
-    mail->Email->LinkText = "Mail";
-    chunks.push_back(std::move(mail));
+    chunks.push_back(TestEnv::email("", "x", "Mail", ""));
     return chunks;
 }
 
@@ -70,23 +60,13 @@ TChunkList everyKind()
 {
     TChunkList chunks;
     chunks.push_back(para("Line one\r\nLine two \xE9\xFC", 3, 1));
-    auto link = TWebChunk::ofKind(KindLink);
-    *link->Link = {"pre", "http://example.org/a?b=1&c=2", "text", "post", 1, 1};
-    chunks.push_back(std::move(link));
-    auto image = TWebChunk::ofKind(KindImage);
-    *image->Image = {"graphics\\sun.jpg", "40", "60", "Sun \u20AC", "home.html", 2, 0};
-    chunks.push_back(std::move(image));
-    auto heading = TWebChunk::ofKind(KindHeading);
-    heading->Heading->Size = "2 (Larger)";
-    heading->Heading->Text = QString::fromUtf8("Grüße \u4E16\u754C");  // beyond Windows-1252
-    heading->Heading->Align = 2;
-    chunks.push_back(std::move(heading));
-    auto mail = TWebChunk::ofKind(KindEmail);
-    *mail->Email = {"Write to", "me@example.org", "me", "today", 3, 1};
-    chunks.push_back(std::move(mail));
-    auto line = TWebChunk::ofKind(KindLine);
-    *line->Line = {"50", "2 (Thinner)"};
-    chunks.push_back(std::move(line));
+    chunks.push_back(TestEnv::link("pre", "http://example.org/a?b=1&c=2", "text", "post", 1, 1));
+    chunks.push_back(
+        TestEnv::image("graphics\\sun.jpg", "40", "60", "Sun \u20AC", "home.html", 2, 0));
+    // beyond Windows-1252
+    chunks.push_back(TestEnv::heading("2 (Larger)", QString::fromUtf8("Grüße \u4E16\u754C"), 2));
+    chunks.push_back(TestEnv::email("Write to", "me@example.org", "me", "today", 3, 1));
+    chunks.push_back(TestEnv::line("50", "2 (Thinner)"));
     return chunks;
 }
 
@@ -397,8 +377,7 @@ private slots:
     // finish reading.
     void otherFileIsNotReadWhole()
     {
-        if (!QFileInfo::exists("/dev/zero"))
-            QSKIP("no /dev/zero");
+        QVERIFY2(QFileInfo::exists("/dev/zero"), "no /dev/zero");
         const TDocumentContent content = LoadDocumentFile("/dev/zero");
         QCOMPARE(content.status, TDocumentContent::NotAccepted);
         QVERIFY(!content.problem.isEmpty());

@@ -23,73 +23,44 @@ namespace {
 
 using Blocks = std::vector<std::unique_ptr<TWebChunk>>;
 
+// The shipped pages' layout, over the test set-up's block builders: every block but a
+// heading or a line ends with a line break, headings are centred, images in "graphics" have
+// no link, paragraphs are written with "\n" for their line ends.
 std::unique_ptr<TWebChunk> H(const QString &Text, int Level = 1, quint8 Align = 2)
 {
     static const char *sizes[] = {"1 (Largest)", "2 (Larger)",  "3 (Large)",
                                   "4 (Small)",   "5 (Smaller)", "6 (Smallest)"};
-    auto c = TWebChunk::ofKind(KindHeading);
-    c->Heading->Size = QString::fromLatin1(sizes[qBound(1, Level, 6) - 1]);
-    c->Heading->Text = Text;
-    c->Heading->Align = Align;
-    return c;
+    return TestEnv::heading(QString::fromLatin1(sizes[qBound(1, Level, 6) - 1]), Text, Align);
 }
 
 std::unique_ptr<TWebChunk> P(const QString &Text, quint8 Align = 0, quint8 LineBreak = 1)
 {
-    auto c = TWebChunk::ofKind(KindPara);
-    c->Para->Text = QString(Text).replace(QLatin1String("\n"), QLatin1String("\r\n"));
-    c->Para->Align = Align;
-    c->Para->LineBreak = LineBreak;
-    return c;
+    return TestEnv::para(QString(Text).replace(QLatin1String("\n"), QLatin1String("\r\n")), Align,
+                         LineBreak);
 }
 
 std::unique_ptr<TWebChunk> Img(const QString &File, int W, int Ht, const QString &Alt,
                                quint8 Align = 2)
 {
-    auto c = TWebChunk::ofKind(KindImage);
-    c->Image->FileName = QStringLiteral("graphics\\") + File;
-    c->Image->Width = QString::number(W);
-    c->Image->Height = QString::number(Ht);
-    c->Image->AltText = Alt;
-    c->Image->LinkURL = QStringLiteral("http://");
-    c->Image->Align = Align;
-    c->Image->LineBreak = 1;
-    return c;
+    return TestEnv::image(QStringLiteral("graphics\\") + File, QString::number(Ht),
+                          QString::number(W), Alt, QStringLiteral("http://"), Align, 1);
 }
 
 std::unique_ptr<TWebChunk> Link(const QString &Pre, const QString &Url, const QString &Text,
                                 const QString &Post, quint8 Align = 0)
 {
-    auto c = TWebChunk::ofKind(KindLink);
-    c->Link->PreText = Pre;
-    c->Link->URL = Url;
-    c->Link->LinkText = Text;
-    c->Link->PostText = Post;
-    c->Link->Align = Align;
-    c->Link->LineBreak = 1;
-    return c;
+    return TestEnv::link(Pre, Url, Text, Post, Align, 1);
 }
 
 std::unique_ptr<TWebChunk> Mail(const QString &Pre, const QString &Address, const QString &Text,
                                 const QString &Post, quint8 Align = 0)
 {
-    auto c = TWebChunk::ofKind(KindEmail);
-    c->Email->PreText = Pre;
-    c->Email->Address = Address;
-    c->Email->LinkText = Text;
-    c->Email->PostText = Post;
-    c->Email->Align = Align;
-    c->Email->LineBreak = 1;
-    return c;
+    return TestEnv::email(Pre, Address, Text, Post, Align, 1);
 }
 
-std::unique_ptr<TWebChunk> Line(const QString &Width = QStringLiteral("80"),
-                                const QString &Thickness = QStringLiteral("2 (Thinner)"))
+std::unique_ptr<TWebChunk> Line(const QString &Width = QStringLiteral("80"))
 {
-    auto c = TWebChunk::ofKind(KindLine);
-    c->Line->Width = Width;
-    c->Line->Thickness = Thickness;
-    return c;
+    return TestEnv::line(Width, QStringLiteral("2 (Thinner)"));
 }
 
 struct TemplatePage {

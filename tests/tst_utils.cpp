@@ -7,6 +7,7 @@
 #include <optional>
 #include <QPainter>
 #include <QPixmap>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -621,23 +622,66 @@ private slots:
         QCOMPARE(qAlpha(target.pixel(10, 10)), 0);
     }
 
+    // What is played, by the setting General/PlaySounds and the sound's name.
+    void sounds_data()
+    {
+        QTest::addColumn<QString>("setting");  // "" leaves the value missing
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("played");  // the resource played; "" for none
+        QTest::newRow("missing value") << ""
+                                       << "wavClick1"
+                                       << "";
+        QTest::newRow("No") << "No"
+                            << "wavClick1"
+                            << "";
+        QTest::newRow("other case than Yes") << "yes"
+                                             << "wavClick1"
+                                             << "";
+        QTest::newRow("Yes") << "Yes"
+                             << "wavClick1"
+                             << ":/sounds/wavClick1.wav";
+        QTest::newRow("name in another case") << "Yes"
+                                              << "WAVSHRED"
+                                              << ":/sounds/wavShred.wav";
+        QTest::newRow("missing sound") << "Yes"
+                                       << "NoSuchSound"
+                                       << "";
+    }
     void sounds()
     {
+        QFETCH(QString, setting);
+        QFETCH(QString, name);
+        QFETCH(QString, played);
         TestEnv::resetUserData();
-        // Not "Yes" (missing value, "No", other case): nothing is played, nothing fails.
-        for (const char *value : {"", "No", "yes"}) {
-            if (*value)
-                WriteSetting("General", "PlaySounds", value);
-            PlaySoundRes("wavClick1");
+        if (!setting.isEmpty())
+            WriteSetting("General", "PlaySounds", setting);
+        QStringList started;
+        SetSoundHook([&started](const QString &path) { started << path; });
+        const auto unhook = qScopeGuard([] { SetSoundHook({}); });
+        PlaySoundRes(name);
+        QCOMPARE(started, played.isEmpty() ? QStringList() : QStringList{played});
+        if (!played.isEmpty()) {
+            // A real sound: a WAVE file among the resources.
+            const QByteArray wav = TestEnv::readFile(played);
+            QVERIFY(wav.startsWith("RIFF"));
+            QCOMPARE(wav.mid(8, 4), QByteArray("WAVE"));
         }
-        // "Yes": plays without blocking, also without an audio device; a missing sound and
-        // a quick succession (cutting off the playing one) are fine.
+    }
+
+    // Sounds in quick succession, also without an audio device: each one that exists starts,
+    // cutting off the one before.
+    void soundsInSuccession()
+    {
+        TestEnv::resetUserData();
         WriteSetting("General", "PlaySounds", "Yes");
-        PlaySoundRes("wavClick1");
-        PlaySoundRes("wavShred");
-        PlaySoundRes("wavClick1");
-        PlaySoundRes("NoSuchSound");
-        QTest::qWait(50);
+        QStringList started;
+        SetSoundHook([&started](const QString &path) { started << path; });
+        const auto unhook = qScopeGuard([] { SetSoundHook({}); });
+        for (const char *sound : {"wavClick1", "wavShred", "NoSuchSound", "wavClick1"})
+            PlaySoundRes(sound);
+        QCOMPARE(started,
+                 QStringList({":/sounds/wavClick1.wav", ":/sounds/wavShred.wav",
+                              ":/sounds/wavClick1.wav"}));
     }
 
     // A failed write leaves the old file as it was and says why; both forms agree.
