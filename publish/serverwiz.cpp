@@ -55,7 +55,7 @@ void FocusFirstOf(QWidget *Page)
 }
 
 // The style that draws a disabled text embossed, with the palette's light colour as its
-// shadow. Shared by every wizard; it lives as long as the application.
+// shadow. One for all the wizard forms opened; it lives as long as the application.
 QStyle *EmbossingStyle()
 {
     static QPointer<QStyle> style;
