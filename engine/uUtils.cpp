@@ -42,13 +42,19 @@ QString NativePath(const QString &Path)
 
 namespace {
 
-// "\n" -> CR LF, "\t" -> TAB, "\\" -> "\"; any other backslash stands for itself.
+// "\n" -> CR LF, "\t" -> TAB, "\\" -> "\"; any other backslash stands for itself. Two
+// apostrophes ('') stand for one.
 QString unescapeTableText(QStringView text)
 {
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
+        if (c == QLatin1Char('\'') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\'')) {
+            out += c;
+            ++i;
+            continue;
+        }
         if (c == QLatin1Char('\\') && i + 1 < text.size()) {
             const QChar n = text[i + 1];
             if (n == QLatin1Char('n')) {

@@ -139,8 +139,9 @@ void TPreviewScreen::btnEditStyleClick()
         const QSignalBlocker quiet(list);
         list->setCurrentRow(0);
     }
-    const QString chosen = SelectedStyleName();
-    const bool usedStyle = list->currentRow() > 0;
+    QString chosen = SelectedStyleName();
+    const int usedIndex = list->currentRow() - 1;  // in StyleList; -1: no Style
+    const bool usedStyle = usedIndex >= 0;
 
     {
         TfrmStyleWiz wizard(Main);
@@ -148,6 +149,12 @@ void TPreviewScreen::btnEditStyleClick()
         connect(&wizard, &TfrmStyleWiz::HelpRequested, &wizard,
                 [](int Context) { Help::ShowTopic(Context); });
         Dialogs::ExecModal(&wizard);
+        // A Style the page used that was renamed stays the page's Style, under its new name.
+        const QString renamed = usedStyle ? wizard.WrittenNameOf(usedIndex) : QString();
+        if (!renamed.isEmpty() && renamed != chosen) {
+            chosen = renamed;
+            Modified = true;
+        }
     }
 
     // The Style Wizard writes the style list file; the list is read back from it.
@@ -163,8 +170,8 @@ void TPreviewScreen::btnEditStyleClick()
             break;
         }
     }
-    // A Style the page used that was renamed or deleted: the page falls back to no Style,
-    // which is a change of the page to be saved, not a silent one.
+    // A Style the page used that was deleted: the page falls back to no Style, which is a
+    // change of the page to be saved, not a silent one.
     if (row < 0) {
         row = 0;
         if (usedStyle)

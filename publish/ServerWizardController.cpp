@@ -1,5 +1,6 @@
 #include "publish/ServerWizardController.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 
 #include "engine/StringIds.h"
@@ -11,6 +12,15 @@ const QString PublicHtml = QStringLiteral("public_html");
 const QString GeoCitiesName = QStringLiteral("GeoCities");
 
 bool IsGeoCities(const QString &Name) { return Name.toLower() == QLatin1String("geocities"); }
+
+// The host of an FTP address ("host", "host:port", "[v6]:port") without the port, which is
+// the FTP server's and no web server's.
+QString WebHostOf(const QString &Address)
+{
+    static const QRegularExpression withPort(QStringLiteral(R"(^(\[[^\]]*\]|[^:\[\]]*):[0-9]*$)"));
+    const QRegularExpressionMatch m = withPort.match(Address);
+    return m.hasMatch() ? m.captured(1) : Address;
+}
 
 std::unique_ptr<tWWWServerType> CopyOf(const tWWWServerType &Server)
 {
@@ -150,7 +160,7 @@ void TServerWizardController::ChooseISP(int Index)
 QString TServerWizardController::BuildURL() const
 {
     if (BoxIsCommon())
-        return QStringLiteral("http://") + m_edited->Address + QStringLiteral("/~")
+        return QStringLiteral("http://") + WebHostOf(m_edited->Address) + QStringLiteral("/~")
             + m_edited->UserName + QStringLiteral("/");
     const ISPDetails *p = BoxPreset();
     QString url = ReplaceAllNoCase(p->URL, QStringLiteral("%login%"), m_text[fLogin]);

@@ -90,7 +90,8 @@ public:
     bool ServersChanged() const { return m_changed; }
     bool AdvancedShown() const { return m_advancedShown; }
 
-    // The site address from the fields and the chosen ISP entry.
+    // The site address from the fields and the chosen ISP entry; for "Common", on the host of
+    // the FTP address without its port.
     QString BuildURL() const;
     // Shows a message and gives false when a field the server needs is empty.
     bool CheckFields();

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QStyleFactory>
 #include <exception>
 
 #include "engine/StringIds.h"
@@ -52,6 +54,19 @@ void FocusFirstOf(QWidget *Page)
         }
 }
 
+// The style that draws a disabled text embossed, with the palette's light colour as its
+// shadow. One for all the wizard forms opened; it lives as long as the application.
+QStyle *EmbossingStyle()
+{
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = QStyleFactory::create(QStringLiteral("Windows"));
+        if (style)
+            style->setParent(qApp);
+    }
+    return style;
+}
+
 void SetText(QLineEdit *Edit, const QString &Text)
 {
     if (Edit->text() != Text)
@@ -86,6 +101,22 @@ void TfrmServerWizard::FormCreate()
     setFont(font);
     setWindowTitle(LoadStr(StrId::WizCaption));
     setFixedSize(417, 287);
+
+    // Silver pages. A disabled caption is dark grey with a white shadow below it, which shows
+    // on silver where the style's own disabled grey does not. (A palette rather than a style
+    // sheet: the controls inherit it.)
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        pal.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
+    pal.setColor(QPalette::Disabled, QPalette::Light, Qt::white);
+    setPalette(pal);
+    if (QStyle *embossing = EmbossingStyle())
+        for (QWidget *w : ui.PageControl1->findChildren<QWidget *>())
+            if (qobject_cast<QLabel *>(w) || qobject_cast<QCheckBox *>(w)
+                || qobject_cast<QGroupBox *>(w))
+                w->setStyle(embossing);
 
     const struct {
         QWidget *control;
@@ -156,9 +187,16 @@ void TfrmServerWizard::FormCreate()
     connect(ui.cmbServerType, &QComboBox::activated, this,
             [this](int index) { Run([this, index] { m_ctl->ChooseISP(index); }); });
 
-    connect(ui.lstServers, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (!m_syncing)
-            Run([this, row] { m_ctl->ChooseServer(row); });
+    // A server is chosen only by the user's click or key: the list's current row alone (as
+    // focus sets it) chooses nothing.
+    connect(ui.lstServers, &QListWidget::itemSelectionChanged, this, [this] {
+        if (m_syncing)
+            return;
+        const QList<QListWidgetItem *> chosen = ui.lstServers->selectedItems();
+        if (chosen.isEmpty())
+            return;
+        const int row = ui.lstServers->row(chosen.first());
+        Run([this, row] { m_ctl->ChooseServer(row); });
     });
     connect(ui.lstServers, &QListWidget::itemDoubleClicked, this,
             [this] { Run([this] { m_ctl->OpenServer(); }); });
@@ -269,7 +307,10 @@ void TfrmServerWizard::Sync()
         ui.lstServers->clear();
         ui.lstServers->addItems(c.ListEntries());
     }
-    ui.lstServers->setCurrentRow(c.ListRow());
+    if (c.ListRow() >= 0)
+        ui.lstServers->setCurrentRow(c.ListRow());
+    else
+        ui.lstServers->setCurrentIndex(QModelIndex());  // and focus makes no row current
 
     ui.txtAddress->setReadOnly(c.AddressReadOnly());
     for (QWidget *w :

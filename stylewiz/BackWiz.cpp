@@ -128,6 +128,9 @@ void TfrmStyleWiz::FormCreate()
         FlagGuard loading(LoadingStyle);
         WizardStyles.Load(StyleList);
     }
+    m_openedIds.clear();
+    for (int i = 0; i < WizardStyles.Count(); ++i)
+        m_openedIds.push_back(WizardStyles.IdAt(i));
     ClearStyle();
     WizardAction = ActionAdd;
     ui.radAdd->setChecked(true);
@@ -473,6 +476,14 @@ TResult TfrmStyleWiz::WriteStylesToFile()
         return TResult::Failure(problem);
     m_written = true;
     return TResult();
+}
+
+QString TfrmStyleWiz::WrittenNameOf(int Index) const
+{
+    if (!m_written || Index < 0 || Index >= int(m_openedIds.size()))
+        return {};
+    const int now = WizardStyles.IndexOf(m_openedIds[size_t(Index)]);
+    return now < 0 ? QString() : WizardStyles.At(now).Name;
 }
 
 // --- The sample page ----------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QMessageBox>
+#include <vector>
 
 #include "base/Result.h"
 #include "stylewiz/StyleWizardController.h"
@@ -31,6 +32,9 @@ public:
 
     // True once the style list file was written.
     bool StylesWritten() const { return m_written; }
+    // The name under which the Style at Index of the list the wizard opened on was written:
+    // "" when the file was not written or the Style was deleted.
+    QString WrittenNameOf(int Index) const;
     // The sample page last built (the text written to the preview file).
     QString SampleText() const { return m_sample; }
     // The preview file the sample page is shown from.
@@ -90,5 +94,6 @@ private:
     bool RefuseEditedName(int EmptyText);
 
     bool m_written = false;
+    std::vector<TStyleWizardController::Id> m_openedIds;  // of the list as opened
     QString m_sample;
 };

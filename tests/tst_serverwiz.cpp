@@ -387,6 +387,10 @@ private slots:
     void addWithTheKeyboard();
     void modifyWithClicks();
     void reorderAndDeleteWithClicks();
+    void listChoiceIsTheUsers_data();
+    void listChoiceIsTheUsers();
+    void disabledCaptionsShowOnSilver_data();
+    void disabledCaptionsShowOnSilver();
     void cancelAndEscapeKeepEverything();
     void failedStoreKeepsTheEdits();
     void unsendableValuesRefused_data();
@@ -441,6 +445,17 @@ void TestServerWizard::scripts_data()
            "expect dir=public_html; type url=http://www.work.example/; type dir=htdocs;"
            "flat 1; answer yes; finish"
         << "Work,ftp.work.example,htdocs,u,,http://www.work.example/,,1,," << 1 << 1 << "";
+    QTest::newRow("common server with a port: the web address has none")
+        << ""
+        << "next; next; type name=Work; type address=ftp.work.example:2121; type login=u;"
+           "answer yes; finish"
+        << "Work,ftp.work.example:2121,public_html,u,,http://ftp.work.example/~u/,,0,," << 1 << 1
+        << "";
+    QTest::newRow("advanced page: the web address leaves the port out")
+        << ""
+        << "next; next; type name=Six; type address=[::1]:2121; type login=u; advanced;"
+           "expect url=http://[::1]/~u/; answer yes; finish"
+        << "Six,[::1]:2121,public_html,u,,http://[::1]/~u/,,0,," << 1 << 1 << "";
     QTest::newRow("folder of a new server after a delete is public_html")
         << Home
         << "action delete; next; pick 0; delete; expect dir=public_html;"
@@ -734,7 +749,7 @@ void TestServerWizard::addWithTheKeyboard()
     QCOMPARE(ListText(ServerList),
              Home
                  + "|Test server,127.0.0.1:2121,public_html,tester,pa55word,"
-                   "http://127.0.0.1:2121/~tester/,,0,,");
+                   "http://127.0.0.1/~tester/,,0,,");
     QVERIFY(GetServerNames().contains("Test server"));
     // With a keyring, no password is in the settings file, in the clear or scrambled.
     if (m_keyring) {
@@ -749,7 +764,7 @@ void TestServerWizard::addWithTheKeyboard()
     QCOMPARE(ListText(ServerList),
              Home
                  + "|Test server,127.0.0.1:2121,public_html,tester,pa55word,"
-                   "http://127.0.0.1:2121/~tester/,,0,,");
+                   "http://127.0.0.1/~tester/,,0,,");
 }
 
 void TestServerWizard::modifyWithClicks()
@@ -809,6 +824,198 @@ void TestServerWizard::reorderAndDeleteWithClicks()
     QCOMPARE(ListText(ServerList), Geo + "|" + Open);
     QVERIFY(LoadServerList().Ok());
     QCOMPARE(ListText(ServerList), Geo + "|" + Open);  // the order is kept
+}
+
+void TestServerWizard::listChoiceIsTheUsers_data()
+{
+    QTest::addColumn<QString>("action");  // "modify" or "delete"
+    QTest::addColumn<QString>("choice");  // "" (none), "click N" or "down N" (Down key N times)
+    QTest::addColumn<QString>("button");  // delete, up, down or next
+    QTest::addColumn<int>("chosen");      // the row chosen before the button
+    QTest::addColumn<QString>("list");    // the entries afterwards
+    QTest::addColumn<QString>("isp");     // the ISP page's entry after Next ("": still the list)
+
+    const QString all = "Home|Open|Geo";
+    QTest::newRow("delete, nothing chosen") << "delete"
+                                            << ""
+                                            << "delete" << -1 << all << "";
+    QTest::newRow("up, nothing chosen") << "delete"
+                                        << ""
+                                        << "up" << -1 << all << "";
+    QTest::newRow("down, nothing chosen") << "delete"
+                                          << ""
+                                          << "down" << -1 << all << "";
+    QTest::newRow("next, nothing chosen") << "modify"
+                                          << ""
+                                          << "next" << -1 << all << "";
+    QTest::newRow("delete, clicked") << "delete"
+                                     << "click 1"
+                                     << "delete" << 1 << "Home|Geo"
+                                     << "";
+    QTest::newRow("delete, keyed") << "delete"
+                                   << "down 2"
+                                   << "delete" << 1 << "Home|Geo"
+                                   << "";
+    QTest::newRow("up, clicked") << "delete"
+                                 << "click 1"
+                                 << "up" << 1 << "Open|Home|Geo"
+                                 << "";
+    QTest::newRow("down, clicked") << "modify"
+                                   << "click 1"
+                                   << "down" << 1 << "Home|Geo|Open"
+                                   << "";
+    QTest::newRow("down, first row keyed") << "delete"
+                                           << "down 1"
+                                           << "down" << 0 << "Open|Home|Geo"
+                                           << "";
+    QTest::newRow("next, clicked") << "modify"
+                                   << "click 2"
+                                   << "next" << 2 << all << "GeoCities";
+    QTest::newRow("next, keyed") << "modify"
+                                 << "down 2"
+                                 << "next" << 1 << all << "OpenHost";
+}
+
+// On the list page, the list takes the keyboard focus without choosing a server; only a
+// click or a key of the user chooses one, and the buttons act on that choice alone.
+void TestServerWizard::listChoiceIsTheUsers()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, choice);
+    QFETCH(QString, button);
+    QFETCH(int, chosen);
+    QFETCH(QString, list);
+    QFETCH(QString, isp);
+
+    StoreServers(Home + "|" + Open + "|" + Geo);
+    auto w = ShownWizard();
+    QVERIFY(w);
+    QListWidget *servers = w->ui.lstServers;
+    QTest::mouseClick(action == "modify" ? w->ui.RadioButton2 : w->ui.RadioButton3, Qt::LeftButton,
+                      {}, QPoint(8, 10));
+    QTest::mouseClick(w->ui.NextButt, Qt::LeftButton);
+    QCOMPARE(w->ui.PageControl1->currentWidget(), w->ui.tab4);
+    QCOMPARE(QApplication::focusWidget(), servers);
+    QVERIFY(servers->selectedItems().isEmpty());
+    QCOMPARE(w->Controller().ListRow(), -1);
+
+    const QString how = choice.section(u' ', 0, 0);
+    const int n = choice.section(u' ', 1).toInt();
+    if (how == "click")
+        ClickListRow(servers, n);
+    for (int i = 0; how == "down" && i < n; ++i)
+        QTest::keyClick(servers, Qt::Key_Down);
+    QCOMPARE(w->Controller().ListRow(), chosen);
+    const QList<QListWidgetItem *> selected = servers->selectedItems();
+    QCOMPARE(selected.isEmpty() ? -1 : servers->row(selected.first()), chosen);
+    if (chosen >= 0)
+        QCOMPARE(w->ui.txtName->text(), servers->item(chosen)->text());
+
+    TestEnv::MessageAnswers answers;
+    if (button == "next" && chosen < 0)
+        answers.push(QMessageBox::Ok);
+    const QHash<QString, QAbstractButton *> buttons = {{"delete", w->ui.butDelete},
+                                                       {"up", w->ui.spbUp},
+                                                       {"down", w->ui.spbDown},
+                                                       {"next", w->ui.NextButt}};
+    QAbstractButton *target = buttons.value(button);
+    if (button == "delete" && action != "delete")
+        QFAIL("Delete is shown in the delete action only");
+    QVERIFY(target->isVisible());
+    QTest::mouseClick(target, Qt::LeftButton);
+
+    QStringList entries;
+    for (int i = 0; i < servers->count(); ++i)
+        entries << servers->item(i)->text();
+    QCOMPARE(entries.join(u'|'), list);
+    QCOMPARE(w->Controller().ServersChanged(), list != "Home|Open|Geo");
+    if (isp.isEmpty()) {
+        QCOMPARE(w->ui.PageControl1->currentWidget(), w->ui.tab4);
+    } else {
+        QCOMPARE(w->ui.PageControl1->currentWidget(), w->ui.tabISP);
+        QCOMPARE(w->ui.cmbServerType->currentText(), isp);
+    }
+    QCOMPARE(answers.texts(),
+             button == "next" && chosen < 0 ? QStringList{LoadStr(StrId::WizChooseToModify)}
+                                            : QStringList{});
+    QCOMPARE(ServerList.size(), size_t(3));  // nothing is stored before Finish
+}
+
+void TestServerWizard::disabledCaptionsShowOnSilver_data()
+{
+    QTest::addColumn<int>("preset");       // Down presses in the ISP box (1 OpenHost, 2 AnonHost)
+    QTest::addColumn<bool>("advanced");    // the caption is on the advanced page
+    QTest::addColumn<QString>("caption");  // the control's object name
+    QTest::addColumn<bool>("enabled");
+
+    QTest::newRow("description, enabled") << 0 << false << "lblName" << true;
+    QTest::newRow("login, preset without login") << 2 << false << "lblLogin" << false;
+    QTest::newRow("password, preset without login") << 2 << false << "lblPassword" << false;
+    QTest::newRow("group title, plain preset") << 1 << true << "grpAdvanced" << false;
+    QTest::newRow("folder, plain preset") << 1 << true << "lblDir" << false;
+    QTest::newRow("site address, plain preset") << 1 << true << "lblURL" << false;
+    QTest::newRow("no directories, plain preset") << 1 << true << "chkDir" << false;
+}
+
+// A caption drawn on the wizard's silver: where its text is, pixels clearly darker than the
+// page show the letters, and a disabled caption also has the white of its shadow.
+void TestServerWizard::disabledCaptionsShowOnSilver()
+{
+    QFETCH(int, preset);
+    QFETCH(bool, advanced);
+    QFETCH(QString, caption);
+    QFETCH(bool, enabled);
+
+    auto w = ShownWizard();
+    QVERIFY(w);
+    QTest::mouseClick(w->ui.NextButt, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), w->ui.cmbServerType);
+    for (int i = 0; i < preset; ++i)
+        QTest::keyClick(w->ui.cmbServerType, Qt::Key_Down);
+    QTest::mouseClick(w->ui.NextButt, Qt::LeftButton);
+    QCOMPARE(w->ui.PageControl1->currentWidget(), w->ui.tab2);
+    if (advanced) {
+        QTest::keyClicks(w->ui.txtLogin, "bob");
+        QTest::mouseClick(w->ui.butAdvanced, Qt::LeftButton);
+        QCOMPARE(w->ui.PageControl1->currentWidget(), w->ui.tab3);
+    }
+    auto *control = w->findChild<QWidget *>(caption);
+    QVERIFY(control && control->isVisible());
+    QCOMPARE(control->isEnabled(), enabled);
+
+    // Where the control draws its text.
+    QRect area = control->contentsRect();
+    if (auto *box = qobject_cast<QCheckBox *>(control)) {
+        QStyleOptionButton opt;
+        opt.initFrom(box);
+        opt.text = box->text();
+        area = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, box);
+    } else if (auto *group = qobject_cast<QGroupBox *>(control)) {
+        QStyleOptionGroupBox opt;
+        opt.initFrom(group);
+        opt.text = group->title();
+        opt.textAlignment = group->alignment();
+        opt.lineWidth = 1;
+        opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        area = group->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel,
+                                              group);
+    }
+    QVERIFY(!area.isEmpty());
+    area.moveTopLeft(control->mapTo(w.get(), area.topLeft()));
+    const QImage shot = w->grab().toImage();
+    const QColor silver(0xC0, 0xC0, 0xC0);
+    QVERIFY2(TestEnv::colourShare(shot, area, silver, 4) > 0.4, "the page is not silver");
+    int dark = 0, light = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const int grey = qGray(shot.pixel(x, y));
+            dark += grey <= 0x90;
+            light += grey >= 0xF0;
+        }
+    QVERIFY2(dark >= 15, qPrintable(QString("%1 dark pixels").arg(dark)));
+    if (!enabled)
+        QVERIFY2(light >= 15, qPrintable(QString("%1 light pixels").arg(light)));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
 }
 
 void TestServerWizard::cancelAndEscapeKeepEverything()

@@ -35,20 +35,20 @@ private slots:
         QTest::newRow("thickest") << 17 << "6 (Thickest)";
         QTest::newRow("largest") << 23 << "1 (Largest)";
         QTest::newRow("smallest") << 28 << "6 (Smallest)";
-        QTest::newRow("doubled apostrophe") << 30 << "Don''t show this screen again.";
+        QTest::newRow("apostrophe") << 30 << "Don't show this screen again.";
         QTest::newRow("none") << 31 << "[None]";
         QTest::newRow("font") << 32 << "Arial";
         QTest::newRow("untitled") << 33 << "Untitled";
         QTest::newRow("page title") << 104 << "Tarvik Velmora Version 1.0 Document";
         QTest::newRow("trailing blank 204") << 204 << "Connecting to ";
-        QTest::newRow("doubled 205") << 205 << "Couldn''t change to the specified directory.";
+        QTest::newRow("apostrophe 205") << 205 << "Couldn't change to the specified directory.";
         QTest::newRow("two blanks 212")
             << 212 << "Couldn't log in.  Please check that the Login and Password are correct.";
         QTest::newRow("two blanks 503") << 503 << "To add a style to your list, click  NEXT.";
         QTest::newRow("trailing blank 601")
             << 601
             << "A Server is a computer that is connected to the internet. This is the computer "
-               "that you ''Logon'' to when you are surfing. Apart from this, there is nothing all "
+               "that you 'Logon' to when you are surfing. Apart from this, there is nothing all "
                "that special about a Server. ";
         QTest::newRow("server address example")
             << 606
@@ -60,11 +60,11 @@ private slots:
                "Server List in \"Upload to Host\"";
         QTest::newRow("leading apostrophe 625")
             << 625 << "'Please enter the name of your GeoCities neighbourhood: (e.g. SoHo/Studios)";
-        QTest::newRow("doubled this 701")
+        QTest::newRow("quoted names 701")
             << 701
             << "If this is your first Web Page, and you want it to be the default page that "
-               "people see when they visit your Web Site, you should save this this file under "
-               "the name ''Index''. This will create a file called ''Index.html'' on your Web "
+               "people see when they visit your Web Site, you should save this file under the "
+               "name 'Index'. This will create a file called 'Index.html' on your Web "
                "Server.";
         QTest::newRow("leading blank 5002") << 5002 << " WWW Server to Upload to:";
         QTest::newRow("two blanks 5004")
@@ -76,24 +76,24 @@ private slots:
             << 5019
             << "You can align this block of text to the left, center or right of the page. Just "
                "enter your paragraph text in the field below. ";
-        QTest::newRow("spelling kept 5043")
+        QTest::newRow("two blanks 5043")
             << 5043
-            << "People often use H1 (the biggest size) headings at the start, then smaler ones "
+            << "People often use H1 (the biggest size) headings at the start, then smaller ones "
                "for the rest.  But you can use different sizes for any effects you want, "
                "anywhere you want.";
-        QTest::newRow("doubled and trailing blank 602")
+        QTest::newRow("apostrophe and trailing blank 602")
             << 602
-            << "If you don''t know the address of your server, or are confused by all this "
+            << "If you don't know the address of your server, or are confused by all this "
                "terminology, then press the HELP button. ";
         QTest::newRow("two blanks and single quotes 628")
             << 628
             << "If you can't see your  ISP in the list below, choose 'Common' (the first item in "
                "the list).  Tarvik Velmora will try to configure your details to work with most "
                "common ISP configurations.";
-        QTest::newRow("doubled pair 1101")
+        QTest::newRow("quoted words 1101")
             << 1101
             << "If you make changes to your HTML directly, they will appear in your Web Page. "
-               "However, if you move back to ''Build Your Page'', these changes will be lost.";
+               "However, if you move back to 'Build Your Page', these changes will be lost.";
         QTest::newRow("leading blank 5051")
             << 5051
             << " When readers of your page click on this link, it pops up an e-mail screen "
@@ -127,14 +127,32 @@ private slots:
                                             "x\tnot a number\n"
                                             "5 no tab\n"
                                             "6\tfirst\n"
-                                            "6\tsecond");
+                                            "6\tsecond\n"
+                                            "7\t''Index'' isn't '''''' or '''\n");
         QCOMPARE(table.value(1), QString("line\r\none\r\ntwo"));
         QCOMPARE(table.value(2), QString("a\tb\\c\\q "));
         QCOMPARE(table.value(3), QString("  blanks  "));
         QVERIFY(table.contains(4) && table.value(4).isEmpty());
         QVERIFY(!table.contains(5));
         QCOMPARE(table.value(6), QString("first"));
-        QCOMPARE(table.size(), 5);
+        QCOMPARE(table.value(7), QString("'Index' isn't ''' or ''"));
+        QCOMPARE(table.size(), 6);
+    }
+
+    // Two apostrophes in the table are one in the text: no text the program shows holds two.
+    void noTextHoldsADoubledApostrophe()
+    {
+        QFile file(":/strings/strings.txt");
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QHash<int, QString> table = ParseStringTable(QString::fromUtf8(file.readAll()));
+        QVERIFY(table.size() > 250);
+        QStringList doubled;
+        for (auto it = table.cbegin(); it != table.cend(); ++it) {
+            QCOMPARE(LoadStr(it.key()), it.value());
+            if (it.value().contains("''"))
+                doubled << QString::number(it.key()) + ": " + it.value();
+        }
+        QVERIFY2(doubled.isEmpty(), qPrintable(doubled.join('\n')));
     }
 };
 

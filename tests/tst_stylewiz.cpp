@@ -846,8 +846,8 @@ private slots:
     // --- Through the main window -----------------------------------------------------------
     // Preview, Edit Styles, a new Style with a background picture, Finish, Yes: the Style is
     // in the list, choosing it writes its body tag, and the page file written for Send shows
-    // the picture from HTMLFiles/backgrnd. Deleting the Style the page uses marks the page
-    // modified when it falls back to no Style.
+    // the picture from HTMLFiles/backgrnd. Renaming the Style the page uses keeps it the
+    // page's Style; deleting it marks the page modified when it falls back to no Style.
     void throughTheWindow()
     {
         std::unique_ptr<TfrmMain> w(TestEnv::shownMainWindow());
@@ -937,6 +937,35 @@ private slots:
         QTest::mouseClick(toolbar, Qt::LeftButton, {}, QPoint(300, 40));
         QTRY_COMPARE(w->CurrentState, 2);
         QCOMPARE(list->currentRow(), shipped + 1);
+
+        // The Style the page uses is renamed in the wizard: it stays the page's Style under
+        // its new name, and the page is modified. A rename not saved (No) changes nothing.
+        const struct {
+            QString name;
+            QMessageBox::StandardButton answer;
+            QString shown;
+            bool modified;
+        } renames[] = {{"Mosaic", QMessageBox::Yes, "Mosaic", true},
+                       {"Other", QMessageBox::No, "Mosaic", false}};
+        for (const auto &r : renames) {
+            Modified = false;
+            drive = [&r, shipped](TfrmStyleWiz *wiz) {
+                click(wiz->ui.radModify);
+                click(wiz->ui.NextButt);
+                clickRow(wiz->ui.lstStyles, shipped);
+                click(wiz->ui.NextButt);
+                typeName(wiz, r.name);
+                TestEnv::MessageAnswers answers({r.answer});
+                click(wiz->ui.FinishButt);
+                QCOMPARE(answers.texts(), QStringList{LoadStr(523)});
+            };
+            QTest::mouseClick(edit, Qt::LeftButton);
+            QCOMPARE(list->currentRow(), shipped + 1);
+            QCOMPARE(list->item(shipped + 1)->text(), r.shown);
+            QCOMPARE(w->Preview->SelectedStyleName(), r.shown);
+            QCOMPARE(Modified, r.modified);
+            QVERIFY2(w->Preview->MemoText().contains(body), qPrintable(w->Preview->MemoText()));
+        }
         Modified = false;
         drive = [shipped](TfrmStyleWiz *wiz) {
             click(wiz->ui.radDelete);
