@@ -10,12 +10,17 @@
 # private HOME, so the user's settings and data are not touched.
 #
 # The program's splash screen waits 1000 ms by design before it creates the main window;
-# the second ratio leaves that fixed wait out.
+# the second ratio leaves that fixed wait out, and it is the one the last line judges:
+#   RESULT startup ratio=<x.xx> aim=1.10 <pass|MISS>
+# The two programs are started in turn, in the same state (same display, same private HOME,
+# same environment), so that a change in the machine's load falls on both.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${1:-$ROOT/build}"
 RUNS="${RUNS:-7}"
+[ "$RUNS" -ge 7 ] || { echo "startup.sh: RUNS must be at least 7" >&2; exit 2; }
+AIM=1.10
 SPLASH_WAIT_MS=1000
 TIMEOUT_MS=60000
 
@@ -42,9 +47,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A private X display: Xvfb picks a free number and reports it.
+# A private X display: Xvfb picks a free number and reports it. -noreset keeps the server
+# up when its last client leaves, between one program and the next.
 exec {dfd}<> <(:)
-Xvfb -displayfd "$dfd" -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+Xvfb -displayfd "$dfd" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
 XVFB_PID=$!
 display=""
 for _ in $(seq 100); do
@@ -55,6 +61,7 @@ done
 export DISPLAY=":$display"
 # Until the server answers.
 for _ in $(seq 100); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.05; done
+xwininfo -root >/dev/null 2>&1 || { echo "startup.sh: the X server does not answer" >&2; exit 2; }
 
 export HOME="$WORK/home"
 export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share"
@@ -108,6 +115,8 @@ measure() {
 }
 
 median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : int((a[NR/2]+a[NR/2+1])/2)}'; }
+# "min-max" of the values.
+spread() { printf '%s\n' "$@" | sort -n | awk 'NR==1 {lo=$1} {hi=$1} END {print lo "-" hi}'; }
 
 MAIN_PATTERN='"tkvelmora" "Tarvik Velmora"\)  633x'
 SPLASH_PATTERN='"tkvelmora" "Tarvik Velmora"\)  471x286'
@@ -121,18 +130,21 @@ bare=(); main=(); splash=()
 for run in $(seq "$RUNS"); do
   bare+=("$(measure "$BARE" "$BARE_PATTERN")")
   read -r s m <<<"$(measure "$TV" "$SPLASH_PATTERN" "$MAIN_PATTERN")"
+  [ -n "$s" ] && [ -n "$m" ] || { echo "startup.sh: run $run measured nothing" >&2; exit 1; }
   splash+=("$s"); main+=("$m")
   echo "run $run: bare ${bare[-1]} ms, splash $s ms, main window $m ms"
 done
 
 mb=$(median "${bare[@]}"); mm=$(median "${main[@]}"); ms=$(median "${splash[@]}")
 echo
-echo "median of $RUNS runs (process start -> window shown):"
-echo "  bare window with HTML viewer:  $mb ms"
-echo "  tkvelmora splash shown:        $ms ms"
-echo "  tkvelmora main window shown:   $mm ms"
-awk -v m="$mm" -v b="$mb" -v s="$ms" -v w="$SPLASH_WAIT_MS" 'BEGIN {
+echo "median of $RUNS runs (process start -> window shown), spread min-max:"
+echo "  bare window with HTML viewer:  $mb ms  ($(spread "${bare[@]}"))"
+echo "  tkvelmora splash shown:        $ms ms  ($(spread "${splash[@]}"))"
+echo "  tkvelmora main window shown:   $mm ms  ($(spread "${main[@]}"))"
+awk -v m="$mm" -v b="$mb" -v s="$ms" -v w="$SPLASH_WAIT_MS" -v aim="$AIM" 'BEGIN {
+  ratio = (m - w) / b
   printf "ratio main window / bare window:                    %.2f\n", m / b
-  printf "ratio main window without the %d ms splash wait:  %.2f\n", w, (m - w) / b
+  printf "ratio main window without the %d ms splash wait:  %.2f\n", w, ratio
   printf "ratio splash / bare window:                         %.2f\n", s / b
+  printf "RESULT startup ratio=%.2f aim=%.2f %s\n", ratio, aim, (sprintf("%.2f", ratio) + 0 <= aim + 0) ? "pass" : "MISS"
 }'

@@ -135,7 +135,12 @@ void WriteSetting(const QString &Section, const QString &Ident, const QString &V
         return;  // no product key: nothing is written
     QString group = TTarvikReg::GroupOfPath(Section);
     const QString name = TTarvikReg::EscapeName(Ident);
-    store->setValue(group.isEmpty() ? name : group + QLatin1Char('/') + name, Value);
+    const QString key = group.isEmpty() ? name : group + QLatin1Char('/') + name;
+    // A value that is already stored leaves the file alone (the start writes two each time).
+    const QVariant stored = store->value(key);
+    if (stored.isValid() && stored.toString() == Value)
+        return;
+    store->setValue(key, Value);
     store->sync();
 }
 

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLayout>
 #include <QScreen>
+#include <QTimer>
+#include <functional>
 
 #include "mainwin/ChooseScreen.h"
 #include "mainwin/ColumnScreen.h"
@@ -25,9 +27,41 @@
 #include "engine/VelmoraStyles.h"
 #include "engine/uRegistry.h"
 #include "engine/uUtils.h"
+#include "platform/HtmlViewer.h"
 #include "platform/ViewerSpill.h"
 
 TfrmMain *frmMain = nullptr;
+
+namespace {
+
+// Runs Work once from the event loop after Target's first paint. It belongs to Target, so it
+// does not run once Target is gone.
+class TAfterFirstPaint : public QObject {
+public:
+    TAfterFirstPaint(QWidget *Target, std::function<void()> Work)
+        : QObject(Target), m_work(std::move(Work))
+    {
+        Target->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *Watched, QEvent *Event) override
+    {
+        if (Event->type() == QEvent::Paint) {
+            Watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                deleteLater();
+                m_work();
+            });
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_work;
+};
+
+}  // namespace
 
 TfrmMain::TfrmMain(QWidget *parent)
     : QMainWindow(parent,
@@ -244,5 +278,8 @@ void TfrmMain::showEvent(QShowEvent *event)
     if (!m_shown) {
         m_shown = true;
         FormShow();
+        // Only Preview shows the web view: it is made once the window has painted, from the
+        // event loop (or before, where Preview needs it first).
+        new TAfterFirstPaint(this, [this] { Preview->ctlHTML->CreateView(); });
     }
 }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QQuickWidget>
 #include <QPointer>
 #include <QTemporaryFile>
 #include <QTimer>
@@ -114,15 +115,41 @@ THtmlViewer::THtmlViewer(QWidget *parent)
       m_fontFamily(ResolveFontFamily(QStringLiteral("Arial"))),
       m_fixedFamily(ResolveFontFamily(QStringLiteral("Courier New")))
 {
-    auto *layout = new QHBoxLayout(this);
+    new QHBoxLayout(this);
+    SetBorder(true);
+    m_surface = new QQuickWidget(this);
+    m_surface->hide();
+}
+
+THtmlViewer::~THtmlViewer() = default;
+
+QWebEngineView *THtmlViewer::View()
+{
+    CreateView();
+    return m_view;
+}
+
+void THtmlViewer::showEvent(QShowEvent *Event)
+{
+    CreateView();
+    QFrame::showEvent(Event);
+}
+
+void THtmlViewer::CreateView()
+{
+    if (m_view)
+        return;
     m_view = new QWebEngineView(this);
     auto *page = new TViewerPage(m_view);
     m_view->setPage(page);
     m_view->setContextMenuPolicy(Qt::NoContextMenu);
-    layout->addWidget(m_view);
-    SetBorder(true);
+    layout()->addWidget(m_view);
     ApplySettings(page);
     page->history()->clear();
+    if (isVisible())
+        m_view->show();
+    delete m_surface;
+    m_surface = nullptr;
 
     // A refused link click also starts and stops a load; only loads that end in the page
     // (or its failure) count.
@@ -139,11 +166,15 @@ THtmlViewer::THtmlViewer(QWidget *parent)
     });
 }
 
-THtmlViewer::~THtmlViewer() = default;
-
 void THtmlViewer::ApplySettings(QWebEnginePage *Page) const
 {
     ApplyPageSettings(Page, m_fontFamily, m_fixedFamily, m_background, m_scrollBars);
+}
+
+void THtmlViewer::ApplySettings()
+{
+    if (m_view)
+        ApplySettings(m_view->page());
 }
 
 void THtmlViewer::LoadFromFile(const QString &FileName)
@@ -154,7 +185,7 @@ void THtmlViewer::LoadFromFile(const QString &FileName)
     m_spill.reset();
     m_base = FolderUrl(QFileInfo(path).absolutePath());
     m_loading = true;
-    m_view->load(m_fileUrl);
+    View()->load(m_fileUrl);
 }
 
 void THtmlViewer::LoadStrings(const QStringList &Lines, const QString &BaseFolder)
@@ -163,19 +194,19 @@ void THtmlViewer::LoadStrings(const QStringList &Lines, const QString &BaseFolde
     m_html = Lines.join(QStringLiteral("\r\n"));
     m_base = FolderUrl(BaseFolder);
     m_loading = true;
-    m_spill = SetPageHtml(m_view->page(), m_html, m_base);
+    m_spill = SetPageHtml(View()->page(), m_html, m_base);
 }
 
 void THtmlViewer::SetDefaultFont(const QString &Family)
 {
     m_fontFamily = ResolveFontFamily(Family);
-    ApplySettings(m_view->page());
+    ApplySettings();
 }
 
 void THtmlViewer::SetDefaultFixedFont(const QString &Family)
 {
     m_fixedFamily = ResolveFontFamily(Family);
-    ApplySettings(m_view->page());
+    ApplySettings();
 }
 
 QString THtmlViewer::DefaultFontFamily() const { return m_fontFamily; }
@@ -183,7 +214,7 @@ QString THtmlViewer::DefaultFontFamily() const { return m_fontFamily; }
 void THtmlViewer::SetDefaultBackground(const QColor &Color)
 {
     m_background = Color;
-    ApplySettings(m_view->page());
+    ApplySettings();
 }
 
 void THtmlViewer::SetBorder(bool Single)
@@ -200,7 +231,7 @@ bool THtmlViewer::HasBorder() const { return frameShape() != QFrame::NoFrame; }
 void THtmlViewer::SetScrollBars(bool On)
 {
     m_scrollBars = On;
-    ApplySettings(m_view->page());
+    ApplySettings();
 }
 
 bool THtmlViewer::ScrollBars() const { return m_scrollBars; }

@@ -3,6 +3,12 @@
 // text, with a default font and background, an optional single border and scroll bars.
 // Link clicks never navigate away from the page shown. It can also render a page into an
 // image of a given size without showing it (thumbnails).
+//
+// The web view inside is made on first need (a load, View(), the viewer being shown) or by
+// CreateView(), so that a window holding a hidden viewer comes up without the web engine's
+// start; the settings made before are kept and applied to it. Until then a hidden stand-in
+// gives the window the kind of surface the web view composes into, so that the window is not
+// made again when the view comes.
 
 #include <QColor>
 #include <QFrame>
@@ -64,16 +70,25 @@ public:
     // Family actually used for Family: itself when installed, else its metric equivalent.
     static QString ResolveFontFamily(const QString &Family);
 
-    QWebEngineView *View() const { return m_view; }
+    // The web view, made now if it is not there yet.
+    QWebEngineView *View();
+    // Makes the web view unless it is there; does nothing after the first call.
+    void CreateView();
+    bool HasView() const { return m_view != nullptr; }
 
 signals:
     void LoadFinished(bool Ok);
 
+protected:
+    void showEvent(QShowEvent *Event) override;
+
 private:
     void ApplySettings(QWebEnginePage *Page) const;
+    void ApplySettings();  // to the view's page, when the view is there
     void StartLoad();
 
     QWebEngineView *m_view = nullptr;
+    QWidget *m_surface = nullptr;  // the hidden stand-in, until the view is there
     QString m_fontFamily;
     QString m_fixedFamily;
     QColor m_background = Qt::white;

@@ -256,6 +256,30 @@ private slots:
         QVERIFY(green.height() >= 28 && green.height() <= 32);
     }
 
+    // Settings made before the web view is there are those of the view when it comes.
+    void viewerSettingsBeforeTheView()
+    {
+        THtmlViewer viewer;
+        viewer.SetDefaultFont("Courier New");
+        viewer.SetDefaultBackground(QColor(0x12, 0x34, 0x56));
+        viewer.SetScrollBars(false);
+        QVERIFY(!viewer.HasView());
+        QWebEnginePage *page = viewer.View()->page();
+        QVERIFY(viewer.HasView());
+        QCOMPARE(page->settings()->fontFamily(QWebEngineSettings::StandardFont),
+                 viewer.DefaultFontFamily());
+        QCOMPARE(page->backgroundColor(), QColor(0x12, 0x34, 0x56));
+        QVERIFY(!page->settings()->testAttribute(QWebEngineSettings::ShowScrollBars));
+        // A viewer shown before any load makes its view then, shown with it.
+        THtmlViewer later;
+        later.resize(300, 100);
+        later.show();
+        QVERIFY(later.HasView());
+        QVERIFY(later.View()->isVisible());
+        later.LoadStrings({"<HTML><BODY>x</BODY></HTML>"}, tmp.path());
+        QTRY_VERIFY_WITH_TIMEOUT(later.LoadsFinished() == 1, 20000);
+    }
+
     void viewerDefaultFontAndLinks()
     {
         THtmlViewer viewer;

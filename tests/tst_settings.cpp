@@ -165,6 +165,23 @@ private slots:
         QCOMPARE(ReadSetting("General", "ShowJoy"), QString("Again"));
     }
 
+    // Writing the value that is stored already leaves the file as it is; another value is
+    // written.
+    void unchangedValueLeavesTheFile()
+    {
+        WriteSetting("General", "PlaySounds", "Yes");
+        QFile f(storeFile());
+        QVERIFY(f.open(QIODevice::Append));
+        f.write("; a note by hand\n");
+        f.close();
+        WriteSetting("General", "PlaySounds", "Yes");
+        QVERIFY(fileText().contains("; a note by hand"));
+        QCOMPARE(ReadSetting("General", "PlaySounds"), QString("Yes"));
+        WriteSetting("General", "PlaySounds", "No");
+        QCOMPARE(ReadSetting("General", "PlaySounds"), QString("No"));
+        QVERIFY(fileText().contains("PlaySounds=No"));
+    }
+
     void openProductKeySubKeys()
     {
         TTarvikReg reg;

@@ -9,11 +9,13 @@
 #include <QDBusConnection>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QWebEngineView>
 
 #include "mainwin/Main.h"
 #include "mainwin/ChooseScreen.h"
 #include "mainwin/ColumnScreen.h"
 #include "mainwin/PreviewScreen.h"
+#include "platform/HtmlViewer.h"
 #include "ui_Main.h"
 #include "platform/ProEditor.h"
 #include "mainwin/Splash.h"
@@ -278,6 +280,25 @@ private slots:
         QCOMPARE(w.windowTitle(), QString("Tarvik Velmora"));
         QCOMPARE(w.centralWidget()->size(), QSize(633, 438));
         QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
+    }
+
+    // The window is built without the preview's web view (the Choose screen does not show
+    // it); the view is made once the window is up, into the same native window, and the
+    // preview shows pages in it.
+    void webViewMadeOnceTheWindowIsUp()
+    {
+        TfrmMain w;
+        THtmlViewer *viewer = w.Preview->ctlHTML;
+        QVERIFY(!viewer->HasView());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const WId window = w.winId();
+        QTRY_VERIFY_WITH_TIMEOUT(viewer->HasView(), 10000);
+        QCOMPARE(w.CurrentState, 0);
+        w.ShowRedPill(2);
+        QTRY_VERIFY_WITH_TIMEOUT(viewer->LoadsFinished() >= 1 && !viewer->IsLoading(), 20000);
+        QVERIFY(viewer->View()->isVisible());
+        QCOMPARE(w.winId(), window);
     }
 
     void closingUnmodifiedPageAsksNothing()
