@@ -64,7 +64,6 @@ public:
     // --- Connection settings (take effect at the next Connect) ------------------------------
     void SetHostAddress(const QString &Address) { m_address = Address; }
     void SetUserName(const QString &Name) { m_user = Name; }
-    QString UserName() const { return m_user; }
     void SetPassword(const QString &Password) { m_password = Password; }
     // A PEM file of certificates trusted beside the system's ("" = only the system's).
     void SetCAFile(const QString &Path) { m_caFile = Path; }
@@ -79,8 +78,6 @@ public:
     TFtpFailure Failure() const { return m_failure; }
     // The network library's account of its failure ("" for the failures of the client's own).
     QString ErrorText() const { return m_errorText; }
-    // The server's last reply line since Connect ("" when it sent none).
-    QString LastReply() const { return m_lastReply; }
     // The open connection logged in over TLS.
     bool SecureLogin() const { return m_secureLogin; }
 

@@ -780,7 +780,6 @@ private slots:
         QCOMPARE(kind(ftp, again), TFtpFailure::Other);
         // The detail is the server's own reply.
         QVERIFY2(again.Problem().startsWith("550 "), qPrintable(again.Problem()));
-        QCOMPARE(again.Problem(), ftp.LastReply());
         QVERIFY(ftp.Connected());
         QCOMPARE(kind(ftp, ftp.MakeDir("top/inner dir")), TFtpFailure::None);
         QVERIFY(!ftp.ChangeDir("missing"));
@@ -816,6 +815,25 @@ private slots:
                  (QStringList{"top/c.bin", "top/inner dir/a.bin", "top/inner dir/b.bin"}));
         QCOMPARE(server.file("top/c.bin"), QByteArray("abc"));
         QCOMPARE(server.logins().size(), 1);
+    }
+
+    // Where the server said nothing, the network library's account is the problem.
+    void clientConnectFailures()
+    {
+        TFtpClient ftp;
+        ftp.SetTimeouts(5, 5, 5);
+        ftp.SetHostAddress("127.0.0.1:1");
+        const TResult refused = ftp.Connect();
+        QCOMPARE(kind(ftp, refused), TFtpFailure::Unreachable);
+        QVERIFY(!refused.Problem().isEmpty());
+        QCOMPARE(refused.Problem(), ftp.ErrorText());
+        QVERIFY(!ftp.Connected());
+
+        ftp.SetHostAddress("127.0.0.1:1\r\nUSER x");
+        const TResult bad = ftp.Connect();
+        QCOMPARE(kind(ftp, bad), TFtpFailure::BadName);
+        QCOMPARE(ftp.ErrorText(), QString());
+        QVERIFY(!ftp.Connected());
     }
 
     // A dropped connection is closed without a goodbye, and the client connects again.
