@@ -75,9 +75,9 @@ void globalInit()
     (void)done;
 }
 
-// Outcomes after which libcurl keeps the control connection open: the server refused one
-// request, but the session goes on.
-bool keepsConnection(int Code)
+// libcurl's outcomes after which it keeps the control connection open: the server refused
+// one request, but the session goes on.
+bool curlKeepsConnection(int Code)
 {
     switch (Code) {
     case CURLE_OK:
@@ -86,10 +86,6 @@ bool keepsConnection(int Code)
     case CURLE_FILESIZE_EXCEEDED:
     case CURLE_REMOTE_FILE_NOT_FOUND:
     case CURLE_QUOTE_ERROR:
-    case TFtpClient::ErrBadName:
-    case TFtpClient::ErrLocalFile:
-    case TFtpClient::ErrBusy:
-    case TFtpClient::ErrNoTransfer:
         return true;
     default:
         return false;
@@ -183,45 +179,69 @@ void TFtpClient::SetTimeouts(int ConnectSeconds, int ResponseSeconds, int LowSpe
     m_lowSpeedTime = qMax(1, LowSpeedSeconds);
 }
 
-bool TFtpClient::CertificateFailed() const
+TFtpFailure TFtpClient::classify(const Step &Done) const
 {
-    switch (m_errorCode) {
+    if (Done.Own != TFtpFailure::None)
+        return Done.Own;
+    switch (Done.Curl) {
+    case CURLE_OK:
+        return TFtpFailure::None;
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CERTPROBLEM:
     case CURLE_SSL_CACERT_BADFILE:
     case CURLE_SSL_ISSUER_ERROR:
     case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
     case CURLE_SSL_INVALIDCERTSTATUS:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool TFtpClient::TlsFailed() const
-{
-    return m_errorCode == CURLE_SSL_CONNECT_ERROR || m_errorCode == CURLE_SSL_CIPHER;
-}
-
-bool TFtpClient::Unreachable() const
-{
-    switch (m_errorCode) {
+        return TFtpFailure::Certificate;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CIPHER:
+        return TFtpFailure::Tls;
     case CURLE_COULDNT_CONNECT:
     case CURLE_COULDNT_RESOLVE_HOST:
-        return true;
+        return TFtpFailure::Unreachable;
     case CURLE_OPERATION_TIMEDOUT:
+        // Not even a greeting, or a server that stopped answering.
+        return m_lastCode == 0 ? TFtpFailure::Unreachable : TFtpFailure::Stalled;
     case CURLE_GOT_NOTHING:
     case CURLE_RECV_ERROR:
-        return m_lastCode == 0;  // not even a greeting
+        if (m_lastCode == 0)
+            return TFtpFailure::Unreachable;
+        break;
+    default:
+        break;
+    }
+    return m_lastCode == 530 ? TFtpFailure::LoginRefused : TFtpFailure::Other;
+}
+
+bool TFtpClient::keepsConnection(const Step &Done)
+{
+    switch (Done.Own) {
+    case TFtpFailure::None:
+        return curlKeepsConnection(Done.Curl);
+    case TFtpFailure::BadName:
+    case TFtpFailure::LocalFile:
+    case TFtpFailure::Busy:
+        return true;
     default:
         return false;
     }
 }
 
-bool TFtpClient::Stalled() const
+TResult TFtpClient::finish(const Step &Done)
 {
-    return m_errorCode == CURLE_OPERATION_TIMEDOUT && m_lastCode != 0;
+    m_failure = classify(Done);
+    m_errorText.clear();
+    if (Done.Own == TFtpFailure::None && Done.Curl != CURLE_OK) {
+        m_errorText = QString::fromUtf8(m_errorBuffer).trimmed();
+        if (m_errorText.isEmpty())
+            m_errorText = QString::fromUtf8(curl_easy_strerror(CURLcode(Done.Curl)));
+    }
+    if (m_failure == TFtpFailure::None)
+        return TResult::Success();
+    return TResult::Failure(m_lastReply.isEmpty() ? m_errorText : m_lastReply);
 }
+
+TResult TFtpClient::fail(TFtpFailure Kind) { return finish(Step{Kind}); }
 
 void TFtpClient::noteLine(bool Incoming, const char *Data, size_t Size)
 {
@@ -355,10 +375,10 @@ void TFtpClient::releaseHandles()
 }
 
 // Worker side: one request on the open (or a new) connection.
-int TFtpClient::perform(const QString &Url, bool Upload, const QStringList &PostQuote)
+TFtpClient::Step TFtpClient::perform(const QString &Url, bool Upload, const QStringList &PostQuote)
 {
     if (!ensureHandles())
-        return CURLE_FAILED_INIT;
+        return Step{TFtpFailure::None, CURLE_FAILED_INIT};
     CURL *e = m_easy;
     m_errorBuffer[0] = 0;
 
@@ -400,7 +420,7 @@ int TFtpClient::perform(const QString &Url, bool Upload, const QStringList &Post
     if (Upload) {
         file = std::fopen(QFile::encodeName(LocalFile).constData(), "rb");
         if (!file)
-            return ErrLocalFile;
+            return Step{TFtpFailure::LocalFile};
         std::fseek(file, 0, SEEK_END);
         const long size = std::ftell(file);
         std::fseek(file, 0, SEEK_SET);
@@ -460,19 +480,19 @@ int TFtpClient::perform(const QString &Url, bool Upload, const QStringList &Post
     if (file)
         std::fclose(file);
     if (aborted || (m_abort.load() && result == CURLE_ABORTED_BY_CALLBACK))
-        return ErrCancelled;
-    return result;
+        return Step{TFtpFailure::Cancelled};
+    return Step{TFtpFailure::None, result};
 }
 
-int TFtpClient::runBlocking(const std::function<int()> &Work)
+TFtpClient::Step TFtpClient::runBlocking(const std::function<Step()> &Work)
 {
     if (m_busy)
-        return m_errorCode = ErrBusy;
+        return Step{TFtpFailure::Busy};
     m_busy = true;
     m_abort = false;
     if (!m_worker)
         m_worker = std::make_unique<Worker>();
-    int result = 0;
+    Step result;
     QEventLoop loop;
     // The job owns its share of the promise, so it may finish after this frame stopped
     // waiting for it in the event loop (when the application quits, say).
@@ -487,16 +507,6 @@ int TFtpClient::runBlocking(const std::function<int()> &Work)
     loop.exec();
     done.wait();
     m_busy = false;
-
-    m_errorCode = result;
-    m_errorText.clear();
-    if (result != 0) {
-        if (result < ErrNotConnected) {
-            m_errorText = QString::fromUtf8(m_errorBuffer).trimmed();
-            if (m_errorText.isEmpty())
-                m_errorText = QString::fromUtf8(curl_easy_strerror(CURLcode(result)));
-        }
-    }
     return result;
 }
 
@@ -524,14 +534,12 @@ void TFtpClient::finishPending()
     }
 }
 
-int TFtpClient::Connect()
+TResult TFtpClient::Connect()
 {
     if (m_busy)
-        return m_errorCode = ErrBusy;
-    if (!parseAddress(m_address, &m_host, &m_port)) {
-        m_errorText.clear();
-        return m_errorCode = ErrBadName;
-    }
+        return fail(TFtpFailure::Busy);
+    if (!parseAddress(m_address, &m_host, &m_port))
+        return fail(TFtpFailure::BadName);
     m_dir.clear();
     m_dirAbsolute = false;
     m_lastReply.clear();
@@ -544,60 +552,55 @@ int TFtpClient::Connect()
     // A server once seen with TLS keeps it.
     m_tlsAll = m_requireTls || m_seenTls;
     const QString url = baseUrl();
-    int rc = runBlocking([this, url] { return perform(url, false, {}); });
-    if (rc == CURLE_USE_SSL_FAILED) {
-        rc = m_authAccepted ? ErrDataInClear : ErrTlsRefused;
-    } else if (rc == 0 && m_authAccepted && !m_protAccepted) {
+    Step done = runBlocking([this, url] { return perform(url, false, {}); });
+    if (done.Own == TFtpFailure::None && done.Curl == CURLE_USE_SSL_FAILED) {
+        done = Step{m_authAccepted ? TFtpFailure::DataInClear : TFtpFailure::TlsRefused};
+    } else if (done.Own == TFtpFailure::None && done.Curl == CURLE_OK && m_authAccepted
+               && !m_protAccepted) {
         // Logged in over TLS, but the files would go in the clear.
-        rc = ErrDataInClear;
+        done = Step{TFtpFailure::DataInClear};
         m_dropping = true;
         runBlocking([this] {
             releaseHandles();
-            return 0;
+            return Step();
         });
     }
-    if (rc >= ErrNotConnected) {
-        m_errorCode = rc;
-        m_errorText.clear();
-    }
-    m_secureLogin = rc == 0 && m_authAccepted;
+    const TResult result = finish(done);
+    m_secureLogin = result.Ok() && m_authAccepted;
     m_seenTls = m_seenTls || m_secureLogin;
-    setConnected(rc == 0);
+    setConnected(result.Ok());
     finishPending();
-    return m_errorCode;
+    return result;
 }
 
-int TFtpClient::MakeDir(const QString &Dir)
+TResult TFtpClient::MakeDir(const QString &Dir)
 {
     if (m_busy)
-        return m_errorCode = ErrBusy;
+        return fail(TFtpFailure::Busy);
     if (!m_connected)
-        return m_errorCode = ErrNotConnected;
-    if (Dir.trimmed().isEmpty() || hasControlChars(Dir)) {
-        m_errorText.clear();
-        return m_errorCode = ErrBadName;
-    }
+        return fail(TFtpFailure::NotConnected);
+    if (Dir.trimmed().isEmpty() || hasControlChars(Dir))
+        return fail(TFtpFailure::BadName);
     const QString url = dirUrl(m_dir, m_dirAbsolute);
     const QString command = QStringLiteral("MKD ") + Dir;
-    const int rc = runBlocking([this, url, command] { return perform(url, false, {command}); });
-    if (!keepsConnection(rc))
+    const Step done = runBlocking([this, url, command] { return perform(url, false, {command}); });
+    const TResult result = finish(done);
+    if (!keepsConnection(done))
         setConnected(false);
     finishPending();
-    return m_errorCode;
+    return result;
 }
 
-int TFtpClient::ChangeDir(const QString &Dir)
+TResult TFtpClient::ChangeDir(const QString &Dir)
 {
     if (m_busy)
-        return m_errorCode = ErrBusy;
+        return fail(TFtpFailure::Busy);
     if (!m_connected)
-        return m_errorCode = ErrNotConnected;
+        return fail(TFtpFailure::NotConnected);
     const bool absolute = Dir.startsWith(QLatin1Char('/'));
     QStringList names;
-    if (Dir.trimmed().isEmpty() || !splitRemote(Dir, &names)) {
-        m_errorText.clear();
-        return m_errorCode = ErrBadName;
-    }
+    if (Dir.trimmed().isEmpty() || !splitRemote(Dir, &names))
+        return fail(TFtpFailure::BadName);
     QStringList target = absolute ? QStringList() : m_dir;
     for (const QString &n : names) {
         if (n == QLatin1String("..") && !target.isEmpty() && target.last() != n)
@@ -607,48 +610,42 @@ int TFtpClient::ChangeDir(const QString &Dir)
     }
     const bool targetAbsolute = absolute || m_dirAbsolute;
     const QString url = dirUrl(target, targetAbsolute);
-    const int rc = runBlocking([this, url] { return perform(url, false, {}); });
-    if (rc == 0) {
+    const Step done = runBlocking([this, url] { return perform(url, false, {}); });
+    const TResult result = finish(done);
+    if (result) {
         m_dir = target;
         m_dirAbsolute = targetAbsolute;
-    } else if (!keepsConnection(rc)) {
+    } else if (!keepsConnection(done)) {
         setConnected(false);
     }
     finishPending();
-    return m_errorCode;
+    return result;
 }
 
-int TFtpClient::SetAction(int Action)
+TResult TFtpClient::SendFile()
 {
     if (m_busy)
-        return m_errorCode = ErrBusy;
-    if (Action != ActionSendFile) {
-        m_errorText.clear();
-        return m_errorCode = ErrNoTransfer;
-    }
+        return fail(TFtpFailure::Busy);
     if (!m_connected)
-        return m_errorCode = ErrNotConnected;
+        return fail(TFtpFailure::NotConnected);
     QStringList names;
     if (!splitRemote(RemoteFile, &names) || names.isEmpty() || RemoteFile.startsWith('/')
-        || names.contains(QStringLiteral(".."))) {
-        m_errorText.clear();
-        return m_errorCode = ErrBadName;
-    }
-    if (!QFile::exists(LocalFile)) {
-        m_errorText.clear();
-        return m_errorCode = ErrLocalFile;
-    }
+        || names.contains(QStringLiteral("..")))
+        return fail(TFtpFailure::BadName);
+    if (!QFile::exists(LocalFile))
+        return fail(TFtpFailure::LocalFile);
     QString url = dirUrl(m_dir, m_dirAbsolute);
     for (int i = 0; i < names.size(); ++i) {
         url += QString::fromLatin1(QUrl::toPercentEncoding(names[i]));
         if (i + 1 < names.size())
             url += QLatin1Char('/');
     }
-    const int rc = runBlocking([this, url] { return perform(url, true, {}); });
-    if (!keepsConnection(rc))
+    const Step done = runBlocking([this, url] { return perform(url, true, {}); });
+    const TResult result = finish(done);
+    if (!keepsConnection(done))
         setConnected(false);
     finishPending();
-    return m_errorCode;
+    return result;
 }
 
 void TFtpClient::Disconnect()
@@ -658,17 +655,14 @@ void TFtpClient::Disconnect()
         Cancel();
         return;
     }
+    // Closing is not an outcome of its own: the last operation's stays.
     if (m_easy || m_multi) {
-        const int code = m_errorCode;
-        const QString text = m_errorText;
         m_releasing = true;
         runBlocking([this] {
             releaseHandles();
-            return 0;
+            return Step();
         });
         m_releasing = false;
-        m_errorCode = code;  // closing is not an outcome of its own
-        m_errorText = text;
     }
     setConnected(false);
     finishPending();

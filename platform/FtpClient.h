@@ -3,17 +3,22 @@
 //
 // Every operation blocks its caller until it has finished, but the caller's event loop keeps
 // running meanwhile (the network work happens on a worker thread), so windows paint and a
-// Cancel button works. Each operation leaves its outcome in ErrorCode(): 0 = success, above 0
-// = failure (ErrorText() says what went wrong, in words).
+// Cancel button works. Each operation returns its outcome as a TResult; a failure's Problem
+// is the server's last reply line, or the network library's account when the server said
+// nothing (it may be empty for the failures of the client's own). Failure() then names the
+// kind of failure, for the caller to pick its words.
+//
+//     if (const TResult r = ftp.ChangeDir(Dir); !r)
+//         Report(ftp.Failure(), r.Problem());
 //
 // Security: explicit TLS (AUTH TLS) is always asked for, and the server's certificate and
 // host name are checked. Only a server that offers no TLS at all is spoken to in plain FTP
 // (and not even that with SetRequireTls); a certificate that fails its check ends the
-// connection attempt (CertificateFailed()). After a TLS log-in no file goes over a clear data
-// connection. The password is never logged and never part of an error text.
+// connection attempt (TFtpFailure::Certificate). After a TLS log-in no file goes over a clear
+// data connection. The password is never logged and never part of a Problem.
 //
-// HostAddress is "host", "host:port", "[v6-address]" or "[v6-address]:port" (port 21 when
-// none is named).
+// The host address is "host", "host:port", "[v6-address]" or "[v6-address]:port" (port 21
+// when none is named).
 
 #include <QObject>
 #include <QString>
@@ -24,37 +29,41 @@
 #include <mutex>
 #include <set>
 
+#include "base/Result.h"
+
 typedef void CURL;
 typedef void CURLM;
 typedef int curl_socket_t;
 struct curl_sockaddr;
 
+// The kind of failure an operation of TFtpClient ended with.
+enum class TFtpFailure {
+    None,          // the operation succeeded
+    NotConnected,  // no connection is open
+    BadName,       // a remote name or address that cannot be used safely
+    LocalFile,     // the local file cannot be read
+    Busy,          // another operation is still running
+    Cancelled,     // broken off by Cancel
+    TlsRefused,    // TLS was required, and the server offers none
+    DataInClear,   // after a TLS log-in the server refused to protect the data
+    Certificate,   // the server's certificate failed its check
+    Tls,           // the TLS handshake failed for another reason
+    Unreachable,   // the host could not be reached, or the server sent no greeting in time
+    Stalled,       // the server stopped answering in time
+    LoginRefused,  // the server refused the log-in (530)
+    Other,         // any other failure of the network or the server
+};
+
 class TFtpClient : public QObject {
     Q_OBJECT
 
 public:
-    // Failures of our own (libcurl's codes, all below 1000, are the others).
-    enum : int {
-        ErrNotConnected = 1000,  // no connection is open
-        ErrBadName = 1001,       // a remote name or address that cannot be used safely
-        ErrLocalFile = 1002,     // the local file cannot be read
-        ErrBusy = 1003,          // another operation is still running
-        ErrCancelled = 1004,     // broken off by Cancel
-        ErrNoTransfer = 1005,    // an Action that is not a transfer
-        ErrTlsRefused = 1006,    // TLS was required, and the server offers none
-        ErrDataInClear = 1007,   // after a TLS log-in the server refused to protect the data
-    };
-    // The value of Action that sends LocalFile to RemoteFile.
-    static constexpr int ActionSendFile = 6;
-
     explicit TFtpClient(QObject *parent = nullptr);
     ~TFtpClient() override;
 
     // --- Connection settings (take effect at the next Connect) ------------------------------
     void SetHostAddress(const QString &Address) { m_address = Address; }
-    QString HostAddress() const { return m_address; }
     void SetUserName(const QString &Name) { m_user = Name; }
-    QString UserName() const { return m_user; }
     void SetPassword(const QString &Password) { m_password = Password; }
     // A PEM file of certificates trusted beside the system's ("" = only the system's).
     void SetCAFile(const QString &Path) { m_caFile = Path; }
@@ -65,41 +74,28 @@ public:
     void SetRequireTls(bool Require) { m_requireTls = Require; }
 
     // --- Outcome of the last operation -------------------------------------------------------
-    int ErrorCode() const { return m_errorCode; }
-    void SetErrorCode(int Code) { m_errorCode = Code; }
-    // The network library's account of the last failure ("" for the failures of our own).
+    // The kind of its failure (None after a success).
+    TFtpFailure Failure() const { return m_failure; }
+    // The network library's account of its failure ("" for the failures of the client's own).
     QString ErrorText() const { return m_errorText; }
-    // The server's last reply line during the last operation ("" when it sent none).
-    QString LastReply() const { return m_lastReply; }
-    // The last failure was a certificate that failed its check.
-    bool CertificateFailed() const;
-    // The last failure was a TLS handshake that failed for another reason.
-    bool TlsFailed() const;
-    // The last failure was a connection or host name that could not be reached, or a server
-    // that sent no greeting in time.
-    bool Unreachable() const;
-    // The last failure was a server that stopped answering in time.
-    bool Stalled() const;
-    // The last failure was a log-in the server refused (530).
-    bool LoginRefused() const { return m_lastCode == 530; }
     // The open connection logged in over TLS.
     bool SecureLogin() const { return m_secureLogin; }
 
     // --- Operations --------------------------------------------------------------------------
     // Opens the connection and logs in; the current remote directory is the log-in directory.
-    int Connect();
+    TResult Connect();
     // Creates a directory (relative to the current one, or absolute when it begins with "/").
-    int MakeDir(const QString &Dir);
+    TResult MakeDir(const QString &Dir);
     // Makes Dir the current remote directory; on failure the current one stays.
-    int ChangeDir(const QString &Dir);
+    TResult ChangeDir(const QString &Dir);
     // The local file the next transfer reads (native path), and the name it gets on the
     // server, relative to the current remote directory, with "/" between folders.
     QString LocalFile;
     QString RemoteFile;
     // Transfer type of the next transfer: binary (true) or text.
     bool Binary = true;
-    // Runs the transfer Action names (ActionSendFile).
-    int SetAction(int Action);
+    // Sends LocalFile to RemoteFile.
+    TResult SendFile();
 
     // A connection is open.
     bool Connected() const { return m_connected; }
@@ -113,8 +109,6 @@ public:
     void Drop();
     // Releases everything held for the connection (closing it when still open).
     void Cleanup();
-    // An operation is running.
-    bool Busy() const { return m_busy; }
 
 signals:
     // The connection was closed, by Disconnect or because it was lost.
@@ -122,8 +116,18 @@ signals:
 
 private:
     class Worker;
-    int runBlocking(const std::function<int()> &Work);
-    int perform(const QString &Url, bool Upload, const QStringList &PostQuote);
+    // What the work on the worker thread ended with: a failure of the client's own, or else
+    // libcurl's code (CURLcode).
+    struct Step {
+        TFtpFailure Own = TFtpFailure::None;
+        int Curl = 0;
+    };
+    Step runBlocking(const std::function<Step()> &Work);
+    Step perform(const QString &Url, bool Upload, const QStringList &PostQuote);
+    TFtpFailure classify(const Step &Done) const;
+    static bool keepsConnection(const Step &Done);  // the control connection stays open
+    TResult finish(const Step &Done);               // records the outcome of an operation
+    TResult fail(TFtpFailure Kind);  // an operation that failed before any network work
     bool ensureHandles();
     void releaseHandles();  // worker side: closes connections (QUIT) and frees the handles
     void shutSockets();     // makes every open socket fail at once (any thread)
@@ -162,7 +166,7 @@ private:
     bool m_releasing = false;
     bool m_disconnectPending = false;
     bool m_cleanupPending = false;
-    int m_errorCode = 0;
+    TFtpFailure m_failure = TFtpFailure::None;
     QString m_errorText;
     char m_errorBuffer[256] = {};
 

@@ -163,22 +163,31 @@ void TfrmUpload::DoUpload()
     closeForm();
 }
 
-QString TfrmUpload::failureDetail(bool Short) const
+QString TfrmUpload::failureDetail(const TResult &Outcome, bool Short) const
 {
-    switch (ftp.ErrorCode()) {
-    case TFtpClient::ErrNotConnected:
+    switch (ftp.Failure()) {
+    case TFtpFailure::NotConnected:
         return LoadStr(StrId::UploadConnectionLost);
-    case TFtpClient::ErrLocalFile:
+    case TFtpFailure::LocalFile:
         return Short ? LoadStr(StrId::UploadLocalMissing)
                      : FileProblemText(StrId::UploadCannotRead, ftp.LocalFile, QString());
-    case TFtpClient::ErrBadName:
+    case TFtpFailure::BadName:
         return LoadStr(StrId::UploadBadName).arg(ftp.RemoteFile);
-    default:
-        // The server's own words say more than the library's account of them.
-        if (!Short && !ftp.LastReply().isEmpty())
-            return ftp.LastReply();
-        return ftp.ErrorText();
+    case TFtpFailure::None:
+    case TFtpFailure::Busy:
+    case TFtpFailure::Cancelled:
+    case TFtpFailure::TlsRefused:
+    case TFtpFailure::DataInClear:
+    case TFtpFailure::Certificate:
+    case TFtpFailure::Tls:
+    case TFtpFailure::Unreachable:
+    case TFtpFailure::Stalled:
+    case TFtpFailure::LoginRefused:
+    case TFtpFailure::Other:
+        break;
     }
+    // The server's own words say more than the library's account of them, except in a list.
+    return Short ? ftp.ErrorText() : Outcome.Problem();
 }
 
 bool TfrmUpload::sameAddress(const QString &A, const QString &B)
@@ -186,71 +195,78 @@ bool TfrmUpload::sameAddress(const QString &A, const QString &B)
     return !A.trimmed().isEmpty() && A.trimmed().compare(B.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
-QString TfrmUpload::connectFailureText() const
+QString TfrmUpload::connectFailureText(const TResult &Outcome) const
 {
     QString text;
-    switch (ftp.ErrorCode()) {
-    case TFtpClient::ErrBadName:
+    switch (ftp.Failure()) {
+    case TFtpFailure::BadName:
         return m_texts[TxtLogin] + CRLF + CRLF
             + LoadStr(StrId::UploadBadAddress).arg(Server.Address);
-    case TFtpClient::ErrTlsRefused:
+    case TFtpFailure::TlsRefused:
         text = LoadStr(StrId::UploadNoLongerSecure);
         break;
-    case TFtpClient::ErrDataInClear:
+    case TFtpFailure::DataInClear:
         text = LoadStr(StrId::UploadDataInClear);
         break;
-    default:
-        if (ftp.CertificateFailed())
-            text = LoadStr(StrId::UploadCertificateFailed);
-        else if (ftp.TlsFailed())
-            text = LoadStr(StrId::UploadSecureFailed);
-        else if (ftp.Unreachable())
-            text = LoadStr(StrId::UploadUnreachable);
-        else if (ftp.Stalled())
-            text = LoadStr(StrId::UploadStalled);
-        else if (ftp.LoginRefused())
-            text = m_texts[TxtLogin];
-        else
-            text = m_texts[TxtError];
+    case TFtpFailure::Certificate:
+        text = LoadStr(StrId::UploadCertificateFailed);
+        break;
+    case TFtpFailure::Tls:
+        text = LoadStr(StrId::UploadSecureFailed);
+        break;
+    case TFtpFailure::Unreachable:
+        text = LoadStr(StrId::UploadUnreachable);
+        break;
+    case TFtpFailure::Stalled:
+        text = LoadStr(StrId::UploadStalled);
+        break;
+    case TFtpFailure::LoginRefused:
+        text = m_texts[TxtLogin];
+        break;
+    case TFtpFailure::None:
+    case TFtpFailure::NotConnected:
+    case TFtpFailure::LocalFile:
+    case TFtpFailure::Busy:
+    case TFtpFailure::Cancelled:
+    case TFtpFailure::Other:
+        text = m_texts[TxtError];
+        break;
     }
-    const QString detail = sentence(failureDetail());
+    const QString detail = sentence(failureDetail(Outcome));
     if (!detail.isEmpty())
         text += CRLF + CRLF + detail;
     return text;
 }
 
-bool TfrmUpload::enterDirectory()
+TResult TfrmUpload::enterDirectory()
 {
     if (Server.Directory.isEmpty())
-        return true;
+        return TResult::Success();
     if (!Server.FlatDir) {
-        ftp.MakeDir(Server.Directory);
-        if (ftp.Connected())
-            ftp.SetErrorCode(0);
+        // A directory that exists already is no failure; a lost connection is.
+        const TResult made = ftp.MakeDir(Server.Directory);
+        if (!ftp.Connected())
+            return made;
     }
-    if (Cancelled || !ftp.Connected())
-        return false;
-    ftp.ChangeDir(Server.Directory);
-    return ftp.ErrorCode() == 0;
+    if (Cancelled)
+        return TResult::Failure(m_texts[TxtCancelled]);
+    return ftp.ChangeDir(Server.Directory);
 }
 
 bool TfrmUpload::ConnectToServer(const tWWWServerType &Server)
 {
-    ftp.SetErrorCode(0);
     ShowStatus(m_texts[TxtConnecting] + Server.Address);
     ftp.SetHostAddress(Server.Address);
     ftp.SetUserName(Server.UserName);
     ftp.SetPassword(Server.Password);
     // A server that logged in by TLS here before is not spoken to in the clear.
     ftp.SetRequireTls(sameAddress(Server.TlsAddress, Server.Address));
-    ftp.SetErrorCode(0);
 
-    ftp.Connect();
+    const TResult connected = ftp.Connect();
     if (Cancelled)
         return false;
-    if (ftp.ErrorCode() != 0) {
-        showMessage(connectFailureText());
-        ftp.SetErrorCode(0);
+    if (!connected) {
+        showMessage(connectFailureText(connected));
         return false;
     }
     if (ftp.SecureLogin() && !sameAddress(Server.TlsAddress, Server.Address)) {
@@ -259,16 +275,16 @@ bool TfrmUpload::ConnectToServer(const tWWWServerType &Server)
     }
     ShowStatus(m_texts[TxtConnecting] + Server.Address);
 
-    enterDirectory();
+    const TResult entered = enterDirectory();
     if (Cancelled)
         return false;
-    if (ftp.ErrorCode() != 0 && ftp.Stalled()) {
-        showMessage(connectFailureText());
+    if (!entered && ftp.Failure() == TFtpFailure::Stalled) {
+        showMessage(connectFailureText(entered));
         return false;
     }
-    if (ftp.ErrorCode() != 0) {
+    if (!entered) {
         QString text = m_texts[TxtNoDir1] + CRLF + m_texts[TxtNoDir2];
-        const QString detail = sentence(failureDetail());
+        const QString detail = sentence(failureDetail(entered));
         if (!detail.isEmpty())
             text += CRLF + CRLF + detail;
         showMessage(text);
@@ -403,10 +419,10 @@ bool TfrmUpload::UploadPageFiles()
 
     bool result = true;
     if (!Server.FlatDir) {
-        ftp.MakeDir(QStringLiteral("graphics"));
+        // Folders that exist already are no failure.
+        (void)ftp.MakeDir(QStringLiteral("graphics"));
         if (!Cancelled)
-            ftp.MakeDir(QStringLiteral("backgrnd"));
-        ftp.SetErrorCode(0);
+            (void)ftp.MakeDir(QStringLiteral("backgrnd"));
     } else {
         const QString copy = StripExtension(localPage) + QStringLiteral(".nodir.html");
         QFile page(localPage);
@@ -435,13 +451,13 @@ bool TfrmUpload::UploadPageFiles()
         ftp.LocalFile = localPage;
         ftp.RemoteFile = ReplaceAll(pageName, QStringLiteral(" "), QString());
         SetTransferMode(extensionOf(ftp.LocalFile));
-        ftp.SetAction(TFtpClient::ActionSendFile);
+        const TResult sent = ftp.SendFile();
         if (Cancelled)
             return false;
-        if (ftp.ErrorCode() != 0) {
+        if (!sent) {
             result = false;
             QString text = m_texts[TxtError];
-            const QString detail = sentence(failureDetail());
+            const QString detail = sentence(failureDetail(sent));
             if (!detail.isEmpty())
                 text += CRLF + CRLF + detail;
             showMessage(text);
@@ -454,11 +470,11 @@ bool TfrmUpload::UploadPageFiles()
                 ftp.LocalFile = f.LocalFile;
                 ftp.RemoteFile = f.RemoteFile;
                 SetTransferMode(extensionOf(ftp.LocalFile));
-                ftp.SetAction(TFtpClient::ActionSendFile);
+                const TResult sentFile = ftp.SendFile();
                 if (Cancelled)
                     return false;
-                if (ftp.ErrorCode() != 0) {
-                    const QString detail = failureDetail(true);
+                if (!sentFile) {
+                    const QString detail = failureDetail(sentFile, true);
                     failed << (detail.isEmpty()
                                    ? f.Name
                                    : f.Name + QStringLiteral(" (") + detail + QLatin1Char(')'));
@@ -498,11 +514,9 @@ bool TfrmUpload::UploadPageFiles()
 bool TfrmUpload::reconnect()
 {
     ShowStatus(m_texts[TxtConnecting] + Server.Address);
-    ftp.Connect();
-    const bool ok = ftp.ErrorCode() == 0 && !Cancelled && enterDirectory();
+    const bool ok = ftp.Connect() && !Cancelled && enterDirectory();
     if (!Cancelled)
         ShowStatus(m_texts[TxtUploading]);
-    ftp.SetErrorCode(0);
     return ok;
 }
 

@@ -81,9 +81,10 @@ protected:
 private:
     void closeForm();
     void nextFrame();
-    QString failureDetail(bool Short = false) const;
-    QString connectFailureText() const;
-    bool enterDirectory();
+    // The detail line under a failure's message (Short: for one entry of a list).
+    QString failureDetail(const TResult &Outcome, bool Short = false) const;
+    QString connectFailureText(const TResult &Outcome) const;
+    TResult enterDirectory();
     bool reconnect();
     static bool sameAddress(const QString &A, const QString &B);
     void showMessage(const QString &Text);

@@ -42,6 +42,15 @@ struct Outcome {
     qint64 msAfterCancel = -1;
 };
 
+// What an operation of the client ended with, as its result and the client tell it; a result
+// and a kind that disagree on success read as no kind at all.
+TFtpFailure kind(const TFtpClient &Ftp, const TResult &Result)
+{
+    if (Result.Ok() != (Ftp.Failure() == TFtpFailure::None))
+        return TFtpFailure(-1);
+    return Ftp.Failure();
+}
+
 }  // namespace
 
 class TestUpload : public QObject {
@@ -815,34 +824,38 @@ private slots:
         ftp.LocalFile = htmlPath("a.bin");
         ftp.RemoteFile = "a.bin";
         TestEnv::writeFile(ftp.LocalFile, "abc");
-        QCOMPARE(ftp.SetAction(TFtpClient::ActionSendFile), int(TFtpClient::ErrNotConnected));
+        QCOMPARE(kind(ftp, ftp.SendFile()), TFtpFailure::NotConnected);
 
-        QCOMPARE(ftp.Connect(), 0);
+        QCOMPARE(kind(ftp, ftp.Connect()), TFtpFailure::None);
         QVERIFY(ftp.Connected());
-        QCOMPARE(ftp.MakeDir("top"), 0);
-        QVERIFY(ftp.MakeDir("top") > 0);  // exists already; the connection goes on
+        QCOMPARE(kind(ftp, ftp.MakeDir("top")), TFtpFailure::None);
+        const TResult again = ftp.MakeDir("top");
+        QVERIFY(!again);  // exists already; the connection goes on
+        QCOMPARE(kind(ftp, again), TFtpFailure::Other);
+        // The detail is the server's own reply.
+        QVERIFY2(again.Problem().startsWith("550 "), qPrintable(again.Problem()));
         QVERIFY(ftp.Connected());
-        QCOMPARE(ftp.MakeDir("top/inner dir"), 0);
-        QVERIFY(ftp.ChangeDir("missing") > 0);
-        QCOMPARE(ftp.ChangeDir("top"), 0);
-        QCOMPARE(ftp.ChangeDir("inner dir"), 0);
-        QCOMPARE(ftp.SetAction(TFtpClient::ActionSendFile), 0);
-        QCOMPARE(ftp.ChangeDir(".."), 0);
+        QCOMPARE(kind(ftp, ftp.MakeDir("top/inner dir")), TFtpFailure::None);
+        QVERIFY(!ftp.ChangeDir("missing"));
+        QCOMPARE(kind(ftp, ftp.ChangeDir("top")), TFtpFailure::None);
+        QCOMPARE(kind(ftp, ftp.ChangeDir("inner dir")), TFtpFailure::None);
+        QCOMPARE(kind(ftp, ftp.SendFile()), TFtpFailure::None);
+        QCOMPARE(kind(ftp, ftp.ChangeDir("..")), TFtpFailure::None);
         ftp.RemoteFile = "inner dir/b.bin";
-        QCOMPARE(ftp.SetAction(TFtpClient::ActionSendFile), 0);
-        QCOMPARE(ftp.ChangeDir("/top"), 0);  // absolute
+        QCOMPARE(kind(ftp, ftp.SendFile()), TFtpFailure::None);
+        QCOMPARE(kind(ftp, ftp.ChangeDir("/top")), TFtpFailure::None);  // absolute
         ftp.RemoteFile = "c.bin";
-        QCOMPARE(ftp.SetAction(TFtpClient::ActionSendFile), 0);
+        QCOMPARE(kind(ftp, ftp.SendFile()), TFtpFailure::None);
 
         // Names that would leave the folder or smuggle in a command are not sent.
         for (const char *bad : {"../x.bin", "/x.bin", "a\r\nDELE c.bin", "", "a\\b.bin"}) {
             ftp.RemoteFile = bad;
-            QCOMPARE(ftp.SetAction(TFtpClient::ActionSendFile), int(TFtpClient::ErrBadName));
+            QCOMPARE(kind(ftp, ftp.SendFile()), TFtpFailure::BadName);
         }
-        QCOMPARE(ftp.MakeDir("x\r\nRMD top"), int(TFtpClient::ErrBadName));
+        QCOMPARE(kind(ftp, ftp.MakeDir("x\r\nRMD top")), TFtpFailure::BadName);
         ftp.LocalFile = htmlPath("missing.bin");
         ftp.RemoteFile = "m.bin";
-        QCOMPARE(ftp.SetAction(TFtpClient::ActionSendFile), int(TFtpClient::ErrLocalFile));
+        QCOMPARE(kind(ftp, ftp.SendFile()), TFtpFailure::LocalFile);
         QVERIFY(ftp.Connected());
 
         QCOMPARE(disconnects, 0);
@@ -858,6 +871,25 @@ private slots:
         QCOMPARE(server.logins().size(), 1);
     }
 
+    // Where the server said nothing, the network library's account is the problem.
+    void clientConnectFailures()
+    {
+        TFtpClient ftp;
+        ftp.SetTimeouts(5, 5, 5);
+        ftp.SetHostAddress("127.0.0.1:1");
+        const TResult refused = ftp.Connect();
+        QCOMPARE(kind(ftp, refused), TFtpFailure::Unreachable);
+        QVERIFY(!refused.Problem().isEmpty());
+        QCOMPARE(refused.Problem(), ftp.ErrorText());
+        QVERIFY(!ftp.Connected());
+
+        ftp.SetHostAddress("127.0.0.1:1\r\nUSER x");
+        const TResult bad = ftp.Connect();
+        QCOMPARE(kind(ftp, bad), TFtpFailure::BadName);
+        QCOMPARE(ftp.ErrorText(), QString());
+        QVERIFY(!ftp.Connected());
+    }
+
     // A dropped connection is closed without a goodbye, and the client connects again.
     void clientDropThenConnectAgain()
     {
@@ -870,16 +902,16 @@ private slots:
         ftp.SetHostAddress(server.address());
         ftp.SetUserName(server.user());
         ftp.SetPassword(server.password());
-        QCOMPARE(ftp.Connect(), 0);
+        QCOMPARE(kind(ftp, ftp.Connect()), TFtpFailure::None);
         ftp.Drop();
         QVERIFY(!ftp.Connected());
         QCOMPARE(disconnects, 1);
         ftp.Drop();  // nothing open: no harm
-        QCOMPARE(ftp.Connect(), 0);
+        QCOMPARE(kind(ftp, ftp.Connect()), TFtpFailure::None);
         ftp.LocalFile = htmlPath("a.bin");
         ftp.RemoteFile = "a.bin";
         TestEnv::writeFile(ftp.LocalFile, "abc");
-        QCOMPARE(ftp.SetAction(TFtpClient::ActionSendFile), 0);
+        QCOMPARE(kind(ftp, ftp.SendFile()), TFtpFailure::None);
         ftp.Disconnect();
         QCOMPARE(disconnects, 2);
         QCOMPARE(server.file("a.bin"), QByteArray("abc"));
@@ -912,15 +944,15 @@ private slots:
         ftp.SetHostAddress(server.address());
         ftp.SetUserName(server.user());
         ftp.SetPassword(server.password());
-        QCOMPARE(ftp.Connect(), 0);
+        QCOMPARE(kind(ftp, ftp.Connect()), TFtpFailure::None);
         ftp.LocalFile = htmlPath("t.txt");
         TestEnv::writeFile(ftp.LocalFile, bytes);
         ftp.RemoteFile = "t.txt";
         ftp.Binary = false;
-        QCOMPARE(ftp.SetAction(TFtpClient::ActionSendFile), 0);
+        QCOMPARE(kind(ftp, ftp.SendFile()), TFtpFailure::None);
         ftp.RemoteFile = "b.txt";
         ftp.Binary = true;
-        QCOMPARE(ftp.SetAction(TFtpClient::ActionSendFile), 0);
+        QCOMPARE(kind(ftp, ftp.SendFile()), TFtpFailure::None);
         ftp.Disconnect();
         // Each line end crossed the wire once as CR LF, and the server stored its own.
         QCOMPARE(server.file("t.txt"), unixLines(bytes));
