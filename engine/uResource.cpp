@@ -1,6 +1,8 @@
 #include "engine/uResource.h"
 
 #include <QRegularExpression>
+#include <QSet>
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/StringIds.h"
@@ -70,6 +72,23 @@ QString localPathOf(const QString &Name, const QString &HtmlFile)
     return JoinPath(FolderOf(HtmlFile), path.replace(QLatin1Char('/'), QLatin1Char('\\')));
 }
 
+// The problem lines already named, so that each is named once without searching the list.
+struct ProblemIndex {
+    QSet<QString> lines;
+    QString last;
+} Named;
+
+// Named, in step with ResourceProblems again if the list was changed from outside.
+QSet<QString> &namedProblems()
+{
+    const QString last = ResourceProblems.isEmpty() ? QString() : ResourceProblems.last();
+    if (Named.lines.size() != ResourceProblems.size() || Named.last != last) {
+        Named.lines = QSet<QString>(ResourceProblems.cbegin(), ResourceProblems.cend());
+        Named.last = last;
+    }
+    return Named.lines;
+}
+
 void addProblem(const QString &Reference, Refusal Why)
 {
     const int id = Why == Refusal::FileAddress ? StrId::ResourceFileAddress
@@ -78,21 +97,48 @@ void addProblem(const QString &Reference, Refusal Why)
     QString line = LoadStr(id).arg(Reference.trimmed());
     if (Why == Refusal::FileAddress)
         line = line.arg(NativePath(FileURLToPath(Reference.trimmed())));
-    if (!ResourceProblems.contains(line))
-        ResourceProblems << line;
+    QSet<QString> &named = namedProblems();
+    if (named.contains(line))
+        return;
+    ResourceProblems << line;
+    named.insert(line);
+    Named.last = line;
 }
 
-// One attribute of a tag, as found by the scan.
-struct Attribute {
-    QString name;   // lower case
-    QString value;  // without its quotes
-    bool hasValue = false;
-};
+// The local paths of ResourceList, so that a file is found listed without searching the list.
+struct ListedIndex {
+    QSet<QString> paths;
+    const ResourceDetail *last = nullptr;
+} Listed;
 
-// Reads the attributes of the tag whose name starts at Pos; Pos ends after the tag's ">".
-QList<Attribute> readTag(const QString &T, qsizetype &Pos)
+// Listed, in step with ResourceList again if the list was changed from outside.
+QSet<QString> &listedPaths()
 {
-    QList<Attribute> attrs;
+    const ResourceDetail *last = ResourceList.empty() ? nullptr : ResourceList.back().get();
+    if (Listed.paths.size() != qsizetype(ResourceList.size()) || Listed.last != last) {
+        Listed.paths.clear();
+        Listed.paths.reserve(qsizetype(ResourceList.size()));
+        for (const auto &r : ResourceList)
+            Listed.paths.insert(r->LocalPath);
+        Listed.last = last;
+    }
+    return Listed.paths;
+}
+
+// Whether an attribute of this name is scanned for Attr.
+bool takesAttribute(QStringView Name, const QString &Attr)
+{
+    if (Attr == QLatin1String("src"))
+        return Name.endsWith(QLatin1String("src"), Qt::CaseInsensitive);
+    return Name.compare(Attr, Qt::CaseInsensitive) == 0;
+}
+
+// Reads the tag whose name starts at Pos and hands each attribute with a value to
+// Visit(name, start of the value, its length, its quote); returns the position after the
+// tag's ">".
+template <typename VisitFn>
+qsizetype readTag(const QString &T, qsizetype Pos, VisitFn &&Visit)
+{
     const qsizetype n = T.size();
     qsizetype i = Pos;
     while (i < n && !isSpace(T[i]) && T[i] != QLatin1Char('>') && T[i] != QLatin1Char('/'))
@@ -102,14 +148,13 @@ QList<Attribute> readTag(const QString &T, qsizetype &Pos)
             ++i;
         if (i >= n || T[i] == QLatin1Char('>'))
             break;
-        Attribute a;
         const qsizetype nameStart = i;
         while (i < n && !isSpace(T[i]) && T[i] != QLatin1Char('=') && T[i] != QLatin1Char('>')
                && T[i] != QLatin1Char('/'))
             ++i;
         if (i == nameStart)
             ++i;  // a stray character (a lone "="): step over it
-        a.name = T.mid(nameStart, i - nameStart).toLower();
+        const QStringView name = QStringView(T).mid(nameStart, i - nameStart);
         qsizetype j = i;
         while (j < n && isSpace(T[j]))
             ++j;
@@ -117,51 +162,115 @@ QList<Attribute> readTag(const QString &T, qsizetype &Pos)
             ++j;
             while (j < n && isSpace(T[j]))
                 ++j;
-            a.hasValue = true;
             if (j < n && (T[j] == QLatin1Char('"') || T[j] == QLatin1Char('\''))) {
                 const QChar quote = T[j];
                 const qsizetype close = T.indexOf(quote, j + 1);
                 const qsizetype end = close < 0 ? n : close;
-                a.value = T.mid(j + 1, end - j - 1);
+                Visit(name, j + 1, end - j - 1, quote);
                 i = close < 0 ? n : close + 1;
             } else {
                 const qsizetype start = j;
                 while (j < n && !isSpace(T[j]) && T[j] != QLatin1Char('>'))
                     ++j;
-                a.value = T.mid(start, j - start);
+                Visit(name, start, j - start, QChar());
                 i = j;
             }
         }
-        attrs << a;
     }
-    Pos = i < n ? i + 1 : n;
-    return attrs;
+    return i < n ? i + 1 : n;
+}
+
+// Hands every attribute with a value of every start tag in Text to Visit, in text order.
+template <typename VisitFn>
+void forEachAttribute(const QString &Text, VisitFn &&Visit)
+{
+    const qsizetype n = Text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype lt = Text.indexOf(QLatin1Char('<'), i);
+        if (lt < 0 || lt + 1 >= n)
+            break;
+        if (!Text[lt + 1].isLetter()) {
+            i = lt + 1;  // an end tag, a comment, a lone "<"
+            continue;
+        }
+        i = readTag(Text, lt + 1, Visit);
+    }
+}
+
+// A stretch of the original text that the comment removal kept: where it stands in the
+// result and in the original.
+struct KeptStretch {
+    qsizetype at;
+    qsizetype from;
+    qsizetype length;
+};
+
+// StripTagComments, in one pass; Kept (when given) receives the stretches of Text that the
+// result is made of, in order.
+QString stripTagComments(const QString &Text, std::vector<KeptStretch> *Kept)
+{
+    QString out;
+    out.reserve(Text.size());
+    auto keep = [&](qsizetype From, qsizetype To) {
+        if (To <= From)
+            return;
+        if (Kept) {
+            KeptStretch *back = Kept->empty() ? nullptr : &Kept->back();
+            if (back && back->from + back->length == From && back->at + back->length == out.size())
+                back->length += To - From;
+            else
+                Kept->push_back({out.size(), From, To - From});
+        }
+        out += QStringView(Text).mid(From, To - From);
+    };
+    // The text as far as the removals went is out followed by Text from pos on; the search
+    // goes on from the end of out.
+    qsizetype pos = 0;
+    for (;;) {
+        const qsizetype open = Text.indexOf(QLatin1String("!--"), pos);
+        if (open < 0)
+            break;
+        const qsizetype close = Text.indexOf(QLatin1String("-->"), open + 3);
+        if (close < 0)
+            break;  // an unclosed comment hides nothing
+        const QStringView inside = QStringView(Text).mid(open + 3, close - open - 3);
+        if (inside.contains(QLatin1Char('<')) && inside.contains(QLatin1Char('>'))) {
+            // Removed with the character before "!--", which may be the last one kept.
+            if (open > pos) {
+                keep(pos, open - 1);
+            } else if (!out.isEmpty()) {
+                out.chop(1);
+                if (Kept && --Kept->back().length == 0)
+                    Kept->pop_back();
+            }
+        } else {
+            keep(pos, close + 3);
+        }
+        pos = close + 3;
+    }
+    keep(pos, Text.size());
+    return out;
+}
+
+// The name AddResource lists for a value, or "" with the reason (Refusal::None for values
+// that are skipped without a word: empty ones and web addresses).
+QString listedName(const QString &Value, Refusal &Why)
+{
+    Why = Refusal::None;
+    const QString value = Value.trimmed();
+    if (value.isEmpty() || IsWebAddress(value))
+        return {};
+    if (value.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
+        Why = Refusal::FileAddress;  // a file of this computer: the web cannot reach it there
+        return {};
+    }
+    return relativeName(Value, Why);
 }
 
 }  // namespace
 
-QString StripTagComments(const QString &Text)
-{
-    QString t = Text;
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype open = t.indexOf(QLatin1String("!--"), from);
-        if (open < 0)
-            break;
-        const qsizetype close = t.indexOf(QLatin1String("-->"), open + 3);
-        if (close < 0)
-            break;  // an unclosed comment hides nothing
-        const QStringView inside = QStringView(t).mid(open + 3, close - open - 3);
-        if (inside.contains(QLatin1Char('<')) && inside.contains(QLatin1Char('>'))) {
-            const qsizetype start = open > 0 ? open - 1 : 0;
-            t.remove(start, close + 3 - start);
-            from = start;
-        } else {
-            from = close + 3;
-        }
-    }
-    return t;
-}
+QString StripTagComments(const QString &Text) { return stripTagComments(Text, nullptr); }
 
 bool IsWebAddress(const QString &Value)
 {
@@ -183,45 +292,24 @@ bool IsWebAddress(const QString &Value)
 
 void ScanAttribute(const QString &Text, const QString &Attr, const QString &HtmlFile)
 {
-    const qsizetype n = Text.size();
-    qsizetype i = 0;
-    while (i < n) {
-        const qsizetype lt = Text.indexOf(QLatin1Char('<'), i);
-        if (lt < 0 || lt + 1 >= n)
-            break;
-        if (!Text[lt + 1].isLetter()) {
-            i = lt + 1;  // an end tag, a comment, a lone "<"
-            continue;
-        }
-        qsizetype pos = lt + 1;
-        const QList<Attribute> attrs = readTag(Text, pos);
-        for (const Attribute &a : attrs)
-            if (a.hasValue && a.name == Attr)
-                AddResource(a.value, HtmlFile, KindGifJpg);
-        i = pos;
-    }
+    forEachAttribute(Text, [&](QStringView Name, qsizetype Start, qsizetype Length, QChar) {
+        if (takesAttribute(Name, Attr))
+            AddResource(Text.mid(Start, Length), HtmlFile, KindGifJpg);
+    });
 }
 
 void AddResource(const QString &Value, const QString &HtmlFile, const QString &FileKind)
 {
-    const QString value = Value.trimmed();
-    if (value.isEmpty() || IsWebAddress(value))
-        return;
-    if (value.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
-        // A file of this computer: the web cannot reach it under that address.
-        addProblem(value, Refusal::FileAddress);
-        return;
-    }
     Refusal why = Refusal::None;
-    const QString name = relativeName(value, why);
+    const QString name = listedName(Value, why);
     if (name.isEmpty()) {
-        addProblem(Value, why);
+        if (why != Refusal::None)
+            addProblem(Value, why);
         return;
     }
     const QString localPath = localPathOf(name, HtmlFile);
-    for (const auto &r : ResourceList)
-        if (r->LocalPath == localPath)
-            return;
+    if (listedPaths().contains(localPath))
+        return;
     AppendResource(localPath, name, FileKind);
 }
 
@@ -254,11 +342,44 @@ QString ResolvePageReference(const QString &Reference, const QString &HtmlFile)
 
 void AppendResource(const QString &LocalPath, const QString &Name, const QString &FileKind)
 {
+    QSet<QString> &listed = listedPaths();
     auto r = std::make_unique<ResourceDetail>();
     r->LocalPath = LocalPath;
     r->Name = Name;
     r->FileKind = FileKind;
+    listed.insert(LocalPath);
+    Listed.last = r.get();
     ResourceList.push_back(std::move(r));
+}
+
+std::vector<TPageReference> PageReferences(const QString &Text)
+{
+    std::vector<KeptStretch> kept;
+    const QString t = stripTagComments(Text, &kept);
+    // Where a character of t stands in Text.
+    auto original = [&](qsizetype At) {
+        auto it = std::upper_bound(kept.begin(), kept.end(), At,
+                                   [](qsizetype A, const KeptStretch &K) { return A < K.at; });
+        --it;  // t is made of the stretches, so one begins at or before every character
+        return it->from + (At - it->at);
+    };
+    std::vector<TPageReference> refs;
+    const QString src = QStringLiteral("src");
+    const QString background = QStringLiteral("background");
+    forEachAttribute(t, [&](QStringView Name, qsizetype Start, qsizetype Length, QChar Quote) {
+        if (Length == 0 || !(takesAttribute(Name, src) || takesAttribute(Name, background)))
+            return;
+        const qsizetype from = original(Start);
+        const qsizetype to = original(Start + Length - 1) + 1;  // a comment inside stays inside
+        refs.push_back({from, to - from, t.mid(Start, Length), Quote});
+    });
+    return refs;
+}
+
+QString PageReferenceName(const QString &Value)
+{
+    Refusal why = Refusal::None;
+    return listedName(Value, why);
 }
 
 TResult CollectPageResources(const QString &DocumentFileName)

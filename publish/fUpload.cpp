@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <exception>
 
@@ -35,6 +36,14 @@ bool hasControlChars(const QString &S)
 {
     for (const QChar c : S)
         if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return true;
+    return false;
+}
+
+bool hasBlank(const QString &S)
+{
+    for (const QChar c : S)
+        if (c.unicode() <= 32)
             return true;
     return false;
 }
@@ -295,31 +304,36 @@ TValueResult<TUploadFile> TfrmUpload::PlanResource(const ResourceDetail &Record,
     return TUploadFile{local, remote, Record.Name};
 }
 
+bool TfrmUpload::IsSendable(const QString &LocalFile)
+{
+    const QFileInfo info(LocalFile);
+    return !info.exists() || info.isFile();
+}
+
 QString TfrmUpload::FlattenPage(const QString &Page, const std::vector<TUploadFile> &Files)
 {
-    QString text = Page;
-    for (const TUploadFile &f : Files) {
-        const QString flat = withoutFolders(f.Name, false);
-        if (flat == f.Name)
+    QHash<QString, QString> sentAs;  // the record's name -> the name the file was sent under
+    sentAs.reserve(qsizetype(Files.size()));
+    for (const TUploadFile &f : Files)
+        sentAs.insert(f.Name, f.RemoteFile);
+    QString out;
+    out.reserve(Page.size());
+    qsizetype last = 0;
+    for (const TPageReference &r : PageReferences(Page)) {
+        const auto it = sentAs.constFind(PageReferenceName(r.Value));
+        if (it == sentAs.cend() || it.value() == r.Value)
             continue;
-        const QRegularExpression ref(QStringLiteral("((?:src|background)\\s*=\\s*[\"']?)")
-                                         + QRegularExpression::escape(f.Name)
-                                         + QStringLiteral("(?=[\"'\\s>]|$)"),
-                                     QRegularExpression::CaseInsensitiveOption);
-        QString out;
-        qsizetype last = 0;
-        auto it = ref.globalMatch(text);
-        while (it.hasNext()) {
-            const QRegularExpressionMatch m = it.next();
-            out += QStringView(text).mid(last, m.capturedStart() - last);
-            out += m.captured(1);
-            out += flat;
-            last = m.capturedEnd();
-        }
-        out += QStringView(text).mid(last);
-        text = out;
+        // The new value must end where the old one did.
+        const QString &flat = it.value();
+        if (r.Quote.isNull() ? flat.contains(QLatin1Char('>')) || hasBlank(flat)
+                             : flat.contains(r.Quote))
+            continue;
+        out += QStringView(Page).mid(last, r.Start - last);
+        out += flat;
+        last = r.Start + r.Length;
     }
-    return text;
+    out += QStringView(Page).mid(last);
+    return out;
 }
 
 bool TfrmUpload::UploadPageFiles()
@@ -334,14 +348,19 @@ bool TfrmUpload::UploadPageFiles()
     // Each file checked before anything is sent; what may not be sent is listed at the end.
     std::vector<TUploadFile> files;
     QStringList leftOut;
+    QStringList failed;
     std::vector<int> planned(ResourceList.size(), -1);
     for (size_t i = 0; i < ResourceList.size(); ++i) {
         auto plan = PlanResource(*ResourceList[i], HtmlDir, Server.FlatDir);
-        if (plan) {
+        if (!plan) {
+            leftOut << ResourceList[i]->Name;
+        } else if (!IsSendable(plan.Value().LocalFile)) {
+            // Reading a pipe or a device could wait for ever; a folder is no picture.
+            failed << ResourceList[i]->Name + QStringLiteral(" (") + LoadStr(StrId::UploadNotAFile)
+                    + QLatin1Char(')');
+        } else {
             planned[i] = int(files.size());
             files.push_back(std::move(plan).Value());
-        } else {
-            leftOut << ResourceList[i]->Name;
         }
     }
 
@@ -372,7 +391,6 @@ bool TfrmUpload::UploadPageFiles()
     if (Cancelled)
         return false;
 
-    QStringList failed;
     if (result) {
         ui.pbProgress->setValue(ui.pbProgress->value() + 1);
         ftp.LocalFile = localPage;
