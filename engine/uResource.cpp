@@ -1,10 +1,10 @@
 #include "engine/uResource.h"
 
 #include <QRegularExpression>
-#include <QSet>
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/NameIndex.h"
 #include "engine/StringIds.h"
 #include "engine/uUtils.h"
 
@@ -25,6 +25,25 @@ bool hasControlChar(const QString &S)
     return false;
 }
 
+// Whether a relative name is clean already: "/" between its parts, none of them empty, "." or
+// "..".
+bool isCleanName(QStringView Name)
+{
+    qsizetype partStart = 0;
+    const qsizetype n = Name.size();
+    for (qsizetype i = 0; i <= n; ++i) {
+        if (i < n && Name[i] == QLatin1Char('\\'))
+            return false;
+        if (i == n || Name[i] == QLatin1Char('/')) {
+            const QStringView part = Name.mid(partStart, i - partStart);
+            if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String(".."))
+                return false;
+            partStart = i + 1;
+        }
+    }
+    return true;
+}
+
 // Why a reference is not listed.
 enum class Refusal { None, Outside, FileAddress, BadName };
 
@@ -43,6 +62,8 @@ QString relativeName(const QString &Reference, Refusal &Why)
         Why = Refusal::Outside;  // absolute path, drive or network share
         return {};
     }
+    if (isCleanName(ref))
+        return ref;
     QStringList parts;
     static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
     for (const QString &part : ref.split(separators, Qt::SkipEmptyParts)) {
@@ -68,22 +89,37 @@ QString relativeName(const QString &Reference, Refusal &Why)
 // The full local path of a clean relative name.
 QString localPathOf(const QString &Name, const QString &HtmlFile)
 {
-    QString path = Name;
-    return JoinPath(FolderOf(HtmlFile), path.replace(QLatin1Char('/'), QLatin1Char('\\')));
+    static QString lastFile, folder;  // the collection asks for one page file many times
+    if (HtmlFile != lastFile) {
+        lastFile = HtmlFile;
+        folder = FolderOf(HtmlFile);
+    }
+    QString path;
+    path.reserve(folder.size() + 1 + Name.size());
+    path += folder;
+    if (!folder.endsWith(QLatin1Char('\\')))
+        path += QLatin1Char('\\');
+    for (const QChar c : Name)
+        path += c == QLatin1Char('/') ? QLatin1Char('\\') : c;
+    return path;
 }
 
-// The problem lines already named, so that each is named once without searching the list.
+// Where each line of ResourceProblems stands, so that a line is named once without
+// searching the list.
 struct ProblemIndex {
-    QSet<QString> lines;
+    TNameIndex lines;
     QString last;
 } Named;
 
 // Named, in step with ResourceProblems again if the list was changed from outside.
-QSet<QString> &namedProblems()
+TNameIndex &namedProblems()
 {
     const QString last = ResourceProblems.isEmpty() ? QString() : ResourceProblems.last();
     if (Named.lines.size() != ResourceProblems.size() || Named.last != last) {
-        Named.lines = QSet<QString>(ResourceProblems.cbegin(), ResourceProblems.cend());
+        Named.lines.clear();
+        Named.lines.reserve(ResourceProblems.size());
+        for (qsizetype i = 0; i < ResourceProblems.size(); ++i)
+            Named.lines.insert(ResourceProblems[i], i);
         Named.last = last;
     }
     return Named.lines;
@@ -97,41 +133,47 @@ void addProblem(const QString &Reference, Refusal Why)
     QString line = LoadStr(id).arg(Reference.trimmed());
     if (Why == Refusal::FileAddress)
         line = line.arg(NativePath(FileURLToPath(Reference.trimmed())));
-    QSet<QString> &named = namedProblems();
-    if (named.contains(line))
+    TNameIndex &named = namedProblems();
+    if (named.find(line, [](qsizetype i) -> const QString & { return ResourceProblems[i]; }) >= 0)
         return;
     ResourceProblems << line;
-    named.insert(line);
+    named.insert(line, ResourceProblems.size() - 1);
     Named.last = line;
 }
 
-// The local paths of ResourceList, so that a file is found listed without searching the list.
+// Where each local path of ResourceList stands, so that a file is found listed without
+// searching the list.
 struct ListedIndex {
-    QSet<QString> paths;
+    TNameIndex paths;
     const ResourceDetail *last = nullptr;
 } Listed;
 
+const QString &listedPathAt(qsizetype I) { return ResourceList[size_t(I)]->LocalPath; }
+
 // Listed, in step with ResourceList again if the list was changed from outside.
-QSet<QString> &listedPaths()
+TNameIndex &listedPaths()
 {
     const ResourceDetail *last = ResourceList.empty() ? nullptr : ResourceList.back().get();
     if (Listed.paths.size() != qsizetype(ResourceList.size()) || Listed.last != last) {
         Listed.paths.clear();
         Listed.paths.reserve(qsizetype(ResourceList.size()));
-        for (const auto &r : ResourceList)
-            Listed.paths.insert(r->LocalPath);
+        for (size_t i = 0; i < ResourceList.size(); ++i)
+            Listed.paths.insert(ResourceList[i]->LocalPath, qsizetype(i));
         Listed.last = last;
     }
     return Listed.paths;
 }
 
-// Whether an attribute of this name is scanned for Attr.
-bool takesAttribute(QStringView Name, const QString &Attr)
+// The attributes the collection scans: every name that ends in "src", and "background".
+bool isSrcName(QStringView Name)
 {
-    if (Attr == QLatin1String("src"))
-        return Name.endsWith(QLatin1String("src"), Qt::CaseInsensitive);
-    return Name.compare(Attr, Qt::CaseInsensitive) == 0;
+    return Name.endsWith(QLatin1String("src"), Qt::CaseInsensitive);
 }
+bool isNamed(QStringView Name, QLatin1String Attr)
+{
+    return Name.size() == Attr.size() && Name.compare(Attr, Qt::CaseInsensitive) == 0;
+}
+const QLatin1String BackgroundName("background");
 
 // Reads the tag whose name starts at Pos and hands each attribute with a value to
 // Visit(name, start of the value, its length, its quote); returns the position after the
@@ -211,22 +253,16 @@ struct KeptStretch {
 QString stripTagComments(const QString &Text, std::vector<KeptStretch> *Kept)
 {
     QString out;
-    out.reserve(Text.size());
     auto keep = [&](qsizetype From, qsizetype To) {
         if (To <= From)
             return;
-        if (Kept) {
-            KeptStretch *back = Kept->empty() ? nullptr : &Kept->back();
-            if (back && back->from + back->length == From && back->at + back->length == out.size())
-                back->length += To - From;
-            else
-                Kept->push_back({out.size(), From, To - From});
-        }
+        if (Kept)
+            Kept->push_back({out.size(), From, To - From});
         out += QStringView(Text).mid(From, To - From);
     };
-    // The text as far as the removals went is out followed by Text from pos on; the search
-    // goes on from the end of out.
-    qsizetype pos = 0;
+    // The text as far as the removals went is out followed by Text from cut on.
+    qsizetype cut = 0;
+    qsizetype pos = 0;  // where the search goes on
     for (;;) {
         const qsizetype open = Text.indexOf(QLatin1String("!--"), pos);
         if (open < 0)
@@ -234,22 +270,28 @@ QString stripTagComments(const QString &Text, std::vector<KeptStretch> *Kept)
         const qsizetype close = Text.indexOf(QLatin1String("-->"), open + 3);
         if (close < 0)
             break;  // an unclosed comment hides nothing
-        const QStringView inside = QStringView(Text).mid(open + 3, close - open - 3);
-        if (inside.contains(QLatin1Char('<')) && inside.contains(QLatin1Char('>'))) {
-            // Removed with the character before "!--", which may be the last one kept.
-            if (open > pos) {
-                keep(pos, open - 1);
-            } else if (!out.isEmpty()) {
-                out.chop(1);
-                if (Kept && --Kept->back().length == 0)
-                    Kept->pop_back();
-            }
-        } else {
-            keep(pos, close + 3);
-        }
         pos = close + 3;
+        const QStringView inside = QStringView(Text).mid(open + 3, close - open - 3);
+        if (!inside.contains(QLatin1Char('<')) || !inside.contains(QLatin1Char('>')))
+            continue;
+        if (cut == 0 && out.isEmpty())
+            out.reserve(Text.size());
+        // Removed with the character before "!--", which may be the last one kept.
+        if (open > cut) {
+            keep(cut, open - 1);
+        } else if (!out.isEmpty()) {
+            out.chop(1);
+            if (Kept && --Kept->back().length == 0)
+                Kept->pop_back();
+        }
+        cut = pos;
     }
-    keep(pos, Text.size());
+    if (cut == 0) {  // nothing removed
+        if (Kept && !Text.isEmpty())
+            Kept->push_back({0, 0, Text.size()});
+        return Text;
+    }
+    keep(cut, Text.size());
     return out;
 }
 
@@ -292,8 +334,9 @@ bool IsWebAddress(const QString &Value)
 
 void ScanAttribute(const QString &Text, const QString &Attr, const QString &HtmlFile)
 {
+    const bool src = Attr == QLatin1String("src");
     forEachAttribute(Text, [&](QStringView Name, qsizetype Start, qsizetype Length, QChar) {
-        if (takesAttribute(Name, Attr))
+        if (src ? isSrcName(Name) : Name.compare(Attr, Qt::CaseInsensitive) == 0)
             AddResource(Text.mid(Start, Length), HtmlFile, KindGifJpg);
     });
 }
@@ -308,7 +351,7 @@ void AddResource(const QString &Value, const QString &HtmlFile, const QString &F
         return;
     }
     const QString localPath = localPathOf(name, HtmlFile);
-    if (listedPaths().contains(localPath))
+    if (listedPaths().find(localPath, listedPathAt) >= 0)
         return;
     AppendResource(localPath, name, FileKind);
 }
@@ -342,17 +385,18 @@ QString ResolvePageReference(const QString &Reference, const QString &HtmlFile)
 
 void AppendResource(const QString &LocalPath, const QString &Name, const QString &FileKind)
 {
-    QSet<QString> &listed = listedPaths();
+    TNameIndex &listed = listedPaths();
     auto r = std::make_unique<ResourceDetail>();
     r->LocalPath = LocalPath;
     r->Name = Name;
     r->FileKind = FileKind;
-    listed.insert(LocalPath);
     Listed.last = r.get();
     ResourceList.push_back(std::move(r));
+    listed.insert(LocalPath, qsizetype(ResourceList.size()) - 1);
 }
 
-std::vector<TPageReference> PageReferences(const QString &Text)
+void ForEachPageReference(const QString &Text,
+                          const std::function<void(const TPageReference &)> &Visit)
 {
     std::vector<KeptStretch> kept;
     const QString t = stripTagComments(Text, &kept);
@@ -363,17 +407,18 @@ std::vector<TPageReference> PageReferences(const QString &Text)
         --it;  // t is made of the stretches, so one begins at or before every character
         return it->from + (At - it->at);
     };
-    std::vector<TPageReference> refs;
-    const QString src = QStringLiteral("src");
-    const QString background = QStringLiteral("background");
+    TPageReference ref;
     forEachAttribute(t, [&](QStringView Name, qsizetype Start, qsizetype Length, QChar Quote) {
-        if (Length == 0 || !(takesAttribute(Name, src) || takesAttribute(Name, background)))
+        if (Length == 0 || !(isSrcName(Name) || isNamed(Name, BackgroundName)))
             return;
         const qsizetype from = original(Start);
         const qsizetype to = original(Start + Length - 1) + 1;  // a comment inside stays inside
-        refs.push_back({from, to - from, t.mid(Start, Length), Quote});
+        ref.Start = from;
+        ref.Length = to - from;
+        ref.Value = t.mid(Start, Length);
+        ref.Quote = Quote;
+        Visit(ref);
     });
-    return refs;
 }
 
 QString PageReferenceName(const QString &Value)
@@ -398,7 +443,16 @@ TResult CollectPageResources(const QString &DocumentFileName)
                                                 QString::fromLocal8Bit(e.what())));
     }
     text = StripTagComments(text);
-    ScanAttribute(text, QStringLiteral("src"), htmlFile);
-    ScanAttribute(text, QStringLiteral("background"), htmlFile);
+    // ScanAttribute for "src", then for "background", in one pass over the page: the "src"
+    // files are listed as they come, the "background" ones after them.
+    std::vector<std::pair<qsizetype, qsizetype>> backgrounds;
+    forEachAttribute(text, [&](QStringView Name, qsizetype Start, qsizetype Length, QChar) {
+        if (isSrcName(Name))
+            AddResource(text.mid(Start, Length), htmlFile, KindGifJpg);
+        else if (isNamed(Name, BackgroundName))
+            backgrounds.emplace_back(Start, Length);
+    });
+    for (const auto &[start, length] : backgrounds)
+        AddResource(text.mid(start, length), htmlFile, KindGifJpg);
     return TResult::Success();
 }

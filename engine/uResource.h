@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -71,9 +72,10 @@ struct TPageReference {
     QString Value;         // the value as written
     QChar Quote;           // '"' or '\'' around it, or none
 };
-// The references of Text in text order, exactly those the collection scans: the tags of
-// comments that hold a tag are left out, as StripTagComments leaves them out.
-std::vector<TPageReference> PageReferences(const QString &Text);
+// Hands the references of Text to Visit in text order, exactly those the collection scans:
+// the tags of comments that hold a tag are left out, as StripTagComments leaves them out.
+void ForEachPageReference(const QString &Text,
+                          const std::function<void(const TPageReference &)> &Visit);
 // The name that AddResource lists for an attribute value (the "Name" of its record), or ""
 // when it lists none (empty, a web or file address, outside the page's folder).
 QString PageReferenceName(const QString &Value);

@@ -5,10 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QRegularExpression>
 #include <exception>
 
+#include "engine/NameIndex.h"
 #include "engine/SafeWrite.h"
 #include "engine/StringIds.h"
 #include "engine/TextCodec.h"
@@ -312,26 +312,35 @@ bool TfrmUpload::IsSendable(const QString &LocalFile)
 
 QString TfrmUpload::FlattenPage(const QString &Page, const std::vector<TUploadFile> &Files)
 {
-    QHash<QString, QString> sentAs;  // the record's name -> the name the file was sent under
-    sentAs.reserve(qsizetype(Files.size()));
-    for (const TUploadFile &f : Files)
-        sentAs.insert(f.Name, f.RemoteFile);
+    TNameIndex names;  // the records' names
+    names.reserve(qsizetype(Files.size()));
+    auto nameAt = [&](qsizetype I) -> const QString & { return Files[size_t(I)].Name; };
+    for (size_t i = 0; i < Files.size(); ++i)
+        if (names.find(Files[i].Name, nameAt) < 0)
+            names.insert(Files[i].Name, qsizetype(i));
     QString out;
     out.reserve(Page.size());
     qsizetype last = 0;
-    for (const TPageReference &r : PageReferences(Page)) {
-        const auto it = sentAs.constFind(PageReferenceName(r.Value));
-        if (it == sentAs.cend() || it.value() == r.Value)
-            continue;
-        // The new value must end where the old one did.
-        const QString &flat = it.value();
+    size_t next = 0;  // the files come in the order the page first names them
+    ForEachPageReference(Page, [&](const TPageReference &r) {
+        const QString name = PageReferenceName(r.Value);
+        const qsizetype at = next < Files.size() && Files[next].Name == name
+            ? qsizetype(next)
+            : names.find(name, nameAt);
+        if (at < 0)
+            return;
+        next = size_t(at) + 1;
+        // The name it was sent under; the new value must end where the old one did.
+        const QString &flat = Files[size_t(at)].RemoteFile;
+        if (flat == r.Value)
+            return;
         if (r.Quote.isNull() ? flat.contains(QLatin1Char('>')) || hasBlank(flat)
                              : flat.contains(r.Quote))
-            continue;
+            return;
         out += QStringView(Page).mid(last, r.Start - last);
         out += flat;
         last = r.Start + r.Length;
-    }
+    });
     out += QStringView(Page).mid(last);
     return out;
 }
