@@ -307,7 +307,7 @@ QString listedName(const QString &Value, Refusal &Why)
         Why = Refusal::FileAddress;  // a file of this computer: the web cannot reach it there
         return {};
     }
-    return relativeName(Value, Why);
+    return relativeName(value, Why);
 }
 
 }  // namespace

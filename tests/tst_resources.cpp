@@ -61,6 +61,9 @@ private slots:
             << "<img alt=\"sun\" src = 'graphics/a.gif' "
                "><img\r\nsrc\r\n=\r\n\"graphics/b.gif\"><img src= graphics/c.gif>"
             << QStringList{"graphics/a.gif", "graphics/b.gif", "graphics/c.gif"} << 0;
+        QTest::newRow("blanks inside the quotes")
+            << "<img src=\" graphics/a.gif\t\"><img src=' graphics/b.gif\r\n'>"
+            << QStringList{"graphics/a.gif", "graphics/b.gif"} << 0;
         QTest::newRow("a > inside a quoted value")
             << R"(<img alt="a > b" src="graphics/a.gif">)" << QStringList{"graphics/a.gif"} << 0;
         QTest::newRow("web addresses of any scheme and case")
