@@ -321,15 +321,18 @@ QString TfrmUpload::FlattenPage(const QString &Page, const std::vector<TUploadFi
     QString out;
     out.reserve(Page.size());
     qsizetype last = 0;
-    size_t next = 0;  // the files come in the order the page first names them
+    // The files come in the order the page first names them: the first not named yet is
+    // tried before the index.
+    size_t next = 0;
     ForEachPageReference(Page, [&](const TPageReference &r) {
         const QString name = PageReferenceName(r.Value);
-        const qsizetype at = next < Files.size() && Files[next].Name == name
-            ? qsizetype(next)
-            : names.find(name, nameAt);
+        qsizetype at = -1;
+        if (next < Files.size() && Files[next].Name == name)
+            at = qsizetype(next++);
+        else
+            at = names.find(name, nameAt);
         if (at < 0)
             return;
-        next = size_t(at) + 1;
         // The name it was sent under; the new value must end where the old one did.
         const QString &flat = Files[size_t(at)].RemoteFile;
         if (flat == r.Value)
