@@ -1,6 +1,8 @@
-// Upload speed: a page with 200 pictures (20 MB in all) sent by the upload form to the test
-// FTP server on 127.0.0.1, against curl's command-line tool sending the same files over one
-// connection. Prints both times and their ratio (best of five rounds each).
+// Upload speed: a page with 200 pictures (20 MB) sent by the upload form to the test FTP
+// server on 127.0.0.1, against curl's command-line tool sending the same files over one
+// connection. The files to send come from the scan of the saved page, as on the Send
+// screen. 7 rounds, each side first in every other one; prints the medians with their
+// spread and ends with the ratio of the form's median to curl's.
 
 #include <QApplication>
 #include <QDir>
@@ -11,6 +13,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "FtpTestServer.h"
 #include "engine/uResource.h"
@@ -22,7 +25,7 @@ namespace {
 
 constexpr int PictureCount = 200;
 constexpr int PictureSize = 100 * 1000;
-constexpr int Rounds = 5;
+constexpr int Rounds = 7;
 
 bool writeFile(const QString &Path, const QByteArray &Bytes)
 {
@@ -53,14 +56,14 @@ int main(int argc, char **argv)
             return std::fprintf(stderr, "cannot write the pictures\n"), 1;
         page += "<img src=\"" + name.toUtf8() + "\">\r\n";
         names << name;
-        auto r = std::make_unique<ResourceDetail>();
-        r->Name = name;
-        r->LocalPath =
-            JoinPath(HtmlDir, QString(name).replace(QLatin1Char('/'), QLatin1Char('\\')));
-        ResourceList.push_back(std::move(r));
     }
     page += "</body>\r\n</html>\r\n";
     writeFile(html.path() + QStringLiteral("/Bench Page.html"), page);
+    // The files to send, as the Send screen finds them.
+    const QString document = QStringLiteral("/pages/Bench Page.tkv");
+    if (!CollectPageResources(document).Ok() || ResourceList.size() != size_t(PictureCount))
+        return std::fprintf(stderr, "the scan of the page found %zu files\n", ResourceList.size()),
+               1;
 
     FtpTestServer server;
     if (!server.start())
@@ -72,26 +75,29 @@ int main(int argc, char **argv)
             return QMessageBox::Ok;
         });
 
-    qint64 bestForm = -1, bestCurl = -1;
-    for (int round = 0; round < Rounds; ++round) {
-        // The form: the timer that starts it is left out; its whole work is timed.
+    // The form: the timer that starts it is left out; its whole work is timed.
+    auto runForm = [&](int Round) -> qint64 {
         tWWWServerType s;
         s.Address = server.address();
-        s.Directory = QStringLiteral("form%1").arg(round);
+        s.Directory = QStringLiteral("form%1").arg(Round);
         s.UserName = server.user();
         s.Password = server.password();
         TfrmUpload form;
         form.Server = s;
-        form.DocumentFileName = QStringLiteral("/pages/Bench Page.tkv");
+        form.DocumentFileName = document;
         QElapsedTimer t;
         t.start();
         form.DoUpload();
-        const qint64 formMs = t.elapsed();
-        if (!form.Succeeded || !problems.isEmpty())
-            return std::fprintf(stderr, "upload failed: %s\n", qPrintable(problems.join(" | "))), 1;
-
-        // curl: the same files in one command, over one connection.
-        const QString base = QStringLiteral("ftp://%1/curl%2/").arg(server.address()).arg(round);
+        const qint64 ms = t.elapsed();
+        if (!form.Succeeded || !problems.isEmpty()) {
+            std::fprintf(stderr, "upload failed: %s\n", qPrintable(problems.join(" | ")));
+            return -1;
+        }
+        return ms;
+    };
+    // curl: the same files in one command, over one connection.
+    auto runCurl = [&](int Round) -> qint64 {
+        const QString base = QStringLiteral("ftp://%1/curl%2/").arg(server.address()).arg(Round);
         QStringList args{QStringLiteral("-s"),
                          QStringLiteral("-S"),
                          QStringLiteral("--ssl"),
@@ -112,29 +118,57 @@ int main(int argc, char **argv)
         for (const QString &n : names)
             args << QStringLiteral("-T") << html.path() + QLatin1Char('/') + n << base + n;
         QProcess curl;
-        t.restart();
+        QElapsedTimer t;
+        t.start();
         curl.start(QStringLiteral("curl"), args);
         curl.waitForFinished(600000);
-        const qint64 curlMs = t.elapsed();
-        if (curl.exitCode() != 0)
-            return std::fprintf(stderr, "curl failed: %s\n",
-                                curl.readAllStandardError().constData()),
-                   1;
+        const qint64 ms = t.elapsed();
+        if (curl.exitCode() != 0) {
+            std::fprintf(stderr, "curl failed: %s\n", curl.readAllStandardError().constData());
+            return -1;
+        }
+        return ms;
+    };
+
+    std::vector<qint64> formTimes, curlTimes;
+    for (int round = 0; round < Rounds; ++round) {
+        // Each goes first in every other round.
+        qint64 formMs = -1, curlMs = -1;
+        if (round % 2 == 0) {
+            formMs = runForm(round);
+            curlMs = formMs < 0 ? -1 : runCurl(round);
+        } else {
+            curlMs = runCurl(round);
+            formMs = curlMs < 0 ? -1 : runForm(round);
+        }
+        if (formMs < 0 || curlMs < 0)
+            return 1;
         for (const QString &n : names)
             if (server.file(QStringLiteral("curl%1/").arg(round) + n).size() != PictureSize
-                || server.file(s.Directory + QLatin1Char('/') + n).size() != PictureSize)
+                || server.file(QStringLiteral("form%1/").arg(round) + n).size() != PictureSize)
                 return std::fprintf(stderr, "a file did not arrive: %s\n", qPrintable(n)), 1;
 
         std::printf("round %d: upload form %lld ms, curl %lld ms\n", round + 1,
                     static_cast<long long>(formMs), static_cast<long long>(curlMs));
-        bestForm = bestForm < 0 ? formMs : std::min(bestForm, formMs);
-        bestCurl = bestCurl < 0 ? curlMs : std::min(bestCurl, curlMs);
+        formTimes.push_back(formMs);
+        curlTimes.push_back(curlMs);
     }
+    std::sort(formTimes.begin(), formTimes.end());
+    std::sort(curlTimes.begin(), curlTimes.end());
+    const qint64 formMedian = formTimes[formTimes.size() / 2];
+    const qint64 curlMedian = curlTimes[curlTimes.size() / 2];
     const int logins = int(server.logins().size());
     std::printf("%d pictures, %d MB in all, plus the page; log-ins: %d (%d each)\n", PictureCount,
                 PictureCount * PictureSize / 1000000, logins, Rounds);
-    std::printf("best: upload form %lld ms, curl %lld ms, ratio %.2f\n",
-                static_cast<long long>(bestForm), static_cast<long long>(bestCurl),
-                bestCurl > 0 ? double(bestForm) / double(bestCurl) : 0.0);
+    std::printf("median of %d [lowest..highest]: upload form %lld ms [%lld..%lld], curl %lld ms "
+                "[%lld..%lld]\n",
+                Rounds, static_cast<long long>(formMedian),
+                static_cast<long long>(formTimes.front()), static_cast<long long>(formTimes.back()),
+                static_cast<long long>(curlMedian), static_cast<long long>(curlTimes.front()),
+                static_cast<long long>(curlTimes.back()));
+    const double ratio = curlMedian > 0 ? double(formMedian) / double(curlMedian) : 0.0;
+    const double aim = 1.50;
+    std::printf("RESULT upload ratio=%.2f aim=%.2f %s\n", ratio, aim,
+                ratio > 0 && ratio <= aim ? "pass" : "MISS");
     return 0;
 }

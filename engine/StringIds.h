@@ -80,6 +80,7 @@ inline constexpr int UploadCannotRead = 7205;
 inline constexpr int UploadBadName = 7206;
 inline constexpr int UploadFlatCopyFailed = 7207;
 inline constexpr int UploadLocalMissing = 7208;
+inline constexpr int UploadNotAFile = 7215;  // a folder, a pipe or a device named as a picture
 inline constexpr int UploadUnreachable = 7220;
 inline constexpr int UploadNoLongerSecure = 7221;
 inline constexpr int UploadDataInClear = 7222;

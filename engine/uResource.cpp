@@ -1,8 +1,10 @@
 #include "engine/uResource.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <stdexcept>
 
+#include "engine/NameIndex.h"
 #include "engine/StringIds.h"
 #include "engine/uUtils.h"
 
@@ -23,6 +25,25 @@ bool hasControlChar(const QString &S)
     return false;
 }
 
+// Whether a relative name is clean already: "/" between its parts, none of them empty, "." or
+// "..".
+bool isCleanName(QStringView Name)
+{
+    qsizetype partStart = 0;
+    const qsizetype n = Name.size();
+    for (qsizetype i = 0; i <= n; ++i) {
+        if (i < n && Name[i] == QLatin1Char('\\'))
+            return false;
+        if (i == n || Name[i] == QLatin1Char('/')) {
+            const QStringView part = Name.mid(partStart, i - partStart);
+            if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String(".."))
+                return false;
+            partStart = i + 1;
+        }
+    }
+    return true;
+}
+
 // Why a reference is not listed.
 enum class Refusal { None, Outside, FileAddress, BadName };
 
@@ -41,6 +62,8 @@ QString relativeName(const QString &Reference, Refusal &Why)
         Why = Refusal::Outside;  // absolute path, drive or network share
         return {};
     }
+    if (isCleanName(ref))
+        return ref;
     QStringList parts;
     static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
     for (const QString &part : ref.split(separators, Qt::SkipEmptyParts)) {
@@ -66,8 +89,40 @@ QString relativeName(const QString &Reference, Refusal &Why)
 // The full local path of a clean relative name.
 QString localPathOf(const QString &Name, const QString &HtmlFile)
 {
-    QString path = Name;
-    return JoinPath(FolderOf(HtmlFile), path.replace(QLatin1Char('/'), QLatin1Char('\\')));
+    static QString lastFile, folder;  // the collection asks for one page file many times
+    if (HtmlFile != lastFile) {
+        lastFile = HtmlFile;
+        folder = FolderOf(HtmlFile);
+    }
+    QString path;
+    path.reserve(folder.size() + 1 + Name.size());
+    path += folder;
+    if (!folder.endsWith(QLatin1Char('\\')))
+        path += QLatin1Char('\\');
+    for (const QChar c : Name)
+        path += c == QLatin1Char('/') ? QLatin1Char('\\') : c;
+    return path;
+}
+
+// Where each line of ResourceProblems stands, so that a line is named once without
+// searching the list.
+struct ProblemIndex {
+    TNameIndex lines;
+    QString last;
+} Named;
+
+// Named, in step with ResourceProblems again if the list was changed from outside.
+TNameIndex &namedProblems()
+{
+    const QString last = ResourceProblems.isEmpty() ? QString() : ResourceProblems.last();
+    if (Named.lines.size() != ResourceProblems.size() || Named.last != last) {
+        Named.lines.clear();
+        Named.lines.reserve(ResourceProblems.size());
+        for (qsizetype i = 0; i < ResourceProblems.size(); ++i)
+            Named.lines.insert(ResourceProblems[i], i);
+        Named.last = last;
+    }
+    return Named.lines;
 }
 
 void addProblem(const QString &Reference, Refusal Why)
@@ -78,21 +133,54 @@ void addProblem(const QString &Reference, Refusal Why)
     QString line = LoadStr(id).arg(Reference.trimmed());
     if (Why == Refusal::FileAddress)
         line = line.arg(NativePath(FileURLToPath(Reference.trimmed())));
-    if (!ResourceProblems.contains(line))
-        ResourceProblems << line;
+    TNameIndex &named = namedProblems();
+    if (named.find(line, [](qsizetype i) -> const QString & { return ResourceProblems[i]; }) >= 0)
+        return;
+    ResourceProblems << line;
+    named.insert(line, ResourceProblems.size() - 1);
+    Named.last = line;
 }
 
-// One attribute of a tag, as found by the scan.
-struct Attribute {
-    QString name;   // lower case
-    QString value;  // without its quotes
-    bool hasValue = false;
-};
+// Where each local path of ResourceList stands, so that a file is found listed without
+// searching the list.
+struct ListedIndex {
+    TNameIndex paths;
+    const ResourceDetail *last = nullptr;
+} Listed;
 
-// Reads the attributes of the tag whose name starts at Pos; Pos ends after the tag's ">".
-QList<Attribute> readTag(const QString &T, qsizetype &Pos)
+const QString &listedPathAt(qsizetype I) { return ResourceList[size_t(I)]->LocalPath; }
+
+// Listed, in step with ResourceList again if the list was changed from outside.
+TNameIndex &listedPaths()
 {
-    QList<Attribute> attrs;
+    const ResourceDetail *last = ResourceList.empty() ? nullptr : ResourceList.back().get();
+    if (Listed.paths.size() != qsizetype(ResourceList.size()) || Listed.last != last) {
+        Listed.paths.clear();
+        Listed.paths.reserve(qsizetype(ResourceList.size()));
+        for (size_t i = 0; i < ResourceList.size(); ++i)
+            Listed.paths.insert(ResourceList[i]->LocalPath, qsizetype(i));
+        Listed.last = last;
+    }
+    return Listed.paths;
+}
+
+// The attributes the collection scans: every name that ends in "src", and "background".
+bool isSrcName(QStringView Name)
+{
+    return Name.endsWith(QLatin1String("src"), Qt::CaseInsensitive);
+}
+bool isNamed(QStringView Name, QLatin1String Attr)
+{
+    return Name.size() == Attr.size() && Name.compare(Attr, Qt::CaseInsensitive) == 0;
+}
+const QLatin1String BackgroundName("background");
+
+// Reads the tag whose name starts at Pos and hands each attribute with a value to
+// Visit(name, start of the value, its length, its quote); returns the position after the
+// tag's ">".
+template <typename VisitFn>
+qsizetype readTag(const QString &T, qsizetype Pos, VisitFn &&Visit)
+{
     const qsizetype n = T.size();
     qsizetype i = Pos;
     while (i < n && !isSpace(T[i]) && T[i] != QLatin1Char('>') && T[i] != QLatin1Char('/'))
@@ -102,14 +190,13 @@ QList<Attribute> readTag(const QString &T, qsizetype &Pos)
             ++i;
         if (i >= n || T[i] == QLatin1Char('>'))
             break;
-        Attribute a;
         const qsizetype nameStart = i;
         while (i < n && !isSpace(T[i]) && T[i] != QLatin1Char('=') && T[i] != QLatin1Char('>')
                && T[i] != QLatin1Char('/'))
             ++i;
         if (i == nameStart)
             ++i;  // a stray character (a lone "="): step over it
-        a.name = T.mid(nameStart, i - nameStart).toLower();
+        const QStringView name = QStringView(T).mid(nameStart, i - nameStart);
         qsizetype j = i;
         while (j < n && isSpace(T[j]))
             ++j;
@@ -117,51 +204,115 @@ QList<Attribute> readTag(const QString &T, qsizetype &Pos)
             ++j;
             while (j < n && isSpace(T[j]))
                 ++j;
-            a.hasValue = true;
             if (j < n && (T[j] == QLatin1Char('"') || T[j] == QLatin1Char('\''))) {
                 const QChar quote = T[j];
                 const qsizetype close = T.indexOf(quote, j + 1);
                 const qsizetype end = close < 0 ? n : close;
-                a.value = T.mid(j + 1, end - j - 1);
+                Visit(name, j + 1, end - j - 1, quote);
                 i = close < 0 ? n : close + 1;
             } else {
                 const qsizetype start = j;
                 while (j < n && !isSpace(T[j]) && T[j] != QLatin1Char('>'))
                     ++j;
-                a.value = T.mid(start, j - start);
+                Visit(name, start, j - start, QChar());
                 i = j;
             }
         }
-        attrs << a;
     }
-    Pos = i < n ? i + 1 : n;
-    return attrs;
+    return i < n ? i + 1 : n;
+}
+
+// Hands every attribute with a value of every start tag in Text to Visit, in text order.
+template <typename VisitFn>
+void forEachAttribute(const QString &Text, VisitFn &&Visit)
+{
+    const qsizetype n = Text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype lt = Text.indexOf(QLatin1Char('<'), i);
+        if (lt < 0 || lt + 1 >= n)
+            break;
+        if (!Text[lt + 1].isLetter()) {
+            i = lt + 1;  // an end tag, a comment, a lone "<"
+            continue;
+        }
+        i = readTag(Text, lt + 1, Visit);
+    }
+}
+
+// A stretch of the original text that the comment removal kept: where it stands in the
+// result and in the original.
+struct KeptStretch {
+    qsizetype at;
+    qsizetype from;
+    qsizetype length;
+};
+
+// StripTagComments, in one pass; Kept (when given) receives the stretches of Text that the
+// result is made of, in order.
+QString stripTagComments(const QString &Text, std::vector<KeptStretch> *Kept)
+{
+    QString out;
+    auto keep = [&](qsizetype From, qsizetype To) {
+        if (To <= From)
+            return;
+        if (Kept)
+            Kept->push_back({out.size(), From, To - From});
+        out += QStringView(Text).mid(From, To - From);
+    };
+    // The text as far as the removals went is out followed by Text from cut on.
+    qsizetype cut = 0;
+    qsizetype pos = 0;  // where the search goes on
+    for (;;) {
+        const qsizetype open = Text.indexOf(QLatin1String("!--"), pos);
+        if (open < 0)
+            break;
+        const qsizetype close = Text.indexOf(QLatin1String("-->"), open + 3);
+        if (close < 0)
+            break;  // an unclosed comment hides nothing
+        pos = close + 3;
+        const QStringView inside = QStringView(Text).mid(open + 3, close - open - 3);
+        if (!inside.contains(QLatin1Char('<')) || !inside.contains(QLatin1Char('>')))
+            continue;
+        if (cut == 0 && out.isEmpty())
+            out.reserve(Text.size());
+        // Removed with the character before "!--", which may be the last one kept.
+        if (open > cut) {
+            keep(cut, open - 1);
+        } else if (!out.isEmpty()) {
+            out.chop(1);
+            if (Kept && --Kept->back().length == 0)
+                Kept->pop_back();
+        }
+        cut = pos;
+    }
+    if (cut == 0) {  // nothing removed
+        if (Kept && !Text.isEmpty())
+            Kept->push_back({0, 0, Text.size()});
+        return Text;
+    }
+    keep(cut, Text.size());
+    return out;
+}
+
+// The name AddResource lists for a value, or "" with the reason (Refusal::None for values
+// that are skipped without a word: empty ones and web addresses).
+QString listedName(const QString &Value, Refusal &Why)
+{
+    Why = Refusal::None;
+    const QString value = Value.trimmed();
+    if (value.isEmpty() || IsWebAddress(value))
+        return {};
+    if (value.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
+        Why = Refusal::FileAddress;  // a file of this computer: the web cannot reach it there
+        return {};
+    }
+    return relativeName(value, Why);
 }
 
 }  // namespace
 
-QString StripTagComments(const QString &Text)
-{
-    QString t = Text;
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype open = t.indexOf(QLatin1String("!--"), from);
-        if (open < 0)
-            break;
-        const qsizetype close = t.indexOf(QLatin1String("-->"), open + 3);
-        if (close < 0)
-            break;  // an unclosed comment hides nothing
-        const QStringView inside = QStringView(t).mid(open + 3, close - open - 3);
-        if (inside.contains(QLatin1Char('<')) && inside.contains(QLatin1Char('>'))) {
-            const qsizetype start = open > 0 ? open - 1 : 0;
-            t.remove(start, close + 3 - start);
-            from = start;
-        } else {
-            from = close + 3;
-        }
-    }
-    return t;
-}
+QString StripTagComments(const QString &Text) { return stripTagComments(Text, nullptr); }
 
 bool IsWebAddress(const QString &Value)
 {
@@ -183,45 +334,25 @@ bool IsWebAddress(const QString &Value)
 
 void ScanAttribute(const QString &Text, const QString &Attr, const QString &HtmlFile)
 {
-    const qsizetype n = Text.size();
-    qsizetype i = 0;
-    while (i < n) {
-        const qsizetype lt = Text.indexOf(QLatin1Char('<'), i);
-        if (lt < 0 || lt + 1 >= n)
-            break;
-        if (!Text[lt + 1].isLetter()) {
-            i = lt + 1;  // an end tag, a comment, a lone "<"
-            continue;
-        }
-        qsizetype pos = lt + 1;
-        const QList<Attribute> attrs = readTag(Text, pos);
-        for (const Attribute &a : attrs)
-            if (a.hasValue && a.name == Attr)
-                AddResource(a.value, HtmlFile, KindGifJpg);
-        i = pos;
-    }
+    const bool src = Attr == QLatin1String("src");
+    forEachAttribute(Text, [&](QStringView Name, qsizetype Start, qsizetype Length, QChar) {
+        if (src ? isSrcName(Name) : Name.compare(Attr, Qt::CaseInsensitive) == 0)
+            AddResource(Text.mid(Start, Length), HtmlFile, KindGifJpg);
+    });
 }
 
 void AddResource(const QString &Value, const QString &HtmlFile, const QString &FileKind)
 {
-    const QString value = Value.trimmed();
-    if (value.isEmpty() || IsWebAddress(value))
-        return;
-    if (value.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
-        // A file of this computer: the web cannot reach it under that address.
-        addProblem(value, Refusal::FileAddress);
-        return;
-    }
     Refusal why = Refusal::None;
-    const QString name = relativeName(value, why);
+    const QString name = listedName(Value, why);
     if (name.isEmpty()) {
-        addProblem(Value, why);
+        if (why != Refusal::None)
+            addProblem(Value, why);
         return;
     }
     const QString localPath = localPathOf(name, HtmlFile);
-    for (const auto &r : ResourceList)
-        if (r->LocalPath == localPath)
-            return;
+    if (listedPaths().find(localPath, listedPathAt) >= 0)
+        return;
     AppendResource(localPath, name, FileKind);
 }
 
@@ -254,11 +385,46 @@ QString ResolvePageReference(const QString &Reference, const QString &HtmlFile)
 
 void AppendResource(const QString &LocalPath, const QString &Name, const QString &FileKind)
 {
+    TNameIndex &listed = listedPaths();
     auto r = std::make_unique<ResourceDetail>();
     r->LocalPath = LocalPath;
     r->Name = Name;
     r->FileKind = FileKind;
+    Listed.last = r.get();
     ResourceList.push_back(std::move(r));
+    listed.insert(LocalPath, qsizetype(ResourceList.size()) - 1);
+}
+
+void ForEachPageReference(const QString &Text,
+                          const std::function<void(const TPageReference &)> &Visit)
+{
+    std::vector<KeptStretch> kept;
+    const QString t = stripTagComments(Text, &kept);
+    // Where a character of t stands in Text.
+    auto original = [&](qsizetype At) {
+        auto it = std::upper_bound(kept.begin(), kept.end(), At,
+                                   [](qsizetype A, const KeptStretch &K) { return A < K.at; });
+        --it;  // t is made of the stretches, so one begins at or before every character
+        return it->from + (At - it->at);
+    };
+    TPageReference ref;
+    forEachAttribute(t, [&](QStringView Name, qsizetype Start, qsizetype Length, QChar Quote) {
+        if (Length == 0 || !(isSrcName(Name) || isNamed(Name, BackgroundName)))
+            return;
+        const qsizetype from = original(Start);
+        const qsizetype to = original(Start + Length - 1) + 1;  // a comment inside stays inside
+        ref.Start = from;
+        ref.Length = to - from;
+        ref.Value = t.mid(Start, Length);
+        ref.Quote = Quote;
+        Visit(ref);
+    });
+}
+
+QString PageReferenceName(const QString &Value)
+{
+    Refusal why = Refusal::None;
+    return listedName(Value, why);
 }
 
 TResult CollectPageResources(const QString &DocumentFileName)
@@ -277,7 +443,16 @@ TResult CollectPageResources(const QString &DocumentFileName)
                                                 QString::fromLocal8Bit(e.what())));
     }
     text = StripTagComments(text);
-    ScanAttribute(text, QStringLiteral("src"), htmlFile);
-    ScanAttribute(text, QStringLiteral("background"), htmlFile);
+    // ScanAttribute for "src", then for "background", in one pass over the page: the "src"
+    // files are listed as they come, the "background" ones after them.
+    std::vector<std::pair<qsizetype, qsizetype>> backgrounds;
+    forEachAttribute(text, [&](QStringView Name, qsizetype Start, qsizetype Length, QChar) {
+        if (isSrcName(Name))
+            AddResource(text.mid(Start, Length), htmlFile, KindGifJpg);
+        else if (isNamed(Name, BackgroundName))
+            backgrounds.emplace_back(Start, Length);
+    });
+    for (const auto &[start, length] : backgrounds)
+        AddResource(text.mid(start, length), htmlFile, KindGifJpg);
     return TResult::Success();
 }

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -42,7 +43,8 @@ TResult CollectPageResources(const QString &DocumentFileName);
 // Text without the comments that hold a tag ("<!--" .. "-->" with a "<" and a ">" inside).
 QString StripTagComments(const QString &Text);
 // Hands the value of every attribute named Attr (lower case; a whole attribute name inside a
-// tag, any letter case, blanks around "=" and either quote allowed) to AddResource.
+// tag, any letter case, blanks around "=" and either quote allowed) to AddResource. For "src"
+// every name that ends in "src" counts ("lowsrc", "data-src").
 void ScanAttribute(const QString &Text, const QString &Attr, const QString &HtmlFile);
 // Lists the file of one attribute value unless it is a web address, lies outside the page's
 // folder (then it goes to ResourceProblems) or is listed already.
@@ -60,3 +62,20 @@ void AppendResource(const QString &LocalPath, const QString &Name, const QString
 // Whether an attribute value is an address on the web (or another non-file address): any
 // scheme ("https:", "mailto:", "data:", any letter case) except "file:", or "//host".
 bool IsWebAddress(const QString &Value);
+
+// --- The references as they stand in the page -------------------------------------------------
+// One attribute value that the collection scans ("src" and the other names ending in "src",
+// "background"), where it stands in the page's text.
+struct TPageReference {
+    qsizetype Start = 0;   // first character of the value (inside its quotes)
+    qsizetype Length = 0;  // its length; never 0
+    QString Value;         // the value as written
+    QChar Quote;           // '"' or '\'' around it, or none
+};
+// Hands the references of Text to Visit in text order, exactly those the collection scans:
+// the tags of comments that hold a tag are left out, as StripTagComments leaves them out.
+void ForEachPageReference(const QString &Text,
+                          const std::function<void(const TPageReference &)> &Visit);
+// The name that AddResource lists for an attribute value (the "Name" of its record), or ""
+// when it lists none (empty, a web or file address, outside the page's folder).
+QString PageReferenceName(const QString &Value);

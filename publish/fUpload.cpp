@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <exception>
 
+#include "engine/NameIndex.h"
 #include "engine/SafeWrite.h"
 #include "engine/StringIds.h"
 #include "engine/TextCodec.h"
@@ -35,6 +36,14 @@ bool hasControlChars(const QString &S)
 {
     for (const QChar c : S)
         if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return true;
+    return false;
+}
+
+bool hasBlank(const QString &S)
+{
+    for (const QChar c : S)
+        if (c.unicode() <= 32)
             return true;
     return false;
 }
@@ -367,31 +376,48 @@ TValueResult<TUploadFile> TfrmUpload::PlanResource(const ResourceDetail &Record,
     return TUploadFile{local, remote, Record.Name};
 }
 
+bool TfrmUpload::IsSendable(const QString &LocalFile)
+{
+    const QFileInfo info(LocalFile);
+    return !info.exists() || info.isFile();
+}
+
 QString TfrmUpload::FlattenPage(const QString &Page, const std::vector<TUploadFile> &Files)
 {
-    QString text = Page;
-    for (const TUploadFile &f : Files) {
-        const QString flat = withoutFolders(f.Name, false);
-        if (flat == f.Name)
-            continue;
-        const QRegularExpression ref(QStringLiteral("((?:src|background)\\s*=\\s*[\"']?)")
-                                         + QRegularExpression::escape(f.Name)
-                                         + QStringLiteral("(?=[\"'\\s>]|$)"),
-                                     QRegularExpression::CaseInsensitiveOption);
-        QString out;
-        qsizetype last = 0;
-        auto it = ref.globalMatch(text);
-        while (it.hasNext()) {
-            const QRegularExpressionMatch m = it.next();
-            out += QStringView(text).mid(last, m.capturedStart() - last);
-            out += m.captured(1);
-            out += flat;
-            last = m.capturedEnd();
-        }
-        out += QStringView(text).mid(last);
-        text = out;
-    }
-    return text;
+    TNameIndex names;  // the records' names
+    names.reserve(qsizetype(Files.size()));
+    auto nameAt = [&](qsizetype I) -> const QString & { return Files[size_t(I)].Name; };
+    for (size_t i = 0; i < Files.size(); ++i)
+        if (names.find(Files[i].Name, nameAt) < 0)
+            names.insert(Files[i].Name, qsizetype(i));
+    QString out;
+    out.reserve(Page.size());
+    qsizetype last = 0;
+    // The files come in the order the page first names them: the first not named yet is
+    // tried before the index.
+    size_t next = 0;
+    ForEachPageReference(Page, [&](const TPageReference &r) {
+        const QString name = PageReferenceName(r.Value);
+        qsizetype at = -1;
+        if (next < Files.size() && Files[next].Name == name)
+            at = qsizetype(next++);
+        else
+            at = names.find(name, nameAt);
+        if (at < 0)
+            return;
+        // The name it was sent under; the new value must end where the old one did.
+        const QString &flat = Files[size_t(at)].RemoteFile;
+        if (flat == r.Value)
+            return;
+        if (r.Quote.isNull() ? flat.contains(QLatin1Char('>')) || hasBlank(flat)
+                             : flat.contains(r.Quote))
+            return;
+        out += QStringView(Page).mid(last, r.Start - last);
+        out += flat;
+        last = r.Start + r.Length;
+    });
+    out += QStringView(Page).mid(last);
+    return out;
 }
 
 bool TfrmUpload::UploadPageFiles()
@@ -406,14 +432,19 @@ bool TfrmUpload::UploadPageFiles()
     // Each file checked before anything is sent; what may not be sent is listed at the end.
     std::vector<TUploadFile> files;
     QStringList leftOut;
+    QStringList failed;
     std::vector<int> planned(ResourceList.size(), -1);
     for (size_t i = 0; i < ResourceList.size(); ++i) {
         auto plan = PlanResource(*ResourceList[i], HtmlDir, Server.FlatDir);
-        if (plan) {
+        if (!plan) {
+            leftOut << ResourceList[i]->Name;
+        } else if (!IsSendable(plan.Value().LocalFile)) {
+            // Reading a pipe or a device could wait for ever; a folder is no picture.
+            failed << ResourceList[i]->Name + QStringLiteral(" (") + LoadStr(StrId::UploadNotAFile)
+                    + QLatin1Char(')');
+        } else {
             planned[i] = int(files.size());
             files.push_back(std::move(plan).Value());
-        } else {
-            leftOut << ResourceList[i]->Name;
         }
     }
 
@@ -444,7 +475,6 @@ bool TfrmUpload::UploadPageFiles()
     if (Cancelled)
         return false;
 
-    QStringList failed;
     bool reconnectFailed = false;
     if (result) {
         ui.pbProgress->setValue(ui.pbProgress->value() + 1);

@@ -66,8 +66,12 @@ public:
     // when the reference leaves the HTML folder or cannot be used as a name on the server.
     static TValueResult<TUploadFile> PlanResource(const ResourceDetail &Record,
                                                   const QString &HtmlFolder, bool FlatDir);
-    // The page's text with every reference to a planned file (as the page writes it) pointing
-    // at the file's name on a flat server.
+    // Whether the file may be read for sending: a regular file (or one that is missing, which
+    // the transfer then names); never a folder, a pipe or a device.
+    static bool IsSendable(const QString &LocalFile);
+    // The page's text with every reference that the scan takes of a planned file, however the
+    // page spells it ("./graphics/a.gif", "graphics\a.gif"), pointing at the name the file
+    // is sent under.
     static QString FlattenPage(const QString &Page, const std::vector<TUploadFile> &Files);
     // Text transfer for these extensions (without the "."), binary for all else.
     static bool IsTextExtension(const QString &Extension);

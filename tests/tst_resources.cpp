@@ -61,6 +61,9 @@ private slots:
             << "<img alt=\"sun\" src = 'graphics/a.gif' "
                "><img\r\nsrc\r\n=\r\n\"graphics/b.gif\"><img src= graphics/c.gif>"
             << QStringList{"graphics/a.gif", "graphics/b.gif", "graphics/c.gif"} << 0;
+        QTest::newRow("blanks inside the quotes")
+            << "<img src=\" graphics/a.gif\t\"><img src=' graphics/b.gif\r\n'>"
+            << QStringList{"graphics/a.gif", "graphics/b.gif"} << 0;
         QTest::newRow("a > inside a quoted value")
             << R"(<img alt="a > b" src="graphics/a.gif">)" << QStringList{"graphics/a.gif"} << 0;
         QTest::newRow("web addresses of any scheme and case")
@@ -75,9 +78,20 @@ private slots:
         QTest::newRow("words in the text are no attributes")
             << R"(<p>Set the background= to src="x.gif" here</p><p background>background</p>)"
             << QStringList{} << 0;
-        QTest::newRow("only whole attribute names")
+        QTest::newRow("whole attribute names, those ending in src among them")
             << R"(<img datasrc="graphics/x.gif" data-src="graphics/y.gif" srcset="graphics/w.gif" src="graphics/z.gif">)"
-            << QStringList{"graphics/z.gif"} << 0;
+            << QStringList{"graphics/x.gif", "graphics/y.gif", "graphics/z.gif"} << 0;
+        QTest::newRow("low-resolution first pictures, any case, in page order")
+            << R"(<img LOWSRC="graphics/a-low.gif" SRC="graphics/a.gif"><img src="graphics/b.gif" lowsrc='graphics/b-low.gif'><body background="backgrnd/t.gif">)"
+            << QStringList{"graphics/a-low.gif", "graphics/a.gif", "graphics/b.gif",
+                           "graphics/b-low.gif", "backgrnd/t.gif"}
+            << 0;
+        QTest::newRow("names ending in src follow the rules of src")
+            << R"(<img data-src="graphics/a.gif" src="./graphics/a.gif"><img lowsrc="http://x.org/l.gif" data-src="../up.gif"><img data-background="backgrnd/no.gif" srcx="graphics/no.gif">)"
+            << QStringList{"graphics/a.gif"} << 1;
+        QTest::newRow("a lazy picture in a comment is not sent")
+            << R"(<!-- <img data-src="graphics/old.gif"> --><img data-src="graphics/new.gif">)"
+            << QStringList{"graphics/new.gif"} << 0;
         QTest::newRow("references outside the page's folder are left out")
             << R"(<img src="../secret.gif"><img src="/etc/passwd"><img src="C:\My Pictures\a.gif"><img src="\\server\share\b.gif"><img src="graphics/../../up.gif"><img src="graphics/ok.gif">)"
             << QStringList{"graphics/ok.gif"} << 5;
@@ -92,6 +106,21 @@ private slots:
         QTest::newRow("a folder named with a dot and a blank")
             << R"(<img src=". /a.gif">)" << QStringList{". /a.gif"} << 0;
         QTest::newRow("empty page") << "" << QStringList{} << 0;
+
+        // Many files, each named again later in other spellings: listed once each, in the
+        // order of their first reference.
+        QString many;
+        QStringList manyNames;
+        for (int i = 0; i < 3000; ++i) {
+            many += QStringLiteral("<img src=\"graphics/p%1.gif\">").arg(i);
+            manyNames << QStringLiteral("graphics/p%1.gif").arg(i);
+        }
+        for (int i = 2999; i >= 0; --i)
+            many += QStringLiteral("<img src=\"./graphics\\p%1.gif\"><img src=\"../x%2.gif\">")
+                        .arg(i)
+                        .arg(i % 7);
+        many += R"(<img src="graphics/P5.gif">)";
+        QTest::newRow("many files, many repeats") << many << (manyNames << "graphics/P5.gif") << 7;
     }
 
     void scan()
@@ -159,6 +188,22 @@ private slots:
         QVERIFY(CollectPageResources(Document).Ok());
         QVERIFY(ResourceList.empty());
         QVERIFY(ResourceProblems.isEmpty());
+    }
+
+    void listChangedFromOutside()
+    {
+        QVERIFY(
+            TestEnv::writeFile(pageFile(), R"(<img src="graphics/a.gif"><img src="../b.gif">)"));
+        QVERIFY(CollectPageResources(Document).Ok());
+        // Emptied by hand: what was listed before does not count as listed any more.
+        ResourceList.clear();
+        ResourceProblems.clear();
+        AddResource("graphics/a.gif", pageFile(), "gif/jpg");
+        AddResource("../b.gif", pageFile(), "gif/jpg");
+        QCOMPARE(listedNames(), QStringList{"graphics/a.gif"});
+        QCOMPARE(ResourceProblems.size(), 1);
+        AddResource("./graphics/a.gif", pageFile(), "gif/jpg");
+        QCOMPARE(ResourceList.size(), size_t(1));
     }
 
     void unreadablePageFile()

@@ -8,6 +8,9 @@
 #include <QScreen>
 #include <QRandomGenerator>
 #include <QTimer>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "FtpTestServer.h"
 #include "TestEnv.h"
@@ -233,6 +236,67 @@ private slots:
         }
         expected.sort();
         QCOMPARE(server.files(), expected);
+    }
+
+    // The flat copy, from the real scan of the page: every reference the scan takes, in any
+    // spelling, points at the name its file was sent under; nothing else changes.
+    void flatCopy_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QStringList>("pictures");  // files below the HTML folder
+        QTest::addColumn<QString>("copy");          // the body in the flat copy
+        QTest::newRow("folder spellings")
+            << R"(<img src="./graphics/a.gif"><img src="graphics\a.gif"><img src=GRAPHICS/a.gif><img src=" graphics//a.gif ">)"
+            << QStringList{"graphics/a.gif"}
+            << R"(<img src="a.gif"><img src="a.gif"><img src=a.gif><img src="a.gif">)";
+        QTest::newRow("backgrounds")
+            << R"(<body BACKGROUND='./backgrnd/tile.gif'><table background="Backgrnd\tile.gif"><td background=backgrnd/tile.gif>)"
+            << QStringList{"backgrnd/tile.gif"}
+            << R"(<body BACKGROUND='tile.gif'><table background="tile.gif"><td background=tile.gif>)";
+        QTest::newRow("names ending in src")
+            << R"(<img lowsrc="graphics/a-low.gif" src="./graphics/a.gif"><img DATA-SRC='graphics\b.gif' srcset="graphics/a.gif 2x">)"
+            << QStringList{"graphics/a.gif", "graphics/a-low.gif", "graphics/b.gif"}
+            << R"(<img lowsrc="a-low.gif" src="a.gif"><img DATA-SRC='b.gif' srcset="graphics/a.gif 2x">)";
+        QTest::newRow("only what the scan takes")
+            << R"(<p>See graphics/a.gif or src="graphics/a.gif"</p><a href="./graphics/a.gif"><img alt="graphics/a.gif" src="graphics/a.gif"></a><img src="http://x.org/graphics/a.gif"><img src="graphics/gone.gif">)"
+            << QStringList{"graphics/a.gif"}
+            << R"(<p>See graphics/a.gif or src="graphics/a.gif"</p><a href="./graphics/a.gif"><img alt="graphics/a.gif" src="a.gif"></a><img src="http://x.org/graphics/a.gif"><img src="gone.gif">)";
+        QTest::newRow("comments")
+            << R"(<!-- <img src="./graphics/old.gif"> --><!-- graphics/a.gif --><img src="./graphics/a.gif"><!-- <b> --><img src='./graphics/a.gif'>)"
+            << QStringList{"graphics/a.gif"}
+            << R"(<!-- <img src="./graphics/old.gif"> --><!-- graphics/a.gif --><img src="a.gif"><!-- <b> --><img src='a.gif'>)";
+    }
+    void flatCopy()
+    {
+        QFETCH(QString, body);
+        QFETCH(QStringList, pictures);
+        QFETCH(QString, copy);
+        FtpTestServer server;
+        QVERIFY2(server.start(), qPrintable(server.problem()));
+        QVERIFY(QDir().mkpath(server.root() + "/public_html"));  // a flat server creates none
+        QMap<QString, QByteArray> sent;                          // name on the server -> bytes
+        quint32 seed = 1;
+        for (const QString &p : pictures) {
+            const QByteArray bytes = randomBytes(200, seed++);
+            QVERIFY(TestEnv::writeFile(htmlPath(p), bytes));
+            sent.insert(NameOnly(p), bytes);
+        }
+        const QString head = "<html>\r\n<body>\r\n";
+        QVERIFY(TestEnv::writeFile(htmlPath("My Page.html"), (head + body + "\r\n").toLatin1()));
+        QVERIFY(CollectPageResources("/home/someone/pages/My Page.tkv").Ok());
+
+        const Outcome out = runUpload(record(server, "public_html", true));
+        const QByteArray flat = (head + copy + "\r\n").toLatin1();
+        QCOMPARE(TestEnv::readFile(htmlPath("My Page.nodir.html")), flat);
+        QCOMPARE(server.file("public_html/MyPage.html"), unixLines(flat));
+        for (auto it = sent.cbegin(); it != sent.cend(); ++it)
+            QCOMPARE(server.file("public_html/" + it.key()), it.value());
+        // A missing picture is named; its reference points where it would have gone.
+        QCOMPARE(out.succeeded, !body.contains("gone.gif"));
+        if (!out.succeeded) {
+            QCOMPARE(out.messages.size(), 1);
+            QVERIFY2(out.messages[0].contains("graphics/gone.gif"), qPrintable(out.messages[0]));
+        }
     }
 
     void pictureNamesAreLowerCaseOnServer()
@@ -804,6 +868,48 @@ private slots:
         QVERIFY(!out.succeeded);
         QCOMPARE(out.messages.size(), 1);
         QVERIFY2(out.messages[0].contains("graphics/gone.gif"), qPrintable(out.messages[0]));
+        QCOMPARE(server.file("public_html/graphics/sun.jpg"), sun);
+    }
+
+    void onlyRegularFilesAreSent()
+    {
+        FtpTestServer server;
+        QVERIFY2(server.start(), qPrintable(server.problem()));
+        const QByteArray sun = randomBytes(300, 1);
+        QVERIFY(TestEnv::writeFile(htmlPath("graphics/sun.jpg"), sun));
+        const QByteArray pipe = QFile::encodeName(htmlPath("graphics/pipe.gif"));
+        QVERIFY(::mkfifo(pipe.constData(), 0600) == 0);
+        writePage({"graphics/pipe.gif", "graphics/", "graphics/sun.jpg"});
+        QVERIFY(CollectPageResources("/home/someone/pages/My Page.tkv").Ok());
+        QCOMPARE(ResourceList.size(), size_t(3));
+
+        // Should the upload open the pipe, it would wait there for a writer: one comes after
+        // a while, so that the test ends and fails instead of hanging.
+        bool openedPipe = false;
+        QTimer rescue;
+        rescue.setSingleShot(true);
+        connect(&rescue, &QTimer::timeout, this, [&] {
+            const int fd = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                openedPipe = true;
+                ::close(fd);
+            }
+        });
+        rescue.start(20000);
+        const Outcome out = runUpload(record(server));
+        rescue.stop();
+        QVERIFY(!openedPipe);
+        QVERIFY(!out.succeeded);
+        QCOMPARE(out.messages.size(), 1);
+        const QString notAFile = " (" + LoadStr(StrId::UploadNotAFile) + ")";
+        QVERIFY2(out.messages[0].startsWith(LoadStr(208)), qPrintable(out.messages[0]));
+        QVERIFY2(out.messages[0].contains(LoadStr(StrId::UploadFilesFailed) + CRLF
+                                          + "graphics/pipe.gif" + notAFile + CRLF + "graphics"
+                                          + notAFile),
+                 qPrintable(out.messages[0]));
+        QCOMPARE(out.progressValue, 4);
+        QCOMPARE(server.files(),
+                 (QStringList{"public_html/MyPage.html", "public_html/graphics/sun.jpg"}));
         QCOMPARE(server.file("public_html/graphics/sun.jpg"), sun);
     }
 

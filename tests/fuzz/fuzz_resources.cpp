@@ -32,5 +32,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             if (c.unicode() < 0x20 || c.unicode() == 0x7F)
                 __builtin_trap();
     }
+    // The references as they stand in the page: in order, inside the text, each the value
+    // the scan read there (unless a removed comment stood inside it).
+    qsizetype end = 0;
+    ForEachPageReference(text, [&](const TPageReference &Ref) {
+        if (Ref.Length <= 0 || Ref.Start < end || Ref.Start + Ref.Length > text.size())
+            __builtin_trap();
+        if (Ref.Length == Ref.Value.size()
+            && QStringView(text).mid(Ref.Start, Ref.Length) != Ref.Value)
+            __builtin_trap();
+        end = Ref.Start + Ref.Length;
+    });
     return 0;
 }
