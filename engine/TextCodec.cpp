@@ -10,6 +10,7 @@ namespace {
 struct AnsiTables {
     std::array<char16_t, 256> toUnicode{};
     std::array<qint16, 65536> fromUnicode{};  // -1: not held by the code page
+    bool latin1Outside80To9F = true;          // every other byte is its Latin-1 character
 
     AnsiTables()
     {
@@ -30,6 +31,9 @@ struct AnsiTables {
                 fromUnicode[toUnicode[b]] = qint16(b);
             encoder.resetState();
         }
+        for (int b = 0; b < 256; ++b)
+            if ((b < 0x80 || b > 0x9F) && toUnicode[b] != char16_t(b))
+                latin1Outside80To9F = false;
     }
 };
 
@@ -79,6 +83,16 @@ QString decodeWithReferences(QByteArrayView Bytes, Wanted &&wanted)
     const AnsiTables &t = tables();
     const char *p = Bytes.data();
     const qsizetype n = Bytes.size();
+    if (t.latin1Outside80To9F) {
+        // Without a reference and without a byte of 0x80-0x9F the text is Latin-1.
+        bool latin1 = true;
+        for (qsizetype i = 0; i < n; ++i) {
+            const uchar c = uchar(p[i]);
+            latin1 &= (c & 0xE0) != 0x80 && c != '&';
+        }
+        if (latin1)
+            return QString::fromLatin1(p, n);
+    }
     if (!Bytes.contains('&')) {
         QString plain(n, Qt::Uninitialized);
         char16_t *d = reinterpret_cast<char16_t *>(plain.data());
