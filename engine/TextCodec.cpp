@@ -3,6 +3,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -58,6 +59,27 @@ void appendReference(QByteArray &out, char32_t cp)
     out.append(d, end - d);
 }
 
+// Whether no byte is '&' or in 0x80-0x9F; eight bytes at a time.
+bool plainLatin1(const char *p, qsizetype n)
+{
+    constexpr quint64 Ones = 0x0101010101010101ULL;
+    constexpr quint64 Highs = 0x8080808080808080ULL;
+    const auto hasZeroByte = [](quint64 v) { return ((v - Ones) & ~v & Highs) != 0; };
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 v;
+        std::memcpy(&v, p + i, 8);
+        if (hasZeroByte((v & (0xE0 * Ones)) ^ Highs) || hasZeroByte(v ^ ('&' * Ones)))
+            return false;
+    }
+    for (; i < n; ++i) {
+        const uchar c = uchar(p[i]);
+        if ((c & 0xE0) == 0x80 || c == '&')
+            return false;
+    }
+    return true;
+}
+
 // The code point of a canonical reference "&#N;" at p[i] (N decimal, no leading zero, a
 // character, not a surrogate); sets End to its ';'. 0 when there is none.
 char32_t canonicalReference(const char *p, qsizetype n, qsizetype i, qsizetype &End)
@@ -85,12 +107,7 @@ QString decodeWithReferences(QByteArrayView Bytes, Wanted &&wanted)
     const qsizetype n = Bytes.size();
     if (t.latin1Outside80To9F) {
         // Without a reference and without a byte of 0x80-0x9F the text is Latin-1.
-        bool latin1 = true;
-        for (qsizetype i = 0; i < n; ++i) {
-            const uchar c = uchar(p[i]);
-            latin1 &= (c & 0xE0) != 0x80 && c != '&';
-        }
-        if (latin1)
+        if (plainLatin1(p, n))
             return QString::fromLatin1(p, n);
     }
     if (!Bytes.contains('&')) {
