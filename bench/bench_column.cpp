@@ -1,6 +1,8 @@
 // Build column on a page of 10,000 blocks: time per insert (a brick dropped on a row), move
 // (a tile dropped on another row, also after the column scrolled far away from the block) and
-// shred, and per scroll step. Prints the median and the worst time of each operation.
+// shred, and per scroll step. Each operation is measured in 7 series of rounds on a fresh
+// page; the figure of an operation is the median over the series of its worst round, with
+// the spread. Every operation should take at most 1 ms.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -10,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+#include "bench/BenchResult.h"
 #include "engine/Velmora.h"
 #include "engine/VelmoraColumn.h"
 
@@ -29,31 +32,36 @@ void resetPage()
     }
 }
 
-struct Result {
-    double medianUs = 0;
-    double worstUs = 0;
-};
+constexpr int Series = 7;
+constexpr double AimUs = 1000.0;
 
-// Runs Op Rounds times; Prepare (not timed) sets up each round.
-Result measure(const std::function<void(int)> &Prepare, const std::function<void(int)> &Op)
+double worstOfAll = 0;
+
+// Runs Op Rounds times in each of the series, each series on a fresh page; Prepare (not
+// timed) sets up each round. Prints the median round and the median of the worst rounds.
+void measure(const char *Name, const std::function<void(int)> &Prepare,
+             const std::function<void(int)> &Op)
 {
-    std::vector<qint64> ns;
-    ns.reserve(Rounds);
+    std::vector<double> medians, worsts;
+    std::vector<qint64> ns(Rounds);
     QElapsedTimer timer;
-    for (int i = 0; i < Rounds; ++i) {
-        Prepare(i);
-        timer.start();
-        Op(i);
-        ns.push_back(timer.nsecsElapsed());
+    for (int s = 0; s < Series; ++s) {
+        resetPage();
+        for (int i = 0; i < Rounds; ++i) {
+            Prepare(i);
+            timer.start();
+            Op(i);
+            ns[size_t(i)] = timer.nsecsElapsed();
+        }
+        std::sort(ns.begin(), ns.end());
+        medians.push_back(ns[ns.size() / 2] / 1000.0);
+        worsts.push_back(ns.back() / 1000.0);
     }
-    std::sort(ns.begin(), ns.end());
-    return {ns[ns.size() / 2] / 1000.0, ns.back() / 1000.0};
-}
-
-void print(const char *name, const Result &r)
-{
-    std::printf("%-44s median %9.2f us   worst %9.2f us   %s\n", name, r.medianUs, r.worstUs,
-                r.worstUs < 16000.0 ? "(< 16 ms)" : "(OVER ONE FRAME)");
+    const TBenchFigure median = BenchFigure(medians);
+    const TBenchFigure worst = BenchFigure(worsts);
+    worstOfAll = std::max(worstOfAll, worst.median);
+    std::printf("%-44s median %8.2f us   worst %9.2f us (%.2f-%.2f)  %s\n", Name, median.median,
+                worst.median, worst.low, worst.high, worst.median <= AimUs ? "" : "(OVER 1 MS)");
 }
 
 }  // namespace
@@ -62,45 +70,39 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QRandomGenerator rng(7);
-    std::printf("page of %d blocks, %d rounds per operation\n", PageBlocks, Rounds);
+    std::printf("page of %d blocks, %d series of %d rounds per operation\n", PageBlocks, Series,
+                Rounds);
 
-    resetPage();
     auto scrollSomewhere = [&](int) { TileList.ScrollTo(int(rng.bounded(PageBlocks - 8))); };
 
-    print("insert (brick on a row, column anywhere)", measure(scrollSomewhere, [&](int) {
-              TileList.InsertBlock(int(rng.bounded(8)), NewChunk(QStringLiteral("imgBrPara")));
-          }));
-    print("insert at the top of the page",
-          measure([&](int) { TileList.ScrollTo(0); },
-                  [&](int) { TileList.InsertBlock(0, NewChunk(QStringLiteral("imgBrLink"))); }));
-    print("append (brick below the last row)", measure(scrollSomewhere, [&](int) {
-              TileList.InsertBlock(VisibleTiles, NewChunk(QStringLiteral("imgBrLine")));
-          }));
+    measure("insert (brick on a row, column anywhere)", scrollSomewhere, [&](int) {
+        TileList.InsertBlock(int(rng.bounded(8)), NewChunk(QStringLiteral("imgBrPara")));
+    });
+    measure(
+        "insert at the top of the page", [&](int) { TileList.ScrollTo(0); },
+        [&](int) { TileList.InsertBlock(0, NewChunk(QStringLiteral("imgBrLink"))); });
+    measure("append (brick below the last row)", scrollSomewhere, [&](int) {
+        TileList.InsertBlock(VisibleTiles, NewChunk(QStringLiteral("imgBrLine")));
+    });
+    measure("move (tile to another row of the column)", scrollSomewhere, [&](int) {
+        const int dragged = TileList.First() + int(rng.bounded(8));
+        TileList.MoveBlock(dragged, int(rng.bounded(8)));
+    });
+    measure(
+        "move across the page (after scrolling away)",
+        [&](int) { TileList.ScrollTo(PageBlocks - 8); },
+        [&](int) { TileList.MoveBlock(int(rng.bounded(100)), 3); });
+    measure("shred (tile on the shredder)", scrollSomewhere,
+            [&](int) { TileList.ShredBlock(TileList.First() + int(rng.bounded(8))); });
+    measure(
+        "shred the first block (column at the end)", [&](int) { TileList.ScrollTo(PageBlocks); },
+        [&](int) { TileList.ShredBlock(0); });
+    measure(
+        "scroll one block", [](int) {},
+        [&](int i) { TileList.ScrollTo(TileList.First() + (i % 2 ? -1 : 1)); });
 
-    resetPage();
-    print("move (tile to another row of the column)", measure(scrollSomewhere, [&](int) {
-              const int dragged = TileList.First() + int(rng.bounded(8));
-              TileList.MoveBlock(dragged, int(rng.bounded(8)));
-          }));
-    print("move across the page (after scrolling away)",
-          measure([&](int) { TileList.ScrollTo(PageBlocks - 8); },
-                  [&](int) { TileList.MoveBlock(int(rng.bounded(100)), 3); }));
-
-    resetPage();
-    print("shred (tile on the shredder)", measure(scrollSomewhere, [&](int) {
-              TileList.ShredBlock(TileList.First() + int(rng.bounded(8)));
-          }));
-    print(
-        "shred the first block (column at the end)",
-        measure([&](int) { TileList.ScrollTo(PageBlocks); }, [&](int) { TileList.ShredBlock(0); }));
-
-    resetPage();
-    print("scroll one block",
-          measure([](int) {},
-                  [&](int i) { TileList.ScrollTo(TileList.First() + (i % 2 ? -1 : 1)); }));
-
-    std::printf("page now %zu blocks\n", ChunkList.size());
     ChunkList.clear();
     TileList.Clear();
-    return 0;
+    std::printf("slowest operation, median of its worst rounds: %.2f us (aim 1 ms)\n", worstOfAll);
+    return BenchResult("column", worstOfAll / AimUs, 1.00);
 }

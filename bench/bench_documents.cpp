@@ -1,5 +1,8 @@
-// Saves and loads pages of 100, 10,000 and 100,000 blocks; compares the largest load with
-// reading the file's bytes and splitting them into their fields.
+// Saves and loads pages of 100, 10,000 and 100,000 blocks. The load time per block should
+// stay flat (linear: growing no more than 1.5 times as much as the split's), and loading the
+// largest page should take at most twice as long as reading the file's bytes and splitting
+// them into their fields. Load and split take turns, each starting with neither's last
+// result alive; medians with their spread.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -10,6 +13,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/BenchResult.h"
 #include "engine/TavFile.h"
 #include "engine/Velmora.h"
 #include "engine/uUtils.h"
@@ -50,33 +54,18 @@ TChunkList makePage(int blocks)
     return page;
 }
 
-// Median time of work(); prepare() runs untimed before each run.
-template <typename F, typename P = void (*)()>
-double medianMs(
-    int runs, F &&work, P &&prepare = [] {})
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        prepare();
-        QElapsedTimer t;
-        t.start();
-        work();
-        times.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
+double msSince(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
 
 // The baseline: read the bytes and cut every text field out of them (as Latin-1 texts),
 // following the block layout, without making blocks.
-qsizetype readAndSplit(const QString &path)
+// The fields are left in Fields, so that freeing them is not timed (as the loaded blocks).
+qsizetype readAndSplit(const QString &path, std::vector<QString> &fields)
 {
     QFile f(path);
     f.open(QIODevice::ReadOnly);
     const QByteArray data = f.readAll();
     const char *p = data.constData();
     qsizetype pos = 23;
-    std::vector<QString> fields;
     fields.reserve(size_t(data.size() / 8));
     auto int32 = [&] {
         const qint32 v = qFromLittleEndian<qint32>(p + pos);
@@ -108,33 +97,68 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    std::printf("%10s %12s %12s %14s\n", "blocks", "save ms", "load ms", "load us/block");
-    double load100k = 0;
-    double perBlock10k = 0;
-    QString path100k;
+    double perBlock10k = 0, perBlock100k = 0, splitPerBlock10k = 0, splitPerBlock100k = 0;
+    TBenchFigure load100k, split100k;
     for (int blocks : {100, 10000, 100000}) {
         ChunkList = makePage(blocks);
         PageTitle = "Benchmark";
         const QString path = dir.path() + QStringLiteral("/page%1.tkv").arg(blocks);
-        const int runs = blocks >= 100000 ? 5 : 15;
-        const double save = medianMs(runs, [&] { SaveDocumentFile(path); });
-        const double load = medianMs(
-            runs, [&] { LoadDocumentFile(path); }, [] { ChunkList.clear(); });
-        if (int(ChunkList.size()) != blocks) {
-            std::fprintf(stderr, "load gave %zu blocks\n", ChunkList.size());
-            return 1;
+        const int runs = blocks >= 100000 ? 11 : blocks >= 10000 ? 21 : 101;
+        std::vector<double> saveMs, loadMs, splitMs;
+        for (int r = 0; r < runs; ++r) {
+            QElapsedTimer t;
+            t.start();
+            SaveDocumentFile(path);
+            saveMs.push_back(msSince(t));
         }
-        std::printf("%10d %12.2f %12.2f %14.3f\n", blocks, save, load, load * 1000 / blocks);
-        if (blocks == 10000)
-            perBlock10k = load / blocks;
-        load100k = load;
-        path100k = path;
+        std::vector<QString> fields;
+        for (int r = 0; r < 2 * runs; ++r) {
+            ChunkList.clear();
+            std::vector<QString>().swap(fields);
+            QElapsedTimer t;
+            if ((r % 2 == 0) == (r / 2 % 2 == 0)) {
+                t.start();
+                LoadDocumentFile(path);
+                loadMs.push_back(msSince(t));
+                if (int(ChunkList.size()) != blocks) {
+                    std::fprintf(stderr, "load gave %zu blocks\n", ChunkList.size());
+                    return 1;
+                }
+            } else {
+                t.start();
+                readAndSplit(path, fields);
+                splitMs.push_back(msSince(t));
+            }
+        }
+        const TBenchFigure save = BenchFigure(saveMs);
+        const TBenchFigure load = BenchFigure(loadMs);
+        const TBenchFigure split = BenchFigure(splitMs);
+        std::printf("%6d blocks: save %8.2f ms (%.2f-%.2f), load %8.2f ms (%.2f-%.2f), read and "
+                    "split %8.2f ms (%.2f-%.2f), ratio %.2f; load %.3f us per block\n",
+                    blocks, save.median, save.low, save.high, load.median, load.low, load.high,
+                    split.median, split.low, split.high, load.median / split.median,
+                    load.median * 1000 / blocks);
+        if (blocks == 10000) {
+            perBlock10k = load.median / blocks;
+            splitPerBlock10k = split.median / blocks;
+        }
+        if (blocks == 100000) {
+            perBlock100k = load.median / blocks;
+            splitPerBlock100k = split.median / blocks;
+            load100k = load;
+            split100k = split;
+        }
     }
-    const double growth = (load100k / 100000) / perBlock10k;
-    std::printf("load time per block, 100000 vs 10000 blocks: %.2f x (%s)\n", growth,
-                growth < 2.0 ? "linear" : "NOT linear");
-    const double split = medianMs(5, [&] { readAndSplit(path100k); });
-    std::printf("100,000 blocks: load %.2f ms, read and split %.2f ms, ratio %.2f (aim <= 3)\n",
-                load100k, split, load100k / split);
-    return 0;
+    // Linear: from 10,000 to 100,000 blocks the load time per block grows no more than 1.5
+    // times as much as the split's, which meets the same caches and memory for the same bytes.
+    const double growth = perBlock100k / perBlock10k;
+    const double splitGrowth = splitPerBlock100k / splitPerBlock10k;
+    const bool linear = growth <= 1.5 * std::max(1.0, splitGrowth);
+    std::printf("time per block, 100000 vs 10000 blocks: load %.2f x, read and split %.2f x (%s)\n",
+                growth, splitGrowth, linear ? "linear" : "NOT linear");
+    const double ratio = load100k.median / split100k.median;
+    std::printf("100000 blocks: load %.2f ms, read and split %.2f ms (medians of 11), ratio %.2f\n",
+                load100k.median, split100k.median, ratio);
+    ChunkList.clear();
+    return BenchResult("documents", ratio, 2.00, linear);
 }

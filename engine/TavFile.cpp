@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QtEndian>
+#include <algorithm>
+#include <limits>
 
 #include "engine/StringIds.h"
 #include "engine/SafeWrite.h"
@@ -272,7 +274,18 @@ QByteArray ReadDocumentBytes(const QString &FileName, bool *opened)
     if (!*opened)
         return QByteArray();
     QByteArray data = file.read(HeaderSize);
-    if (CheckDocumentHeader(data).accepted)
+    if (!CheckDocumentHeader(data).accepted)
+        return data;
+    // The rest straight behind the header, in one buffer of the file's size.
+    const qint64 rest = file.size() - file.pos();
+    if (rest > 0 && rest < qint64(std::numeric_limits<qsizetype>::max() - data.size())) {
+        const qsizetype at = data.size();
+        data.resize(at + qsizetype(rest));
+        const qint64 got = file.read(data.data() + at, rest);
+        data.resize(at + qsizetype(std::max<qint64>(got, 0)));
+    }
+    // A file that grew meanwhile, or one whose size is not known ahead.
+    if (!file.atEnd())
         data += file.readAll();
     return data;
 }
@@ -328,7 +341,7 @@ TDocumentContent DecodeDocument(const QByteArray &Data)
         return content;
     }
 
-    TavReader r(Data.mid(qsizetype(qstrlen(TavMarker)) + 4));
+    TavReader r(Data, qsizetype(qstrlen(TavMarker)) + 4);
     if (header.minor > 0) {
         content.hasStyleName = true;
         content.StyleName = r.ReadLenStr();
@@ -347,6 +360,7 @@ TDocumentContent DecodeDocument(const QByteArray &Data)
         return content;
     }
     content.status = TDocumentContent::Loaded;
+    content.Chunks.reserve(size_t(count));  // bounded by the bytes left, checked above
     for (qint32 i = 0; i < count; ++i) {
         auto chunk = ReadChunk(r);
         if (!chunk) {
@@ -400,6 +414,8 @@ void ApplyDocumentContent(TDocumentContent &Content)
         if (MainView)
             MainView->SetTitleBox(Content.Title);
     }
+    if (const size_t need = ChunkList.size() + Content.Chunks.size(); need > ChunkList.capacity())
+        ChunkList.reserve(std::max(need, 2 * ChunkList.capacity()));
     for (auto &chunk : Content.Chunks) {
         ChunkList.push_back(std::move(chunk));
         if (MainView)

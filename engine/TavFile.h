@@ -28,6 +28,13 @@ private:
 class TavReader {
 public:
     explicit TavReader(QByteArray Data) : m_data(std::move(Data)) { }
+    // Reads Data from byte Start on (shared, not copied).
+    TavReader(QByteArray Data, qsizetype Start)
+        : m_data(std::move(Data)),
+          m_start(qBound<qsizetype>(0, Start, m_data.size())),
+          m_pos(m_start)
+    {
+    }
 
     // Each read past the end (or a length longer than the bytes left) sets the error state,
     // reads nothing and gives the empty text / 0.
@@ -37,12 +44,13 @@ public:
     QByteArray ReadFixed(qsizetype Count);
 
     bool failed() const { return m_failed; }
-    qsizetype position() const { return m_pos; }
+    qsizetype position() const { return m_pos - m_start; }
     qsizetype remaining() const { return m_data.size() - m_pos; }
 
 private:
     bool take(qsizetype n);
     QByteArray m_data;
+    qsizetype m_start = 0;
     qsizetype m_pos = 0;
     bool m_failed = false;
 };

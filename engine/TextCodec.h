@@ -19,3 +19,12 @@ QString DecodeAnsi(QByteArrayView Bytes);
 
 // Whether the code point can be written as one Windows-1252 byte.
 bool AnsiCanHold(char32_t CodePoint);
+
+// Page files (the page, its flat copy, the preview) are ASCII: every character above ASCII is
+// written as "&#N;", so the page reads the same whatever character set a server declares.
+// Characters below 128 are written as they are, so the markup is the same as in the text.
+QByteArray EncodePage(const QString &Text);
+// Reads what EncodePage writes: "&#N;" in canonical form (decimal, no leading zero) naming a
+// character above ASCII comes back as that character; other references stay as typed. Bytes
+// above ASCII (pages written as Windows-1252) are read as Windows-1252.
+QString DecodePage(QByteArrayView Bytes);

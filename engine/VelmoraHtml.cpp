@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstring>
+#include <initializer_list>
 #include <stdexcept>
 
 #include "engine/SettingsKeys.h"
@@ -79,17 +81,96 @@ void AppendAttrValue(QString &Out, const QString &Value)
 
 namespace {
 
-inline void put(QString &h, QStringView v) { h.append(v); }
-inline void put(QString &h, const QString &v) { h.append(v); }
-inline void crlf(QString &h) { h.append(QStringView(u"\r\n")); }
+// Writes a fragment straight into a string's buffer. Reserve sets room for the next
+// fragment (an upper bound of its length), after which every piece is a plain copy.
+class TFragmentOut {
+public:
+    TFragmentOut(QString &Target, qsizetype At) : m_s(Target), m_at(At) { }
+    ~TFragmentOut() { Finish(); }
 
-// Starts a fragment in the block's own buffer, keeping its capacity from the last run.
-QString &begin(TWebChunk &c, qsizetype estimate)
+    void Reserve(qsizetype Room)
+    {
+        if (m_d && m_end - m_d >= Room)
+            return;
+        const qsizetype at = Finish();
+        // All of the capacity is room; beyond it the string grows by half.
+        const qsizetype capacity = m_s.capacity();
+        m_s.resize(at + Room <= capacity ? capacity : std::max(at + Room, capacity + capacity / 2));
+        m_d = reinterpret_cast<char16_t *>(m_s.data()) + at;
+        m_end = reinterpret_cast<char16_t *>(m_s.data()) + m_s.size();
+    }
+    // The string's length up to the written text (its size stays at the reserved room until
+    // the writer ends, when it is cut to this length).
+    qsizetype Position() const
+    {
+        return m_d ? m_d - reinterpret_cast<const char16_t *>(m_s.constData()) : m_at;
+    }
+
+    void put(QStringView v)
+    {
+        std::memcpy(m_d, v.utf16(), size_t(v.size()) * sizeof(char16_t));
+        m_d += v.size();
+    }
+    void put(QChar c) { *m_d++ = c.unicode(); }
+    void crlf()
+    {
+        m_d[0] = u'\r';
+        m_d[1] = u'\n';
+        m_d += 2;
+    }
+    // An attribute value: each double quote becomes "&quot;" (up to 6 characters each).
+    void attr(QStringView v)
+    {
+        for (const QChar c : v) {
+            if (c == u'"')
+                put(u"&quot;");
+            else
+                *m_d++ = c.unicode();
+        }
+    }
+    // A paragraph's text: each carriage return becomes "<BR>" and that carriage return (up
+    // to 5 characters each).
+    void paraText(QStringView v)
+    {
+        for (const QChar c : v) {
+            if (c == u'\r')
+                put(u"<BR>\r");
+            else
+                *m_d++ = c.unicode();
+        }
+    }
+
+private:
+    qsizetype Finish()
+    {
+        if (!m_d)
+            return m_at;
+        m_at = Position();
+        m_s.resize(m_at);
+        m_d = m_end = nullptr;
+        return m_at;
+    }
+
+    QString &m_s;
+    qsizetype m_at;
+    char16_t *m_d = nullptr;
+    char16_t *m_end = nullptr;
+};
+
+// The alignment words without a copy of the string.
+const QString &alignText(quint8 Code)
 {
-    QString &h = c.HTML;
-    h.resize(0);
-    h.reserve(estimate + 64);
-    return h;
+    static const QString none;
+    switch (Code) {
+    case 1:
+        return AlignLeftText;
+    case 2:
+        return AlignCenterText;
+    case 3:
+        return AlignRightText;
+    default:
+        return none;
+    }
 }
 
 bool allDigits(QStringView v)
@@ -230,157 +311,249 @@ void copyBackground(const TStyleChunk &style, THtmlExport *ex)
     copyFile(source, target, ex);
 }
 
-// The line of a link block or an e-mail block: text, anchor, text, in a DIV when aligned.
-void AnchorHTML(TWebChunk &Chunk, int Align, int LineBreak, const QString &Pre, QStringView Scheme,
-                const QString &Target, const QString &Text, const QString &Post, QStringView DivEnd)
+// Upper bound of a fragment's length: its fixed tags (under 100 characters), its alignment
+// word, and each text character taking at most 6 (a quote as "&quot;").
+constexpr qsizetype FixedRoom = 128;
+qsizetype room(quint8 Align, std::initializer_list<qsizetype> Texts)
 {
-    QString &h =
-        begin(Chunk, Pre.size() + Scheme.size() + Target.size() + Text.size() + Post.size());
-    if (Align != 0) {
-        put(h, u"<DIV ALIGN=");
-        put(h, AlignWord(Align));
-        put(h, u">\r\n");
+    qsizetype n = FixedRoom + alignText(Align).size();
+    for (qsizetype t : Texts)
+        n += 6 * t;
+    return n;
+}
+qsizetype roomOf(const TBlockPara &p) { return room(p.Align, {p.Text.size()}); }
+qsizetype roomOf(const TBlockLink &l)
+{
+    return room(l.Align, {l.PreText.size(), l.URL.size(), l.LinkText.size(), l.PostText.size()});
+}
+qsizetype roomOf(const TBlockEmail &e)
+{
+    return room(e.Align,
+                {e.PreText.size(), 7, e.Address.size(), e.LinkText.size(), e.PostText.size()});
+}
+qsizetype roomOf(const TBlockImage &im)
+{
+    return room(im.Align,
+                {im.FileName.size(), im.Height.size(), im.Width.size(), im.AltText.size(),
+                 im.LinkURL.size()});
+}
+qsizetype roomOf(const TBlockHeading &hd) { return room(hd.Align, {hd.Text.size()}); }
+qsizetype roomOf(const TBlockLine &l) { return room(0, {l.Width.size()}); }
+
+// The room a block's fragment may need; 0 for a block that keeps its fragment.
+qsizetype roomOf(const TWebChunk &c)
+{
+    switch (c.Kind) {
+    case KindPara:
+        return c.Para ? roomOf(*c.Para) : 0;
+    case KindLink:
+        return c.Link ? roomOf(*c.Link) : 0;
+    case KindImage:
+        return c.Image ? roomOf(*c.Image) : 0;
+    case KindHeading:
+        return c.Heading ? roomOf(*c.Heading) : 0;
+    case KindEmail:
+        return c.Email ? roomOf(*c.Email) : 0;
+    case KindLine:
+        return c.Line ? roomOf(*c.Line) : 0;
+    default:
+        return 0;
     }
-    put(h, Pre);
-    put(h, u" <A HREF=\"");
-    put(h, Scheme);
-    AppendAttrValue(h, Target);
-    put(h, u"\">");
-    put(h, Text);
-    put(h, u"</A> ");
-    put(h, Post);
-    crlf(h);
+}
+
+void writePara(TFragmentOut &h, const TBlockPara &p)
+{
+    h.Reserve(roomOf(p));
+    if (p.Align != 0) {
+        h.put(u"<P ALIGN=");
+        h.put(alignText(p.Align));
+        h.put(u">\r\n");
+    }
+    h.paraText(p.Text);
+    if (p.Align != 0)
+        h.put(u"</P>\r\n");
+    if (p.LineBreak != 0)
+        h.put(u"<BR>\r\n");
+}
+
+// The line of a link block or an e-mail block: text, anchor, text, in a DIV when aligned.
+void writeAnchor(TFragmentOut &h, quint8 Align, quint8 LineBreak, const QString &Pre,
+                 QStringView Scheme, const QString &Target, const QString &Text,
+                 const QString &Post, QStringView DivEnd)
+{
+    if (Align != 0) {
+        h.put(u"<DIV ALIGN=");
+        h.put(alignText(Align));
+        h.put(u">\r\n");
+    }
+    h.put(Pre);
+    h.put(u" <A HREF=\"");
+    h.put(Scheme);
+    h.attr(Target);
+    h.put(u"\">");
+    h.put(Text);
+    h.put(u"</A> ");
+    h.put(Post);
+    h.crlf();
     if (Align != 0)
-        put(h, DivEnd);
+        h.put(DivEnd);
     if (LineBreak != 0)
-        put(h, u"<BR>\r\n");
+        h.put(u"<BR>\r\n");
+}
+
+void writeLink(TFragmentOut &h, const TBlockLink &l)
+{
+    h.Reserve(roomOf(l));
+    writeAnchor(h, l.Align, l.LineBreak, l.PreText, u"", l.URL, l.LinkText, l.PostText,
+                u"</DIV>\r\n");
+}
+
+// The e-mail block's DIV ends without a line end.
+void writeEmail(TFragmentOut &h, const TBlockEmail &e)
+{
+    h.Reserve(roomOf(e));
+    writeAnchor(h, e.Align, e.LineBreak, e.PreText, u"mailto:", e.Address, e.LinkText, e.PostText,
+                u"</DIV>");
+}
+
+void writeImage(TFragmentOut &h, const TBlockImage &im)
+{
+    h.Reserve(roomOf(im));
+    const bool linked = !im.LinkURL.isEmpty() && im.LinkURL != QLatin1String("http://");
+    if (im.Align == 2)
+        h.put(u"<CENTER>\r\n");
+    if (linked) {
+        h.put(u"<A HREF=\"");
+        h.attr(im.LinkURL);
+        h.put(u"\">\r\n");
+    }
+    h.put(u"<IMG SRC=\"");
+    for (const QChar c : im.FileName) {
+        if (c == u'"')
+            h.put(u"&quot;");
+        else
+            h.put(c == u'\\' ? QChar(u'/') : c);
+    }
+    h.put(u'"');
+    if (const QStringView height = pictureSize(im.Height); !height.isEmpty()) {
+        h.put(u" HEIGHT=");
+        h.put(height);
+    }
+    if (const QStringView width = pictureSize(im.Width); !width.isEmpty()) {
+        h.put(u" WIDTH=");
+        h.put(width);
+    }
+    if (im.Align != 0 && im.Align != 2) {
+        h.put(u" ALIGN=");
+        h.put(alignText(im.Align));
+    }
+    if (!im.AltText.isEmpty()) {
+        h.put(u" ALT=\"");
+        h.attr(im.AltText);
+        h.put(u'"');
+    }
+    h.put(u">\r\n");
+    if (linked)
+        h.put(u"</A>\r\n");
+    if (im.Align == 2)
+        h.put(u"</CENTER>\r\n");
+    if (im.LineBreak != 0)
+        h.put(u"<BR>\r\n");
+}
+
+void writeHeading(TFragmentOut &h, const TBlockHeading &hd)
+{
+    h.Reserve(roomOf(hd));
+    const QChar level = levelDigit(hd.Size, u'1');
+    h.put(u"<H");
+    h.put(level);
+    if (hd.Align != 0) {
+        h.put(u" ALIGN=");
+        h.put(alignText(hd.Align));
+    }
+    h.put(u'>');
+    h.put(hd.Text);
+    h.put(u"</H");
+    h.put(level);
+    h.put(u">\r\n");
+}
+
+void writeLine(TFragmentOut &h, const TBlockLine &l)
+{
+    h.Reserve(roomOf(l));
+    h.put(u"<HR");
+    if (const QStringView width = wholeNumber(l.Width); !width.isEmpty()) {
+        h.put(u" WIDTH=");
+        h.put(width);
+        h.put(u'%');
+    }
+    h.put(u" SIZE=");
+    h.put(levelDigit(l.Thickness, u'6'));
+    h.put(u">\r\n");
+}
+
+// Writes the block's fragment at the end of Out; false (and nothing written) for a block
+// without a record of its kind.
+bool writeFragment(TFragmentOut &h, const TWebChunk &c)
+{
+    switch (c.Kind) {
+    case KindPara:
+        return c.Para ? (writePara(h, *c.Para), true) : false;
+    case KindLink:
+        return c.Link ? (writeLink(h, *c.Link), true) : false;
+    case KindImage:
+        return c.Image ? (writeImage(h, *c.Image), true) : false;
+    case KindHeading:
+        return c.Heading ? (writeHeading(h, *c.Heading), true) : false;
+    case KindEmail:
+        return c.Email ? (writeEmail(h, *c.Email), true) : false;
+    case KindLine:
+        return c.Line ? (writeLine(h, *c.Line), true) : false;
+    default:
+        return false;
+    }
+}
+
+// Stores Length characters from From as the block's fragment, in its own buffer when that
+// is large enough.
+void storeFragment(QString &Html, const QChar *From, qsizetype Length)
+{
+    if (Html.isDetached() && Html.capacity() >= Length)
+        Html.resize(Length);
+    else
+        Html = QString(Length, Qt::Uninitialized);
+    std::memcpy(Html.data(), From, size_t(Length) * sizeof(QChar));
+}
+
+// Makes the block's fragment in its own HTML field.
+template <typename Write, typename Record>
+void fragmentInPlace(TWebChunk &Chunk, const Record &R, Write &&write)
+{
+    Chunk.HTML.resize(0);
+    TFragmentOut h(Chunk.HTML, 0);
+    write(h, R);
 }
 
 }  // namespace
 
 // --- Fragments -------------------------------------------------------------------------------
 
-void ParaHTML(TWebChunk &Chunk)
-{
-    const TBlockPara &p = *Chunk.Para;
-    QString &h = begin(Chunk, p.Text.size() + p.Text.size() / 16);
-    if (p.Align != 0) {
-        put(h, u"<P ALIGN=");
-        put(h, AlignWord(p.Align));
-        put(h, u">\r\n");
-    }
-    // Every carriage return becomes "<BR>" and that carriage return.
-    const QStringView text(p.Text);
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype cr = text.indexOf(u'\r', from);
-        if (cr < 0) {
-            h.append(text.mid(from));
-            break;
-        }
-        h.append(text.mid(from, cr - from));
-        put(h, u"<BR>\r");
-        from = cr + 1;
-    }
-    if (p.Align != 0)
-        put(h, u"</P>\r\n");
-    if (p.LineBreak != 0)
-        put(h, u"<BR>\r\n");
-}
+void ParaHTML(TWebChunk &Chunk) { fragmentInPlace(Chunk, *Chunk.Para, writePara); }
 
-void LinkHTML(TWebChunk &Chunk)
-{
-    const TBlockLink &l = *Chunk.Link;
-    AnchorHTML(Chunk, l.Align, l.LineBreak, l.PreText, u"", l.URL, l.LinkText, l.PostText,
-               u"</DIV>\r\n");
-}
+void LinkHTML(TWebChunk &Chunk) { fragmentInPlace(Chunk, *Chunk.Link, writeLink); }
 
 void ImageHTML(TWebChunk &Chunk, bool ForExport, bool CopyFiles, THtmlExport *Export)
 {
-    const TBlockImage &im = *Chunk.Image;
-    QString &h = begin(Chunk, im.FileName.size() + im.LinkURL.size() + im.AltText.size());
-    const bool linked = !im.LinkURL.isEmpty() && im.LinkURL != QLatin1String("http://");
-    if (im.Align == 2)
-        put(h, u"<CENTER>\r\n");
-    if (linked) {
-        put(h, u"<A HREF=\"");
-        AppendAttrValue(h, im.LinkURL);
-        put(h, u"\">\r\n");
-    }
-    put(h, u"<IMG SRC=\"");
-    if (im.FileName.contains(u'\\'))
-        AppendAttrValue(h, QString(im.FileName).replace(u'\\', u'/'));
-    else
-        AppendAttrValue(h, im.FileName);
-    put(h, u"\"");
-    if (const QStringView height = pictureSize(im.Height); !height.isEmpty()) {
-        put(h, u" HEIGHT=");
-        h.append(height);
-    }
-    if (const QStringView width = pictureSize(im.Width); !width.isEmpty()) {
-        put(h, u" WIDTH=");
-        h.append(width);
-    }
-    if (im.Align != 0 && im.Align != 2) {
-        put(h, u" ALIGN=");
-        put(h, AlignWord(im.Align));
-    }
-    if (!im.AltText.isEmpty()) {
-        put(h, u" ALT=\"");
-        AppendAttrValue(h, im.AltText);
-        put(h, u"\"");
-    }
-    put(h, u">\r\n");
-    if (linked)
-        put(h, u"</A>\r\n");
-    if (im.Align == 2)
-        put(h, u"</CENTER>\r\n");
-    if (im.LineBreak != 0)
-        put(h, u"<BR>\r\n");
+    fragmentInPlace(Chunk, *Chunk.Image, writeImage);
     if (ForExport && CopyFiles)
-        copyPicture(im.FileName, Export);
+        copyPicture(Chunk.Image->FileName, Export);
 }
 
-void HeadingHTML(TWebChunk &Chunk)
-{
-    const TBlockHeading &hd = *Chunk.Heading;
-    QString &h = begin(Chunk, hd.Text.size());
-    const QChar level = levelDigit(hd.Size, u'1');
-    put(h, u"<H");
-    h.append(level);
-    if (hd.Align != 0) {
-        put(h, u" ALIGN=");
-        put(h, AlignWord(hd.Align));
-    }
-    h.append(u'>');
-    put(h, hd.Text);
-    put(h, u"</H");
-    h.append(level);
-    put(h, u">\r\n");
-}
+void HeadingHTML(TWebChunk &Chunk) { fragmentInPlace(Chunk, *Chunk.Heading, writeHeading); }
 
-void EmailHTML(TWebChunk &Chunk)
-{
-    const TBlockEmail &e = *Chunk.Email;
-    // The e-mail block's DIV ends without a line end.
-    AnchorHTML(Chunk, e.Align, e.LineBreak, e.PreText, u"mailto:", e.Address, e.LinkText,
-               e.PostText, u"</DIV>");
-}
+void EmailHTML(TWebChunk &Chunk) { fragmentInPlace(Chunk, *Chunk.Email, writeEmail); }
 
-void LineHTML(TWebChunk &Chunk)
-{
-    const TBlockLine &l = *Chunk.Line;
-    QString &h = begin(Chunk, 0);
-    put(h, u"<HR");
-    if (const QStringView width = wholeNumber(l.Width); !width.isEmpty()) {
-        put(h, u" WIDTH=");
-        h.append(width);
-        h.append(u'%');
-    }
-    put(h, u" SIZE=");
-    h.append(levelDigit(l.Thickness, u'6'));
-    put(h, u">\r\n");
-}
+void LineHTML(TWebChunk &Chunk) { fragmentInPlace(Chunk, *Chunk.Line, writeLine); }
 
 // --- The page --------------------------------------------------------------------------------
 
@@ -433,52 +606,40 @@ QString BuildPageHTML(bool ForExport, bool CopyFiles, const TStyleChunk *Style, 
     static constexpr QStringView LogoClose = u"</CENTER>\r\n";
     static constexpr QStringView Tail = u"</BODY>\r\n</HTML>\r\n";
 
-    // Sized once from the blocks' texts; each fragment is appended while it is fresh.
+    // Sized once from the blocks' texts, with room for the largest fragment at the end.
     qsizetype estimate = Head.size() + PageTitle.size() + Meta.size() + body.size()
         + LogoOpen.size() + logo.size() + LogoClose.size() + Tail.size();
+    qsizetype largestRoom = FixedRoom;
     for (const auto &chunk : ChunkList)
-        if (chunk)
+        if (chunk) {
             estimate += fragmentEstimate(*chunk) + 2;
+            largestRoom = std::max(largestRoom, roomOf(*chunk));
+        }
 
+    // Each fragment is written into the page, then copied into its block's HTML field.
     QString page;
-    page.reserve(estimate);
+    page.reserve(estimate + largestRoom);
     page.append(Head);
     page.append(PageTitle);
     page.append(Meta);
     page.append(body);
-    for (const auto &chunk : ChunkList) {
-        if (chunk) {
-            switch (chunk->Kind) {
-            case KindPara:
-                if (chunk->Para)
-                    ParaHTML(*chunk);
-                break;
-            case KindLink:
-                if (chunk->Link)
-                    LinkHTML(*chunk);
-                break;
-            case KindImage:
-                if (chunk->Image)
-                    ImageHTML(*chunk, ForExport, CopyFiles, Export);
-                break;
-            case KindHeading:
-                if (chunk->Heading)
-                    HeadingHTML(*chunk);
-                break;
-            case KindEmail:
-                if (chunk->Email)
-                    EmailHTML(*chunk);
-                break;
-            case KindLine:
-                if (chunk->Line)
-                    LineHTML(*chunk);
-                break;
-            default:
-                break;
+    {
+        TFragmentOut out(page, page.size());
+        for (const auto &chunk : ChunkList) {
+            if (chunk) {
+                const qsizetype start = out.Position();
+                if (writeFragment(out, *chunk)) {
+                    storeFragment(chunk->HTML, page.constData() + start, out.Position() - start);
+                    if (chunk->Kind == KindImage && ForExport && CopyFiles)
+                        copyPicture(chunk->Image->FileName, Export);
+                } else {
+                    out.Reserve(chunk->HTML.size() + 2);
+                    out.put(chunk->HTML);
+                }
             }
-            page.append(chunk->HTML);
+            out.Reserve(2);
+            out.crlf();
         }
-        page.append(QStringView(u"\r\n"));
     }
     if (Logo) {
         page.append(LogoOpen);

@@ -366,7 +366,7 @@ void LoadTextFile(const QString &FileName, QString &Text)
     const qsizetype nul = bytes.indexOf('\0');
     if (nul >= 0)
         bytes.truncate(nul);
-    const QString content = DecodeAnsi(bytes);
+    const QString content = DecodePage(bytes);
 
     QString out;
     out.reserve(content.size() + content.size() / 16 + 2);

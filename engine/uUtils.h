@@ -57,8 +57,8 @@ QString ColorToHTMLHex(qint32 Color);
 QString GetTempDir();
 // The page that sends the browser on to a web address, in GetTempDir().
 QString GetPreviewFileName();
-// Sets Text to the file's lines, each followed by CR LF (CR LF, CR and LF end a line; a NUL
-// ends the text). A missing file leaves Text as it was.
+// Sets Text to the page file's lines, each followed by CR LF (CR LF, CR and LF end a line; a
+// NUL ends the text), read as DecodePage reads them. A missing file leaves Text as it was.
 // Throws std::runtime_error when the file exists but cannot be read.
 void LoadTextFile(const QString &FileName, QString &Text);
 

@@ -302,7 +302,7 @@ bool WriteHtmlText(const QString &FileName, QString Text, QString *Error)
     // The memo separates its lines by LF; the file has CR LF, as the page was generated.
     Text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     Text.replace(QLatin1Char('\n'), CRLF);
-    return WriteFileAtomic(FileName, EncodeAnsi(Text), Error);
+    return WriteFileAtomic(FileName, EncodePage(Text), Error);
 }
 }  // namespace
 

@@ -162,7 +162,7 @@ void TPreviewScreen::DrawViewButton(const QString &Picture)
 
 bool TPreviewScreen::WritePreviewText(const QString &FileName, const QString &Text)
 {
-    const TResult written = WriteFileAtomic(FileName, EncodeAnsi(Text));
+    const TResult written = WriteFileAtomic(FileName, EncodePage(Text));
     if (written)
         return true;
     Dialogs::MessageDlg(LoadStr(StrId::FileNotWritten).arg(NativePath(FileName), written.Problem()),

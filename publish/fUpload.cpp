@@ -461,9 +461,9 @@ bool TfrmUpload::UploadPageFiles()
         if (!page.open(QIODevice::ReadOnly)) {
             problem = FileProblemText(StrId::UploadCannotRead, localPage, page.errorString());
         } else {
-            const QString text = FlattenPage(DecodeAnsi(page.readAll()), files);
+            const QString text = FlattenPage(DecodePage(page.readAll()), files);
             QString error;
-            if (!WriteFileAtomic(copy, EncodeAnsi(text), &error))
+            if (!WriteFileAtomic(copy, EncodePage(text), &error))
                 problem = FileProblemText(StrId::UploadFlatCopyFailed, copy, error);
         }
         if (!problem.isEmpty()) {

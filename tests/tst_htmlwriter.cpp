@@ -225,6 +225,56 @@ private slots:
                      + "</CENTER>\r\n</BODY>\r\n</HTML>\r\n");
     }
 
+    // Pages whose fragments grow far beyond their texts (every line end and quote is
+    // written longer): the page is the blocks' own fragments, each followed by CR LF.
+    void pageIsItsFragments_data()
+    {
+        QTest::addColumn<int>("blocks");
+        QTest::addColumn<int>("repeat");
+        QTest::newRow("one block of each kind, long texts") << 6 << 4000;
+        QTest::newRow("many blocks, short texts") << 3000 << 3;
+    }
+    void pageIsItsFragments()
+    {
+        QFETCH(int, blocks);
+        QFETCH(int, repeat);
+        const QString breaks = QString("\r\n").repeated(repeat);
+        const QString quotes = QString("\"").repeated(repeat);
+        for (int i = 0; i < blocks; ++i) {
+            switch (i % 6) {
+            case 0:
+                ChunkList.push_back(para(breaks, quint8(i % 4), 1));
+                break;
+            case 1:
+                ChunkList.push_back(link(breaks, quotes, "t", quotes, quint8(i % 4), 1));
+                break;
+            case 2:
+                ChunkList.push_back(image(quotes + "\\x.jpg", "1", "2", quotes, quotes, 2, 1));
+                break;
+            case 3:
+                ChunkList.push_back(heading("3 (Large)", quotes, 1));
+                break;
+            case 4:
+                ChunkList.push_back(email(quotes, quotes, quotes, quotes, 2, 1));
+                break;
+            default:
+                ChunkList.push_back(line("50", "1 (Thinnest)"));
+                break;
+            }
+        }
+        const QString page = BuildPageHTML(false, false, nullptr, false);
+        QString body;
+        for (const auto &c : ChunkList) {
+            const QString stored = c->HTML;
+            makeFragment(*c);
+            QCOMPARE(stored, c->HTML);
+            body += c->HTML + "\r\n";
+        }
+        QCOMPARE(page, Head + "<BODY>\r\n" + body + "</BODY>\r\n</HTML>\r\n");
+        QCOMPARE(ChunkList[0]->HTML.count("<BR>\r\n"), repeat + 1);
+        QCOMPARE(ChunkList[1]->HTML.count("&quot;"), repeat);
+    }
+
     void emptyPageAndOddBlocks()
     {
         QCOMPARE(BuildPageHTML(false, false, nullptr, false),

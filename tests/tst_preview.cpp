@@ -16,6 +16,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 #include "engine/Guards.h"
 #include "platform/HtmlViewer.h"
@@ -107,6 +109,68 @@ QString ReadAnsi(const QString &NativeFile)
     if (!f.open(QIODevice::ReadOnly))
         return QStringLiteral("<unreadable>");
     return QString::fromLatin1(f.readAll());
+}
+
+// Serves one page over HTTP on 127.0.0.1, declaring Charset in its Content-Type header; any
+// other path is not found.
+class CharsetServer : public QObject {
+    Q_OBJECT
+public:
+    CharsetServer(QByteArray Page, QByteArray Charset)
+        : m_page(std::move(Page)), m_charset(std::move(Charset))
+    {
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *s = m_server.nextPendingConnection()) {
+                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+                connect(s, &QTcpSocket::readyRead, s, [this, s] { answer(s); });
+            }
+        });
+        m_server.listen(QHostAddress::LocalHost);
+    }
+    QUrl url() const
+    {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1/page.html").arg(m_server.serverPort()));
+    }
+    bool listening() const { return m_server.isListening(); }
+
+private:
+    void answer(QTcpSocket *s)
+    {
+        QByteArray &request = m_requests[s];
+        request += s->readAll();
+        if (!request.contains("\r\n\r\n"))
+            return;
+        const bool page = request.startsWith("GET /page.html ");
+        const QByteArray body = page ? m_page : QByteArray("not found");
+        s->write((page ? "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=" + m_charset
+                       : QByteArray("HTTP/1.1 404 Not Found\r\nContent-Type: text/plain"))
+                 + "\r\nContent-Length: " + QByteArray::number(body.size())
+                 + "\r\nConnection: close\r\n\r\n" + body);
+        s->disconnectFromHost();
+        m_requests.remove(s);
+    }
+
+    QTcpServer m_server;
+    QByteArray m_page;
+    QByteArray m_charset;
+    QHash<QTcpSocket *, QByteArray> m_requests;
+};
+
+// What a viewer's page shows: its text, the first picture's ALT text and the e-mail link.
+QString VisibleText(THtmlViewer &Viewer)
+{
+    QString result;
+    bool done = false;
+    Viewer.View()->page()->runJavaScript(
+        QStringLiteral("document.body.innerText + '|' + document.images[0].alt + '|' + "
+                       "document.querySelector('a[href^=\"mailto:\"]').getAttribute('href')"),
+        [&](const QVariant &v) {
+            result = v.toString();
+            done = true;
+        });
+    if (!QTest::qWaitFor([&] { return done; }, 10000))
+        return QStringLiteral("<no answer>");
+    return result;
 }
 
 }  // namespace
@@ -394,7 +458,7 @@ private slots:
         const QString pageFile = NativePath(TfrmMain::PageFileName(tmp.path() + "/Spaces.tkv"));
         QString error;
         QVERIFY2(w->SaveFromHTML(pageFile, &error), qPrintable(error));
-        QVERIFY(TestEnv::readFile(pageFile).contains("MMMM\xA0MMMM"));
+        QVERIFY(TestEnv::readFile(pageFile).contains("MMMM&#160;MMMM"));
         QFile::remove(pageFile);
     }
 
@@ -602,6 +666,63 @@ private slots:
         leaveToBuild();
         QTest::mouseClick(button, Qt::LeftButton);
         QVERIFY(!w->Preview->IsFullPanelView());
+    }
+
+    // --- Page files under a server's character set ----------------------------------------
+    // The page file and the preview file are ASCII, so a server that declares UTF-8 shows the
+    // same page as the file itself; the memo keeps the characters.
+    void pageFilesReadTheSameUnderAnyCharset_data()
+    {
+        QTest::addColumn<bool>("named");
+        QTest::addColumn<QByteArray>("charset");
+        QTest::newRow("page file, UTF-8") << true << QByteArray("UTF-8");
+        QTest::newRow("preview file, UTF-8") << false << QByteArray("UTF-8");
+        QTest::newRow("page file, ISO-8859-1") << true << QByteArray("ISO-8859-1");
+    }
+    void pageFilesReadTheSameUnderAnyCharset()
+    {
+        QFETCH(bool, named);
+        QFETCH(QByteArray, charset);
+        const QString words = QString::fromUtf8("Caf\u00e9 \u20ac5 \u201cx\u201d");
+        const QString address = QString::fromUtf8("zo\u00eb@example.invalid");
+        ChunkList[1]->Para->Text = words;
+        ChunkList[3]->Image->AltText = QString::fromUtf8("Caf\u00e9 au lait");
+        ChunkList[4]->Email->Address = address;
+        if (named)
+            w->DocumentFileName = tmp.path() + "/Charset.tkv";
+        enterPreview();
+        QVERIFY(w->Preview->MemoText().contains(words));
+        QVERIFY(w->Preview->MemoText().contains(address));
+
+        UrlCatcher urls;
+        w->Preview->ExternalPreview1Click();
+        QCOMPARE(urls.opened.size(), 1);
+        const QString file = urls.opened.first().toLocalFile();
+        const QByteArray bytes = TestEnv::readFile(file);
+        QVERIFY(!bytes.isEmpty());
+        for (char c : bytes)
+            QVERIFY2(uchar(c) < 0x80, qPrintable(QString::fromLatin1(bytes)));
+        QVERIFY(bytes.contains("Caf&#233; &#8364;5 &#8220;x&#8221;"));
+
+        CharsetServer server(bytes, charset);
+        QVERIFY(server.listening());
+        THtmlViewer served;
+        QSignalSpy servedLoads(&served, &THtmlViewer::LoadFinished);
+        served.View()->load(server.url());
+        QTRY_VERIFY_WITH_TIMEOUT(!servedLoads.isEmpty(), 20000);
+        THtmlViewer local;
+        QSignalSpy localLoads(&local, &THtmlViewer::LoadFinished);
+        local.LoadFromFile(file);
+        QTRY_VERIFY_WITH_TIMEOUT(!localLoads.isEmpty(), 20000);
+
+        const QString fromServer = VisibleText(served);
+        const QString fromFile = VisibleText(local);
+        QCOMPARE(fromServer, fromFile);
+        QVERIFY2(fromFile.contains(words), qPrintable(fromFile));
+        QVERIFY2(fromFile.endsWith(QString::fromUtf8("|Caf\u00e9 au lait|mailto:") + address),
+                 qPrintable(fromFile));
+        QVERIFY(!fromFile.contains(QChar(0xFFFD)));
+        QFile::remove(file);
     }
 
     // --- External preview and files that cannot be written --------------------------------

@@ -299,6 +299,36 @@ private slots:
         }
     }
 
+    // The flat copy is ASCII whether the page holds references or, written by an older
+    // version, Windows-1252 bytes; only the picture's reference changes.
+    void flatCopyIsAscii_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("references") << QByteArray("Caf&#233; &#8364;5 &#8220;x&#8221; &#20013;");
+        QTest::newRow("windows-1252") << QByteArray("Caf\xe9 \x80\x35 \x93x\x94 &#20013;");
+    }
+    void flatCopyIsAscii()
+    {
+        QFETCH(QByteArray, text);
+        FtpTestServer server;
+        QVERIFY2(server.start(), qPrintable(server.problem()));
+        QVERIFY(QDir().mkpath(server.root() + "/public_html"));
+        const QByteArray picture = addPicture("graphics/sun.jpg", 900, 5);
+        const QByteArray head = "<html>\r\n<body>\r\n<p>";
+        const QByteArray tail = "</body>\r\n</html>\r\n";
+        TestEnv::writeFile(htmlPath("My Page.html"),
+                           head + text + "</p>\r\n<img src=\"graphics/sun.jpg\" alt=\"" + text
+                               + "\">\r\n" + tail);
+        const Outcome out = runUpload(record(server, "public_html", true));
+        QVERIFY2(out.succeeded, qPrintable(out.messages.join(" | ")));
+        const QByteArray refs = "Caf&#233; &#8364;5 &#8220;x&#8221; &#20013;";
+        const QByteArray copy =
+            head + refs + "</p>\r\n<img src=\"sun.jpg\" alt=\"" + refs + "\">\r\n" + tail;
+        QCOMPARE(TestEnv::readFile(htmlPath("My Page.nodir.html")), copy);
+        QCOMPARE(server.file("public_html/MyPage.html"), unixLines(copy));
+        QCOMPARE(server.file("public_html/sun.jpg"), picture);
+    }
+
     void pictureNamesAreLowerCaseOnServer()
     {
         FtpTestServer server;

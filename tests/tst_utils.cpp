@@ -536,6 +536,18 @@ private slots:
         QTest::newRow("empty file") << QByteArray() << "";
         QTest::newRow("windows-1252")
             << QByteArray("caf\xe9\n") << QString::fromUtf8("caf\xc3\xa9\r\n");
+        QTest::newRow("references above ASCII")
+            << QByteArray("caf&#233; &#8364;5 &#128512;")
+            << QString::fromUtf8("caf\xc3\xa9 \xe2\x82\xac\x35 \xf0\x9f\x98\x80\r\n");
+        QTest::newRow("windows-1252 byte after eight plain ones")
+            << QByteArray("abcdefghij\x80\x9f\xa0")
+            << QString::fromUtf8("abcdefghij\xe2\x82\xac\xc5\xb8\xc2\xa0\r\n");
+        QTest::newRow("reference after sixteen plain bytes")
+            << QByteArray("0123456789abcdef&#8364;")
+            << QString::fromUtf8("0123456789abcdef\xe2\x82\xac\r\n");
+        QTest::newRow("other references stay as typed")
+            << QByteArray("&#65; &#0233; &#x20AC; &#55296; &#233")
+            << "&#65; &#0233; &#x20AC; &#55296; &#233\r\n";
     }
     void loadTextFile()
     {
