@@ -267,6 +267,12 @@ int TFtpClient::perform(const QString &Url, bool Upload, const QStringList &Post
     curl_easy_setopt(e, CURLOPT_USERNAME, user.constData());
     curl_easy_setopt(e, CURLOPT_PASSWORD, password.constData());
     curl_easy_setopt(e, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+    // Servers in their secure defaults accept a data connection only when it resumes the
+    // control connection's TLS session. Under TLS 1.3 the session ticket may still be unread
+    // when a data connection opens, which then starts a session of its own and is refused
+    // ("522 SSL connection failed: session reuse required"); TLS 1.2 resumes every time.
+    curl_easy_setopt(e, CURLOPT_SSLVERSION,
+                     long(CURL_SSLVERSION_TLSv1_2) | long(CURL_SSLVERSION_MAX_TLSv1_2));
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!m_caFile.isEmpty())
