@@ -10,7 +10,10 @@
 #include <curl/curl.h>
 #include <future>
 #include <mutex>
+#include <set>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 // A thread that runs one job at a time (starting a thread for every operation costs more
 // than a small file's transfer).
@@ -59,6 +62,36 @@ private:
     std::function<void()> m_job;
     bool m_stop = false;
     std::thread m_thread;
+};
+
+struct TFtpClient::Sockets {
+    std::mutex mutex;
+    std::set<curl_socket_t> open;
+
+    static curl_socket_t opened(void *Self, curlsocktype, curl_sockaddr *Address)
+    {
+        auto *self = static_cast<Sockets *>(Self);
+        const curl_socket_t fd = ::socket(Address->family, Address->socktype, Address->protocol);
+        if (fd != CURL_SOCKET_BAD) {
+            std::lock_guard lock(self->mutex);
+            self->open.insert(fd);
+        }
+        return fd;
+    }
+    static int closed(void *Self, curl_socket_t Fd)
+    {
+        auto *self = static_cast<Sockets *>(Self);
+        std::lock_guard lock(self->mutex);
+        self->open.erase(Fd);
+        return ::close(Fd);
+    }
+    // Every wait on them ends at once; libcurl then closes them.
+    void shutDown()
+    {
+        std::lock_guard lock(mutex);
+        for (const curl_socket_t fd : open)
+            ::shutdown(fd, SHUT_RDWR);
+    }
 };
 
 namespace {
@@ -165,7 +198,10 @@ bool splitRemote(const QString &Path, QStringList *Segments)
 
 }  // namespace
 
-TFtpClient::TFtpClient(QObject *parent) : QObject(parent) { globalInit(); }
+TFtpClient::TFtpClient(QObject *parent) : QObject(parent), m_sockets(std::make_unique<Sockets>())
+{
+    globalInit();
+}
 
 TFtpClient::~TFtpClient()
 {
@@ -287,6 +323,10 @@ int TFtpClient::perform(const QString &Url, bool Upload, const QStringList &Post
     curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, progressCallback);
     curl_easy_setopt(e, CURLOPT_XFERINFODATA, &m_abort);
     curl_easy_setopt(e, CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR_NONE));
+    curl_easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, &Sockets::opened);
+    curl_easy_setopt(e, CURLOPT_OPENSOCKETDATA, m_sockets.get());
+    curl_easy_setopt(e, CURLOPT_CLOSESOCKETFUNCTION, &Sockets::closed);
+    curl_easy_setopt(e, CURLOPT_CLOSESOCKETDATA, m_sockets.get());
 
     std::FILE *file = nullptr;
     TextSource text;
@@ -546,6 +586,7 @@ void TFtpClient::Cancel()
     if (!m_busy || m_releasing)
         return;
     m_abort = true;
+    m_sockets->shutDown();
     if (m_multi)
         curl_multi_wakeup(m_multi);
 }

@@ -126,6 +126,10 @@ private:
     CURL *m_easy = nullptr;
     CURLM *m_multi = nullptr;
     std::atomic<bool> m_abort{false};
+    // The connection's open sockets, shut down by Cancel: some of libcurl's waits (the
+    // server's reply after a transfer) notice nothing else for a second.
+    struct Sockets;
+    std::unique_ptr<Sockets> m_sockets;
     bool m_busy = false;
     bool m_connected = false;
     bool m_releasing = false;
