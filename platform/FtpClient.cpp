@@ -392,6 +392,12 @@ TFtpClient::Step TFtpClient::perform(const QString &Url, bool Upload, const QStr
     // Where TLS is required no command and no file goes in the clear. The level stays the
     // same for the whole connection (libcurl reuses a connection only at the same level).
     curl_easy_setopt(e, CURLOPT_USE_SSL, long(m_tlsAll ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+    // Servers in their secure defaults accept a data connection only when it resumes the
+    // control connection's TLS session. Under TLS 1.3 the session ticket may still be unread
+    // when a data connection opens, which then starts a session of its own and is refused
+    // ("522 SSL connection failed: session reuse required"); TLS 1.2 resumes every time.
+    curl_easy_setopt(e, CURLOPT_SSLVERSION,
+                     long(CURL_SSLVERSION_TLSv1_2) | long(CURL_SSLVERSION_MAX_TLSv1_2));
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!m_caFile.isEmpty())

@@ -15,6 +15,7 @@
 #include "engine/uResource.h"
 #include "engine/uUtils.h"
 #include "platform/Dialogs.h"
+#include "platform/TermSignal.h"
 
 namespace {
 
@@ -71,6 +72,24 @@ QString withoutFolders(const QString &Name, bool NamesFirst)
                       : ReplaceAllNoCase(ReplaceAllNoCase(Name, g, QString()), b, QString());
 }
 
+// The folders on the server that the files' names need, parents first, each once, without
+// the two the upload always makes.
+QStringList foldersToMake(const std::vector<TUploadFile> &Files)
+{
+    QStringList out;
+    for (const TUploadFile &f : Files) {
+        const QStringList names = f.RemoteFile.split(QLatin1Char('/'));
+        QString dir;
+        for (qsizetype i = 0; i + 1 < names.size(); ++i) {
+            dir += (dir.isEmpty() ? QString() : QStringLiteral("/")) + names[i];
+            if (dir != QLatin1String("graphics") && dir != QLatin1String("backgrnd")
+                && !out.contains(dir))
+                out << dir;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 TfrmUpload::TfrmUpload(QWidget *parent)
@@ -102,6 +121,8 @@ void TfrmUpload::FormCreate()
 
     connect(ui.butCancel, &QPushButton::clicked, this, &TfrmUpload::butCancelClick);
     connect(&ftp, &TFtpClient::Disconnected, this, &TfrmUpload::ftpDisconnect);
+    // The program ends: the upload stops as on Cancel, before anything more is sent.
+    OnTermRequested(this, [this] { butCancelClick(); });
 
     // The frames "ProgressAvi_0", "ProgressAvi_1", ... as far as they go.
     for (int n = 0; QFile::exists(QStringLiteral(":/pictures/ProgressAvi_%1.svg").arg(n)); ++n)
@@ -368,7 +389,8 @@ TValueResult<TUploadFile> TfrmUpload::PlanResource(const ResourceDetail &Record,
             return refused;
     }
 
-    QString remote = rel.toLower();
+    // The name the page refers to, as it spells it: servers tell letter cases apart.
+    QString remote = rel;
     if (FlatDir)
         remote = withoutFolders(remote, true);
     if (remote.isEmpty() || remote.endsWith(QLatin1Char('/')))
@@ -454,6 +476,10 @@ bool TfrmUpload::UploadPageFiles()
         (void)ftp.MakeDir(QStringLiteral("graphics"));
         if (!Cancelled)
             (void)ftp.MakeDir(QStringLiteral("backgrnd"));
+        // Folders the page spells otherwise ("Graphics/Sun.JPG") or names besides these.
+        for (const QString &dir : foldersToMake(files))
+            if (!Cancelled)
+                (void)ftp.MakeDir(dir);
     } else {
         const QString copy = StripExtension(localPage) + QStringLiteral(".nodir.html");
         QFile page(localPage);

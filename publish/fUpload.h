@@ -10,7 +10,8 @@
 //
 // Layout on the server: the server's Directory (created unless FlatDir) holds the page,
 // named like the document with ".html" and without blanks, and its files under their names
-// as the page writes them, in lower case ("graphics/sun.jpg", "backgrnd/tile.gif"). With
+// as the page writes them ("graphics/My Sun.JPG", "backgrnd/tile.gif"); a file is read from
+// the HTML folder under that name, or else under it in lower case (the program's copies). With
 // FlatDir every file goes into the Directory itself and the page is sent as a copy
 // ("<page>.nodir.html" in the HTML folder) whose references to them lost their folders.
 

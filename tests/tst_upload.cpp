@@ -329,18 +329,27 @@ private slots:
         QCOMPARE(server.file("public_html/sun.jpg"), picture);
     }
 
-    void pictureNamesAreLowerCaseOnServer()
+    void pictureNamesKeepThePagesSpelling()
     {
         FtpTestServer server;
         QVERIFY2(server.start(), qPrintable(server.problem()));
-        // The program's copy is in lower case; the page may write the name otherwise.
+        // The program's copy is in lower case; the page may write the name otherwise, and the
+        // server, telling cases apart, must have it as the page writes it.
         const QByteArray bytes = randomBytes(900, 7);
         TestEnv::writeFile(htmlPath("graphics/sun.jpg"), bytes);
         addRecord("graphics/Sun.JPG", JoinPath(HtmlDir, "graphics\\Sun.JPG"));
-        writePage({"graphics/Sun.JPG"});
+        // A folder in another spelling is made on the server.
+        const QByteArray other = randomBytes(300, 8);
+        TestEnv::writeFile(htmlPath("Graphics/Big Moon.PNG"), other);
+        addRecord("Graphics/Big Moon.PNG", JoinPath(HtmlDir, "Graphics\\Big Moon.PNG"));
+        writePage({"graphics/Sun.JPG", "Graphics/Big Moon.PNG"});
         const Outcome out = runUpload(record(server));
         QVERIFY2(out.succeeded, qPrintable(out.messages.join(" | ")));
-        QCOMPARE(server.file("public_html/graphics/sun.jpg"), bytes);
+        QCOMPARE(server.file("public_html/graphics/Sun.JPG"), bytes);
+        QCOMPARE(server.file("public_html/Graphics/Big Moon.PNG"), other);
+        QCOMPARE(server.files(),
+                 (QStringList{"public_html/Graphics/Big Moon.PNG", "public_html/MyPage.html",
+                              "public_html/graphics/Sun.JPG"}));
     }
 
     // --- Refusals and failures -------------------------------------------------------------
@@ -811,7 +820,9 @@ private slots:
         QTest::newRow("picture") << "graphics/sun.jpg"
                                  << "=" << false << "graphics/sun.jpg";
         QTest::newRow("upper case") << "Graphics/Sun.JPG"
-                                    << "=" << false << "graphics/sun.jpg";
+                                    << "=" << false << "Graphics/Sun.JPG";
+        QTest::newRow("flat upper case") << "graphics/My Sun.JPG"
+                                         << "=" << true << "My Sun.JPG";
         QTest::newRow("flat") << "graphics/sun.jpg"
                               << "=" << true << "sun.jpg";
         QTest::newRow("flat background") << "backgrnd/tile.gif"
