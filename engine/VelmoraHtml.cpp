@@ -27,18 +27,19 @@ void LoadAlignWords()
     load(StrId::AlignRight, AlignRightText);
 }
 
-QString AlignWord(quint8 Code)
+QString AlignWord(TAlign Align)
 {
-    switch (Code) {
-    case 1:
+    switch (Align) {
+    case TAlign::None:
+        break;
+    case TAlign::Left:
         return AlignLeftText;
-    case 2:
+    case TAlign::Center:
         return AlignCenterText;
-    case 3:
+    case TAlign::Right:
         return AlignRightText;
-    default:
-        return QString();
     }
+    return QString();  // also a stored value that names no alignment
 }
 
 QString MakerSiteAddress()
@@ -231,12 +232,13 @@ void copyBackground(const TStyleChunk &style, THtmlExport *ex)
 }
 
 // The line of a link block or an e-mail block: text, anchor, text, in a DIV when aligned.
-void AnchorHTML(TWebChunk &Chunk, int Align, int LineBreak, const QString &Pre, QStringView Scheme,
-                const QString &Target, const QString &Text, const QString &Post, QStringView DivEnd)
+void AnchorHTML(TWebChunk &Chunk, TAlign Align, int LineBreak, const QString &Pre,
+                QStringView Scheme, const QString &Target, const QString &Text, const QString &Post,
+                QStringView DivEnd)
 {
     QString &h =
         begin(Chunk, Pre.size() + Scheme.size() + Target.size() + Text.size() + Post.size());
-    if (Align != 0) {
+    if (Align != TAlign::None) {
         put(h, u"<DIV ALIGN=");
         put(h, AlignWord(Align));
         put(h, u">\r\n");
@@ -250,7 +252,7 @@ void AnchorHTML(TWebChunk &Chunk, int Align, int LineBreak, const QString &Pre, 
     put(h, u"</A> ");
     put(h, Post);
     crlf(h);
-    if (Align != 0)
+    if (Align != TAlign::None)
         put(h, DivEnd);
     if (LineBreak != 0)
         put(h, u"<BR>\r\n");
@@ -264,7 +266,7 @@ void ParaHTML(TWebChunk &Chunk)
 {
     const TBlockPara &p = *Chunk.Para;
     QString &h = begin(Chunk, p.Text.size() + p.Text.size() / 16);
-    if (p.Align != 0) {
+    if (p.Align != TAlign::None) {
         put(h, u"<P ALIGN=");
         put(h, AlignWord(p.Align));
         put(h, u">\r\n");
@@ -282,7 +284,7 @@ void ParaHTML(TWebChunk &Chunk)
         put(h, u"<BR>\r");
         from = cr + 1;
     }
-    if (p.Align != 0)
+    if (p.Align != TAlign::None)
         put(h, u"</P>\r\n");
     if (p.LineBreak != 0)
         put(h, u"<BR>\r\n");
@@ -300,7 +302,7 @@ void ImageHTML(TWebChunk &Chunk, bool ForExport, bool CopyFiles, THtmlExport *Ex
     const TBlockImage &im = *Chunk.Image;
     QString &h = begin(Chunk, im.FileName.size() + im.LinkURL.size() + im.AltText.size());
     const bool linked = !im.LinkURL.isEmpty() && im.LinkURL != QLatin1String("http://");
-    if (im.Align == 2)
+    if (im.Align == TAlign::Center)
         put(h, u"<CENTER>\r\n");
     if (linked) {
         put(h, u"<A HREF=\"");
@@ -321,7 +323,7 @@ void ImageHTML(TWebChunk &Chunk, bool ForExport, bool CopyFiles, THtmlExport *Ex
         put(h, u" WIDTH=");
         h.append(width);
     }
-    if (im.Align != 0 && im.Align != 2) {
+    if (im.Align != TAlign::None && im.Align != TAlign::Center) {
         put(h, u" ALIGN=");
         put(h, AlignWord(im.Align));
     }
@@ -333,7 +335,7 @@ void ImageHTML(TWebChunk &Chunk, bool ForExport, bool CopyFiles, THtmlExport *Ex
     put(h, u">\r\n");
     if (linked)
         put(h, u"</A>\r\n");
-    if (im.Align == 2)
+    if (im.Align == TAlign::Center)
         put(h, u"</CENTER>\r\n");
     if (im.LineBreak != 0)
         put(h, u"<BR>\r\n");
@@ -348,7 +350,7 @@ void HeadingHTML(TWebChunk &Chunk)
     const QChar level = levelDigit(hd.Size, u'1');
     put(h, u"<H");
     h.append(level);
-    if (hd.Align != 0) {
+    if (hd.Align != TAlign::None) {
         put(h, u" ALIGN=");
         put(h, AlignWord(hd.Align));
     }
@@ -391,27 +393,28 @@ qsizetype fragmentEstimate(const TWebChunk &c)
 {
     constexpr qsizetype Fixed = 96;  // tags and attributes around the texts
     switch (c.Kind) {
-    case KindPara:
+    case TBlockKind::Para:
         return c.Para ? c.Para->Text.size() + c.Para->Text.size() / 8 + Fixed : 0;
-    case KindLink:
+    case TBlockKind::Link:
         return c.Link ? c.Link->PreText.size() + c.Link->URL.size() + c.Link->LinkText.size()
                 + c.Link->PostText.size() + Fixed
                       : 0;
-    case KindImage:
+    case TBlockKind::Image:
         return c.Image ? c.Image->FileName.size() + c.Image->Height.size() + c.Image->Width.size()
                 + c.Image->AltText.size() + c.Image->LinkURL.size() + Fixed
                        : 0;
-    case KindHeading:
+    case TBlockKind::Heading:
         return c.Heading ? c.Heading->Text.size() + Fixed : 0;
-    case KindEmail:
+    case TBlockKind::Email:
         return c.Email ? c.Email->PreText.size() + c.Email->Address.size()
                 + c.Email->LinkText.size() + c.Email->PostText.size() + Fixed
                        : 0;
-    case KindLine:
+    case TBlockKind::Line:
         return c.Line ? c.Line->Width.size() + Fixed : 0;
-    default:
-        return c.HTML.size();
+    case TBlockKind::None:
+        break;
     }
+    return c.HTML.size();
 }
 
 }  // namespace
@@ -449,31 +452,31 @@ QString BuildPageHTML(bool ForExport, bool CopyFiles, const TStyleChunk *Style, 
     for (const auto &chunk : ChunkList) {
         if (chunk) {
             switch (chunk->Kind) {
-            case KindPara:
+            case TBlockKind::Para:
                 if (chunk->Para)
                     ParaHTML(*chunk);
                 break;
-            case KindLink:
+            case TBlockKind::Link:
                 if (chunk->Link)
                     LinkHTML(*chunk);
                 break;
-            case KindImage:
+            case TBlockKind::Image:
                 if (chunk->Image)
                     ImageHTML(*chunk, ForExport, CopyFiles, Export);
                 break;
-            case KindHeading:
+            case TBlockKind::Heading:
                 if (chunk->Heading)
                     HeadingHTML(*chunk);
                 break;
-            case KindEmail:
+            case TBlockKind::Email:
                 if (chunk->Email)
                     EmailHTML(*chunk);
                 break;
-            case KindLine:
+            case TBlockKind::Line:
                 if (chunk->Line)
                     LineHTML(*chunk);
                 break;
-            default:
+            case TBlockKind::None:
                 break;
             }
             page.append(chunk->HTML);
