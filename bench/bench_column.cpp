@@ -27,7 +27,7 @@ void resetPage()
     TileList.Clear();
     ChunkList.reserve(PageBlocks + Rounds + 16);
     for (int i = 0; i < PageBlocks; ++i) {
-        ChunkList.push_back(TWebChunk::ofKind(TBlockKind(i % 6)));
+        ChunkList.push_back(TWebChunk::ofKind(BlockKinds[i % 6]));
         TileList.LoadedBlock(i);
     }
 }

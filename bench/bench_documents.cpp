@@ -25,28 +25,28 @@ TChunkList makePage(int blocks)
     TChunkList page;
     page.reserve(size_t(blocks));
     for (int i = 0; i < blocks; ++i) {
-        auto c = TWebChunk::ofKind(TBlockKind(i % 6));
+        auto c = TWebChunk::ofKind(BlockKinds[i % 6]);
         switch (c->Kind) {
-        case KindPara:
+        case TBlockKind::Para:
             c->Para->Text = QStringLiteral("Paragraph %1\r\nsecond line").arg(i);
             break;
-        case KindLink:
-            *c->Link = {"See", "http://example.org/p.html", "this", "page.", 1, 1};
+        case TBlockKind::Link:
+            *c->Link = {"See", "http://example.org/p.html", "this", "page.", TAlign::Left, 1};
             break;
-        case KindImage:
-            *c->Image = {"graphics\\sun.jpg", "40", "60", "Sun", "http://", 2, 0};
+        case TBlockKind::Image:
+            *c->Image = {"graphics\\sun.jpg", "40", "60", "Sun", "http://", TAlign::Center, 0};
             break;
-        case KindHeading:
+        case TBlockKind::Heading:
             c->Heading->Size = "2 (Larger)";
             c->Heading->Text = QStringLiteral("Heading %1").arg(i);
             break;
-        case KindEmail:
-            *c->Email = {"Write to", "me@example.org", "me", "today", 0, 0};
+        case TBlockKind::Email:
+            *c->Email = {"Write to", "me@example.org", "me", "today", TAlign::None, 0};
             break;
-        case KindLine:
+        case TBlockKind::Line:
             *c->Line = {"50", "2 (Thinner)"};
             break;
-        case KindNone:
+        case TBlockKind::None:
             break;
         }
         page.push_back(std::move(c));

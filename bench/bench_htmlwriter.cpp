@@ -14,36 +14,40 @@
 
 namespace {
 
+constexpr TAlign Aligns[4] = {TAlign::None, TAlign::Left, TAlign::Center, TAlign::Right};
+
 std::unique_ptr<TWebChunk> block(int i)
 {
-    auto c = TWebChunk::ofKind(TBlockKind(i % 6));
+    auto c = TWebChunk::ofKind(BlockKinds[i % 6]);
     const QString n = QString::number(i);
-    switch (i % 6) {
-    case KindPara:
+    switch (c->Kind) {
+    case TBlockKind::Para:
         c->Para->Text = "Paragraph " + n + " with a first line\r\nand a second line of text.";
-        c->Para->Align = quint8(i % 4);
+        c->Para->Align = Aligns[i % 4];
         c->Para->LineBreak = quint8(i % 2);
         break;
-    case KindLink:
-        *c->Link = {"See", "page" + n + ".html", "this page", "for more.", quint8(i % 4), 1};
+    case TBlockKind::Link:
+        *c->Link = {"See", "page" + n + ".html", "this page", "for more.", Aligns[i % 4], 1};
         break;
-    case KindImage:
+    case TBlockKind::Image:
         *c->Image = {"graphics\\picture" + n + ".jpg",
                      "40",
                      "60",
                      "Picture " + n,
                      "http://",
-                     quint8(i % 4),
+                     Aligns[i % 4],
                      0};
         break;
-    case KindHeading:
-        *c->Heading = {"2 (Larger)", "Heading " + n, quint8(i % 4), 0};
+    case TBlockKind::Heading:
+        *c->Heading = {"2 (Larger)", "Heading " + n, Aligns[i % 4], 0};
         break;
-    case KindEmail:
-        *c->Email = {"Write to", "info@example.org", "us", "today.", quint8(i % 4), 0};
+    case TBlockKind::Email:
+        *c->Email = {"Write to", "info@example.org", "us", "today.", Aligns[i % 4], 0};
         break;
-    case KindLine:
+    case TBlockKind::Line:
         *c->Line = {"50", "2 (Thinner)"};
+        break;
+    case TBlockKind::None:
         break;
     }
     return c;

@@ -84,7 +84,7 @@ namespace {
 // The smallest block record: a line with two empty texts (kind + two lenstr).
 constexpr qsizetype SmallestBlockRecord = 12;
 
-void WriteAlign(TavWriter &w, quint8 align) { w.WriteInt32(qint32(align)); }
+void WriteAlign(TavWriter &w, TAlign align) { w.WriteInt32(qint32(quint8(align))); }
 
 void WriteBlockPara(TavWriter &w, const TBlockPara &b)
 {
@@ -141,30 +141,31 @@ void WriteBlockLine(TavWriter &w, const TBlockLine &b)
 void WriteBlockRecord(TavWriter &w, const TWebChunk &c)
 {
     switch (c.Kind) {
-    case KindPara:
+    case TBlockKind::Para:
         WriteBlockPara(w, *c.Para);
         break;
-    case KindLink:
+    case TBlockKind::Link:
         WriteBlockLink(w, *c.Link);
         break;
-    case KindImage:
+    case TBlockKind::Image:
         WriteBlockImage(w, *c.Image);
         break;
-    case KindHeading:
+    case TBlockKind::Heading:
         WriteBlockHeading(w, *c.Heading);
         break;
-    case KindEmail:
+    case TBlockKind::Email:
         WriteBlockEmail(w, *c.Email);
         break;
-    case KindLine:
+    case TBlockKind::Line:
         WriteBlockLine(w, *c.Line);
         break;
-    case KindNone:
+    case TBlockKind::None:
         break;
     }
 }
 
-quint8 ReadAlign(TavReader &r) { return quint8(r.ReadInt32() & 0xFF); }
+// The stored byte is kept as it is, also one that names no alignment.
+TAlign ReadAlign(TavReader &r) { return TAlign(quint8(r.ReadInt32() & 0xFF)); }
 
 void ReadBlockPara(TavReader &r, TBlockPara &b)
 {
@@ -217,33 +218,41 @@ void ReadBlockLine(TavReader &r, TBlockLine &b)
     b.Thickness = r.ReadLenStr();
 }
 
+// The kind of a stored value: None for a value outside 0 to 5.
+TBlockKind BlockKindOf(qint32 Value)
+{
+    return Value >= qint32(TBlockKind::Para) && Value <= qint32(TBlockKind::Line)
+        ? TBlockKind(Value)
+        : TBlockKind::None;
+}
+
 // One block record; nullptr for a kind outside 0 to 5 or a record cut short.
 std::unique_ptr<TWebChunk> ReadChunk(TavReader &r)
 {
     const TBlockKind kind = BlockKindOf(r.ReadInt32());
-    if (r.failed() || kind == KindNone)
+    if (r.failed() || kind == TBlockKind::None)
         return nullptr;
     auto chunk = TWebChunk::ofKind(kind);
     switch (kind) {
-    case KindPara:
+    case TBlockKind::Para:
         ReadBlockPara(r, *chunk->Para);
         break;
-    case KindLink:
+    case TBlockKind::Link:
         ReadBlockLink(r, *chunk->Link);
         break;
-    case KindImage:
+    case TBlockKind::Image:
         ReadBlockImage(r, *chunk->Image);
         break;
-    case KindHeading:
+    case TBlockKind::Heading:
         ReadBlockHeading(r, *chunk->Heading);
         break;
-    case KindEmail:
+    case TBlockKind::Email:
         ReadBlockEmail(r, *chunk->Email);
         break;
-    case KindLine:
+    case TBlockKind::Line:
         ReadBlockLine(r, *chunk->Line);
         break;
-    case KindNone:
+    case TBlockKind::None:
         break;
     }
     if (r.failed())
@@ -303,7 +312,7 @@ QByteArray EncodeDocument(const QString &StyleName, const QString &Title, const 
     w.WriteLenStr(Title);
     w.WriteInt32(qint32(Chunks.size()));
     for (const auto &chunk : Chunks) {
-        w.WriteInt32(chunk->Kind);
+        w.WriteInt32(qint32(chunk->Kind));
         WriteBlockRecord(w, *chunk);
     }
     w.WriteInt32(4);

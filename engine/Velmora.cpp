@@ -17,35 +17,30 @@ bool NavBusy = false;
 bool OpeningFromList = false;
 bool HtmlEditedByHand = false;
 
-TBlockKind BlockKindOf(qint32 Value)
-{
-    return Value >= KindPara && Value <= KindLine ? TBlockKind(Value) : KindNone;
-}
-
 std::unique_ptr<TWebChunk> TWebChunk::ofKind(TBlockKind Kind)
 {
     auto chunk = std::make_unique<TWebChunk>();
-    chunk->Kind = BlockKindOf(Kind);
-    switch (chunk->Kind) {
-    case KindPara:
+    chunk->Kind = Kind;
+    switch (Kind) {
+    case TBlockKind::Para:
         chunk->Para = std::make_unique<TBlockPara>();
         break;
-    case KindLink:
+    case TBlockKind::Link:
         chunk->Link = std::make_unique<TBlockLink>();
         break;
-    case KindImage:
+    case TBlockKind::Image:
         chunk->Image = std::make_unique<TBlockImage>();
         break;
-    case KindHeading:
+    case TBlockKind::Heading:
         chunk->Heading = std::make_unique<TBlockHeading>();
         break;
-    case KindEmail:
+    case TBlockKind::Email:
         chunk->Email = std::make_unique<TBlockEmail>();
         break;
-    case KindLine:
+    case TBlockKind::Line:
         chunk->Line = std::make_unique<TBlockLine>();
         break;
-    case KindNone:
+    case TBlockKind::None:
         break;
     }
     return chunk;
@@ -53,36 +48,42 @@ std::unique_ptr<TWebChunk> TWebChunk::ofKind(TBlockKind Kind)
 
 TBlockKind KindFromImageName(const QString &Name)
 {
-    static const char *const bricks[] = {"imgBrPara",    "imgBrLink",  "imgBrImage",
-                                         "imgBrHeading", "imgBrEmail", "imgBrLine"};
-    for (qint32 kind = 0; kind < 6; ++kind)
-        if (Name == QLatin1String(bricks[kind]))
-            return TBlockKind(kind);
-    return KindNone;
+    static const struct {
+        const char *Name;
+        TBlockKind Kind;
+    } bricks[] = {
+        {"imgBrPara", TBlockKind::Para},   {"imgBrLink", TBlockKind::Link},
+        {"imgBrImage", TBlockKind::Image}, {"imgBrHeading", TBlockKind::Heading},
+        {"imgBrEmail", TBlockKind::Email}, {"imgBrLine", TBlockKind::Line},
+    };
+    for (const auto &brick : bricks)
+        if (Name == QLatin1String(brick.Name))
+            return brick.Kind;
+    return TBlockKind::None;
 }
 
 std::unique_ptr<TWebChunk> NewChunk(const QString &BrickName)
 {
     const TBlockKind kind = KindFromImageName(BrickName);
-    if (kind == KindNone)
+    if (kind == TBlockKind::None)
         return nullptr;
     auto chunk = TWebChunk::ofKind(kind);
     switch (kind) {
-    case KindLink:
+    case TBlockKind::Link:
         chunk->Link->URL = QStringLiteral("http://");
         break;
-    case KindImage:
+    case TBlockKind::Image:
         chunk->Image->LinkURL = QStringLiteral("http://");
         break;
-    case KindHeading:
+    case TBlockKind::Heading:
         chunk->Heading->Size = QStringLiteral("1 (Largest)");
         break;
-    case KindLine:
+    case TBlockKind::Line:
         chunk->Line->Thickness = QStringLiteral("6 (Thickest)");
         break;
-    case KindPara:
-    case KindEmail:
-    case KindNone:
+    case TBlockKind::Para:
+    case TBlockKind::Email:
+    case TBlockKind::None:
         break;
     }
     return chunk;
@@ -98,25 +99,25 @@ void SelectChunk(qint32 Index)
         return;
     MainView->CurrentChunk = chunk;
     switch (chunk->Kind) {
-    case KindPara:
+    case TBlockKind::Para:
         MainView->ShowParaBlock();
         break;
-    case KindLink:
+    case TBlockKind::Link:
         MainView->ShowLinkBlock();
         break;
-    case KindImage:
+    case TBlockKind::Image:
         MainView->ShowImageBlock();
         break;
-    case KindHeading:
+    case TBlockKind::Heading:
         MainView->ShowHeadingBlock();
         break;
-    case KindEmail:
+    case TBlockKind::Email:
         MainView->ShowEmailBlock();
         break;
-    case KindLine:
+    case TBlockKind::Line:
         MainView->ShowLineBlock();
         break;
-    case KindNone:
+    case TBlockKind::None:
         break;  // the panel shown before stays
     }
 }

@@ -8,23 +8,35 @@
 
 #include "engine/MainView.h"
 
-// The kind of a block, with the value stored in files. A switch over a kind names every kind
-// (no default), so that one missing a kind warns.
-enum TBlockKind : qint32 {
-    KindNone = -1,  // no block, or a kind no file may hold
-    KindPara = 0,
-    KindLink = 1,
-    KindImage = 2,
-    KindHeading = 3,
-    KindEmail = 4,
-    KindLine = 5,
+// The kind of a block, with the value stored in files. Only the document reader and writer
+// turn a kind into a number or back; a switch over a kind names every kind (no default), so
+// that one missing a kind warns.
+enum class TBlockKind : qint32 {
+    None = -1,  // no block
+    Para = 0,
+    Link = 1,
+    Image = 2,
+    Heading = 3,
+    Email = 4,
+    Line = 5,
 };
-// The kind of a stored value: KindNone for a value outside 0 to 5.
-TBlockKind BlockKindOf(qint32 Value);
+// Every kind of block, in the order of the stored values (the palette's order).
+inline constexpr TBlockKind BlockKinds[] = {TBlockKind::Para,  TBlockKind::Link,
+                                            TBlockKind::Image, TBlockKind::Heading,
+                                            TBlockKind::Email, TBlockKind::Line};
+
+// The alignment of a block, with the value stored in files. A document may hold other values
+// (the reader keeps the stored byte): they align nothing and are written back as read.
+enum class TAlign : quint8 {
+    None = 0,
+    Left = 1,
+    Center = 2,
+    Right = 3,
+};
 
 struct TBlockPara {
-    QString Text;      // lines separated by CR LF
-    quint8 Align = 0;  // 0 none, 1 left, 2 centre, 3 right
+    QString Text;  // lines separated by CR LF
+    TAlign Align = TAlign::None;
     quint8 LineBreak = 0;
 };
 
@@ -33,7 +45,7 @@ struct TBlockLink {
     QString URL;
     QString LinkText;
     QString PostText;
-    quint8 Align = 0;
+    TAlign Align = TAlign::None;
     quint8 LineBreak = 0;
 };
 
@@ -43,14 +55,14 @@ struct TBlockImage {
     QString Width;
     QString AltText;
     QString LinkURL;  // "http://" alone means no link
-    quint8 Align = 0;
+    TAlign Align = TAlign::None;
     quint8 LineBreak = 0;
 };
 
 struct TBlockHeading {
     QString Size;  // e.g. "1 (Largest)"; the first character is the level
     QString Text;
-    quint8 Align = 0;
+    TAlign Align = TAlign::None;
     quint8 LineBreak = 0;  // not stored in files nor written into the HTML
 };
 
@@ -59,7 +71,7 @@ struct TBlockEmail {
     QString Address;
     QString LinkText;
     QString PostText;
-    quint8 Align = 0;
+    TAlign Align = TAlign::None;
     quint8 LineBreak = 0;
 };
 
@@ -70,7 +82,7 @@ struct TBlockLine {
 
 // One block of the page. Only the kind record that Kind names is set.
 struct TWebChunk {
-    TBlockKind Kind = KindNone;
+    TBlockKind Kind = TBlockKind::None;
     QString HTML;  // last generated fragment; not stored in the document
     std::unique_ptr<TBlockPara> Para;
     std::unique_ptr<TBlockLink> Link;

@@ -29,18 +29,20 @@ void LoadAlignWords()
     load(StrId::AlignRight, AlignRightText);
 }
 
-QString AlignWord(quint8 Code)
+const QString &AlignWord(TAlign Align)
 {
-    switch (Code) {
-    case 1:
+    static const QString none;
+    switch (Align) {
+    case TAlign::None:
+        break;
+    case TAlign::Left:
         return AlignLeftText;
-    case 2:
+    case TAlign::Center:
         return AlignCenterText;
-    case 3:
+    case TAlign::Right:
         return AlignRightText;
-    default:
-        return QString();
     }
+    return none;  // also a stored value that names no alignment
 }
 
 QString MakerSiteAddress()
@@ -156,22 +158,6 @@ private:
     char16_t *m_d = nullptr;
     char16_t *m_end = nullptr;
 };
-
-// The alignment words without a copy of the string.
-const QString &alignText(quint8 Code)
-{
-    static const QString none;
-    switch (Code) {
-    case 1:
-        return AlignLeftText;
-    case 2:
-        return AlignCenterText;
-    case 3:
-        return AlignRightText;
-    default:
-        return none;
-    }
-}
 
 bool allDigits(QStringView v)
 {
@@ -314,9 +300,9 @@ void copyBackground(const TStyleChunk &style, THtmlExport *ex)
 // Upper bound of a fragment's length: its fixed tags (under 100 characters), its alignment
 // word, and each text character taking at most 6 (a quote as "&quot;").
 constexpr qsizetype FixedRoom = 128;
-qsizetype room(quint8 Align, std::initializer_list<qsizetype> Texts)
+qsizetype room(TAlign Align, std::initializer_list<qsizetype> Texts)
 {
-    qsizetype n = FixedRoom + alignText(Align).size();
+    qsizetype n = FixedRoom + AlignWord(Align).size();
     for (qsizetype t : Texts)
         n += 6 * t;
     return n;
@@ -338,52 +324,53 @@ qsizetype roomOf(const TBlockImage &im)
                  im.LinkURL.size()});
 }
 qsizetype roomOf(const TBlockHeading &hd) { return room(hd.Align, {hd.Text.size()}); }
-qsizetype roomOf(const TBlockLine &l) { return room(0, {l.Width.size()}); }
+qsizetype roomOf(const TBlockLine &l) { return room(TAlign::None, {l.Width.size()}); }
 
 // The room a block's fragment may need; 0 for a block that keeps its fragment.
 qsizetype roomOf(const TWebChunk &c)
 {
     switch (c.Kind) {
-    case KindPara:
+    case TBlockKind::Para:
         return c.Para ? roomOf(*c.Para) : 0;
-    case KindLink:
+    case TBlockKind::Link:
         return c.Link ? roomOf(*c.Link) : 0;
-    case KindImage:
+    case TBlockKind::Image:
         return c.Image ? roomOf(*c.Image) : 0;
-    case KindHeading:
+    case TBlockKind::Heading:
         return c.Heading ? roomOf(*c.Heading) : 0;
-    case KindEmail:
+    case TBlockKind::Email:
         return c.Email ? roomOf(*c.Email) : 0;
-    case KindLine:
+    case TBlockKind::Line:
         return c.Line ? roomOf(*c.Line) : 0;
-    default:
-        return 0;
+    case TBlockKind::None:
+        break;
     }
+    return 0;
 }
 
 void writePara(TFragmentOut &h, const TBlockPara &p)
 {
     h.Reserve(roomOf(p));
-    if (p.Align != 0) {
+    if (p.Align != TAlign::None) {
         h.put(u"<P ALIGN=");
-        h.put(alignText(p.Align));
+        h.put(AlignWord(p.Align));
         h.put(u">\r\n");
     }
     h.paraText(p.Text);
-    if (p.Align != 0)
+    if (p.Align != TAlign::None)
         h.put(u"</P>\r\n");
     if (p.LineBreak != 0)
         h.put(u"<BR>\r\n");
 }
 
 // The line of a link block or an e-mail block: text, anchor, text, in a DIV when aligned.
-void writeAnchor(TFragmentOut &h, quint8 Align, quint8 LineBreak, const QString &Pre,
+void writeAnchor(TFragmentOut &h, TAlign Align, quint8 LineBreak, const QString &Pre,
                  QStringView Scheme, const QString &Target, const QString &Text,
                  const QString &Post, QStringView DivEnd)
 {
-    if (Align != 0) {
+    if (Align != TAlign::None) {
         h.put(u"<DIV ALIGN=");
-        h.put(alignText(Align));
+        h.put(AlignWord(Align));
         h.put(u">\r\n");
     }
     h.put(Pre);
@@ -395,7 +382,7 @@ void writeAnchor(TFragmentOut &h, quint8 Align, quint8 LineBreak, const QString 
     h.put(u"</A> ");
     h.put(Post);
     h.crlf();
-    if (Align != 0)
+    if (Align != TAlign::None)
         h.put(DivEnd);
     if (LineBreak != 0)
         h.put(u"<BR>\r\n");
@@ -420,7 +407,7 @@ void writeImage(TFragmentOut &h, const TBlockImage &im)
 {
     h.Reserve(roomOf(im));
     const bool linked = !im.LinkURL.isEmpty() && im.LinkURL != QLatin1String("http://");
-    if (im.Align == 2)
+    if (im.Align == TAlign::Center)
         h.put(u"<CENTER>\r\n");
     if (linked) {
         h.put(u"<A HREF=\"");
@@ -443,9 +430,9 @@ void writeImage(TFragmentOut &h, const TBlockImage &im)
         h.put(u" WIDTH=");
         h.put(width);
     }
-    if (im.Align != 0 && im.Align != 2) {
+    if (im.Align != TAlign::None && im.Align != TAlign::Center) {
         h.put(u" ALIGN=");
-        h.put(alignText(im.Align));
+        h.put(AlignWord(im.Align));
     }
     if (!im.AltText.isEmpty()) {
         h.put(u" ALT=\"");
@@ -455,7 +442,7 @@ void writeImage(TFragmentOut &h, const TBlockImage &im)
     h.put(u">\r\n");
     if (linked)
         h.put(u"</A>\r\n");
-    if (im.Align == 2)
+    if (im.Align == TAlign::Center)
         h.put(u"</CENTER>\r\n");
     if (im.LineBreak != 0)
         h.put(u"<BR>\r\n");
@@ -467,9 +454,9 @@ void writeHeading(TFragmentOut &h, const TBlockHeading &hd)
     const QChar level = levelDigit(hd.Size, u'1');
     h.put(u"<H");
     h.put(level);
-    if (hd.Align != 0) {
+    if (hd.Align != TAlign::None) {
         h.put(u" ALIGN=");
-        h.put(alignText(hd.Align));
+        h.put(AlignWord(hd.Align));
     }
     h.put(u'>');
     h.put(hd.Text);
@@ -497,21 +484,22 @@ void writeLine(TFragmentOut &h, const TBlockLine &l)
 bool writeFragment(TFragmentOut &h, const TWebChunk &c)
 {
     switch (c.Kind) {
-    case KindPara:
+    case TBlockKind::Para:
         return c.Para ? (writePara(h, *c.Para), true) : false;
-    case KindLink:
+    case TBlockKind::Link:
         return c.Link ? (writeLink(h, *c.Link), true) : false;
-    case KindImage:
+    case TBlockKind::Image:
         return c.Image ? (writeImage(h, *c.Image), true) : false;
-    case KindHeading:
+    case TBlockKind::Heading:
         return c.Heading ? (writeHeading(h, *c.Heading), true) : false;
-    case KindEmail:
+    case TBlockKind::Email:
         return c.Email ? (writeEmail(h, *c.Email), true) : false;
-    case KindLine:
+    case TBlockKind::Line:
         return c.Line ? (writeLine(h, *c.Line), true) : false;
-    default:
-        return false;
+    case TBlockKind::None:
+        break;
     }
+    return false;
 }
 
 // Stores Length characters from From as the block's fragment, in its own buffer when that
@@ -564,27 +552,28 @@ qsizetype fragmentEstimate(const TWebChunk &c)
 {
     constexpr qsizetype Fixed = 96;  // tags and attributes around the texts
     switch (c.Kind) {
-    case KindPara:
+    case TBlockKind::Para:
         return c.Para ? c.Para->Text.size() + c.Para->Text.size() / 8 + Fixed : 0;
-    case KindLink:
+    case TBlockKind::Link:
         return c.Link ? c.Link->PreText.size() + c.Link->URL.size() + c.Link->LinkText.size()
                 + c.Link->PostText.size() + Fixed
                       : 0;
-    case KindImage:
+    case TBlockKind::Image:
         return c.Image ? c.Image->FileName.size() + c.Image->Height.size() + c.Image->Width.size()
                 + c.Image->AltText.size() + c.Image->LinkURL.size() + Fixed
                        : 0;
-    case KindHeading:
+    case TBlockKind::Heading:
         return c.Heading ? c.Heading->Text.size() + Fixed : 0;
-    case KindEmail:
+    case TBlockKind::Email:
         return c.Email ? c.Email->PreText.size() + c.Email->Address.size()
                 + c.Email->LinkText.size() + c.Email->PostText.size() + Fixed
                        : 0;
-    case KindLine:
+    case TBlockKind::Line:
         return c.Line ? c.Line->Width.size() + Fixed : 0;
-    default:
-        return c.HTML.size();
+    case TBlockKind::None:
+        break;
     }
+    return c.HTML.size();
 }
 
 }  // namespace
@@ -630,7 +619,7 @@ QString BuildPageHTML(bool ForExport, bool CopyFiles, const TStyleChunk *Style, 
                 const qsizetype start = out.Position();
                 if (writeFragment(out, *chunk)) {
                     storeFragment(chunk->HTML, page.constData() + start, out.Position() - start);
-                    if (chunk->Kind == KindImage && ForExport && CopyFiles)
+                    if (chunk->Kind == TBlockKind::Image && ForExport && CopyFiles)
                         copyPicture(chunk->Image->FileName, Export);
                 } else {
                     out.Reserve(chunk->HTML.size() + 2);

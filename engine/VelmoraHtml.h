@@ -15,14 +15,14 @@
 
 struct TStyleChunk;
 
-// Words of the alignment codes 1, 2 and 3 (strings 13, 14 and 15).
+// Words of the alignments Left, Center and Right (strings 13, 14 and 15).
 extern QString AlignLeftText;
 extern QString AlignCenterText;
 extern QString AlignRightText;
 // Loads the three words from the string table (a missing entry keeps the built-in word).
 void LoadAlignWords();
-// The word of an alignment code; "" for codes other than 1, 2 and 3.
-QString AlignWord(quint8 Code);
+// The word of an alignment; "" for None and for a stored value that names no alignment.
+const QString &AlignWord(TAlign Align);
 
 // The maker's home page: the setting "General/MakerSiteAddress" when it holds an "http://"
 // address, else DefaultMakerSiteAddress.

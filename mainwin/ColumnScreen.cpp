@@ -19,14 +19,34 @@
 
 namespace {
 
-const char *const KindNames[6] = {"Para", "Link", "Image", "Heading", "Email", "Line"};
+// The name of a kind's pictures ("Para", "Para_H" ...); "" for None.
+QString kindName(TBlockKind Kind)
+{
+    switch (Kind) {
+    case TBlockKind::Para:
+        return QStringLiteral("Para");
+    case TBlockKind::Link:
+        return QStringLiteral("Link");
+    case TBlockKind::Image:
+        return QStringLiteral("Image");
+    case TBlockKind::Heading:
+        return QStringLiteral("Heading");
+    case TBlockKind::Email:
+        return QStringLiteral("Email");
+    case TBlockKind::Line:
+        return QStringLiteral("Line");
+    case TBlockKind::None:
+        break;
+    }
+    return QString();
+}
 
-bool validKind(int Kind) { return Kind >= KindPara && Kind <= KindLine; }
+bool validKind(TBlockKind Kind) { return !kindName(Kind).isEmpty(); }
 
-int kindOfBlock(int Index)
+TBlockKind kindOfBlock(int Index)
 {
     if (Index < 0 || Index >= int(ChunkList.size()))
-        return KindNone;
+        return TBlockKind::None;
     return ChunkList[size_t(Index)]->Kind;
 }
 
@@ -53,10 +73,7 @@ void setScreenCursor(bool Closed)
 }
 
 // The highlight drawn over a tile of each kind ("Para_H" ...).
-QPixmap highlightPicture(int Kind)
-{
-    return ResourcePixmap(QString::fromLatin1(KindNames[Kind]) + "_H");
-}
+QPixmap highlightPicture(TBlockKind Kind) { return ResourcePixmap(kindName(Kind) + "_H"); }
 
 void applyTimer(QTimer *Timer, TTimerAction Action)
 {
@@ -68,11 +85,11 @@ void applyTimer(QTimer *Timer, TTimerAction Action)
 
 // The picture of a brick kind: the brick's own picture, or the resource when the brick has
 // none yet.
-QPixmap kindPicture(const TWebBlock *Brick, int Kind)
+QPixmap kindPicture(const TWebBlock *Brick, TBlockKind Kind)
 {
     if (Brick && !Brick->pixmap().isNull())
         return Brick->pixmap();
-    return ResourcePixmap(QString::fromLatin1(KindNames[Kind]));
+    return ResourcePixmap(kindName(Kind));
 }
 
 }  // namespace
@@ -91,7 +108,7 @@ void TColumnScreen::SetupColumn()
     timShredder =
         MakeScreenTimer(this, "timShredder", 100, false, &TColumnScreen::timShredderTimer);
 
-    for (int kind = KindPara; kind <= KindLine; ++kind) {
+    for (const TBlockKind kind : BlockKinds) {
         TWebBlock *brick = BrickOfKind(kind);
         connect(brick, &TWebBlock::MouseDown, this,
                 [this](TWebBlock *b, Qt::MouseButton button, Qt::MouseButtons,
@@ -106,24 +123,25 @@ void TColumnScreen::SetupColumn()
     connect(ui.ScrollBar1, &QScrollBar::valueChanged, this, &TColumnScreen::ScrollBar1Change);
 }
 
-TWebBlock *TColumnScreen::BrickOfKind(int Kind) const
+TWebBlock *TColumnScreen::BrickOfKind(TBlockKind Kind) const
 {
     switch (Kind) {
-    case KindPara:
+    case TBlockKind::Para:
         return ui.imgBrPara;
-    case KindLink:
+    case TBlockKind::Link:
         return ui.imgBrLink;
-    case KindImage:
+    case TBlockKind::Image:
         return ui.imgBrImage;
-    case KindHeading:
+    case TBlockKind::Heading:
         return ui.imgBrHeading;
-    case KindEmail:
+    case TBlockKind::Email:
         return ui.imgBrEmail;
-    case KindLine:
+    case TBlockKind::Line:
         return ui.imgBrLine;
-    default:
-        return nullptr;
+    case TBlockKind::None:
+        break;
     }
+    return nullptr;
 }
 
 // --- Bricks -------------------------------------------------------------------------------------
@@ -220,7 +238,7 @@ void TColumnScreen::timAnimTimer()
     if (HomingBrick)
         HomingBrick->move(HomingBrick->x() + HomeSlideStep, HomingBrick->y());
     if (!HomingBrick || HomingBrick->x() >= BrickHomeLeft) {
-        for (int kind = KindPara; kind <= KindLine; ++kind) {
+        for (const TBlockKind kind : BlockKinds) {
             TWebBlock *brick = BrickOfKind(kind);
             brick->move(BrickHomeLeft, brick->y());
         }
@@ -315,7 +333,7 @@ void TColumnScreen::RelayoutTiles()
 
 void TColumnScreen::ShowKindPicture(TWebBlock *Tile)
 {
-    const int kind = kindOfBlock(Tile->ChunkIndex);
+    const TBlockKind kind = kindOfBlock(Tile->ChunkIndex);
     Tile->Highlighted = false;
     if (!validKind(kind))
         return;
@@ -331,7 +349,7 @@ void TColumnScreen::HighLightBlock(int Slot)
     if (Slot < 0 || Slot >= TileWidgets.size())
         return;
     TWebBlock *tile = TileWidgets[Slot];
-    const int kind = kindOfBlock(tile->ChunkIndex);
+    const TBlockKind kind = kindOfBlock(tile->ChunkIndex);
     if (validKind(kind)) {
         QPixmap picture = kindPicture(BrickOfKind(kind), kind);
         const QPixmap overlay = highlightPicture(kind);

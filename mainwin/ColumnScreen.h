@@ -46,7 +46,7 @@ public:
     QPoint PressPoint;      // the press, in the pressed control's coordinates
     int DraggedChunk = -1;  // block of the dragged tile when its drag began
 
-    TWebBlock *BrickOfKind(int Kind) const;
+    TWebBlock *BrickOfKind(TBlockKind Kind) const;
     void BrickMouseDown(TWebBlock *Brick, Qt::MouseButton Button, int X, int Y);
     void BrickMouseMove(TWebBlock *Brick, Qt::MouseButtons Buttons, Qt::KeyboardModifiers Shift,
                         int X, int Y);

@@ -197,7 +197,7 @@ void TfrmMain::FormCreate()
         if (!loaded)
             Dialogs::MessageDlg(loaded.Problem(), Dialogs::MsgKind::Warning, QMessageBox::Ok, this);
     });
-    step("choose screen", [&] { ShowRedPill(0); });
+    step("choose screen", [&] { ShowRedPill(TScreen::Choose); });
     step("upgrade button", [&] {
         if (ReadSetting(SettingKey::General, SettingKey::ProPrompt) == QLatin1String("2"))
             ui.sbGetPro->show();
@@ -228,7 +228,7 @@ void TfrmMain::FormShow()
         }
     }
     if (!OpeningFromList)
-        ShowRedPill(1);
+        ShowRedPill(TScreen::Build);
 }
 
 bool TfrmMain::FormClose()

@@ -22,6 +22,9 @@ class TPanelsScreen;
 class TPreviewScreen;
 class TSendScreen;
 
+// The five screens, in the order of the toolbar's steps.
+enum class TScreen { Choose = 0, Build = 1, Preview = 2, Send = 3, Done = 4 };
+
 class TfrmMain : public QMainWindow, public IMainView {
     Q_OBJECT
 
@@ -59,18 +62,18 @@ public:
     bool ServersFilling = false;
 
     // ===== Screens and toolbar (MainScreens.cpp) ============================================
-    int CurrentState = 0;  // 0 Choose, 1 Build, 2 Preview, 3 Send, 4 Done
-    int TavSlot = 0;       // the toolbar step the mascot stands on, 0 to 4
+    TScreen CurrentState = TScreen::Choose;
+    TScreen TavSlot = TScreen::Choose;  // the toolbar step the mascot stands on
     // Timers of the toolbar, made with the window (object names as the members).
     QTimer *timTopTav = MakeTimer("timTopTav", 25, false, &TfrmMain::timTopTavTimer);
     QTimer *timInit = MakeTimer("timInit", 1000, true, &TfrmMain::timInitTimer);
-    // Switches to screen Target (0 to 4); refused while a switch is running.
-    void ShowRedPill(int Target);
-    void ChangeState(int Target);
+    // Switches to screen Target; refused while a switch is running.
+    void ShowRedPill(TScreen Target);
+    void ChangeState(TScreen Target);
     void picToolBarMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
-    void WalkTheTav(int Target);
-    void MoveTavUp(int From, int To);
-    void MoveTavDown(int From, int To);
+    void WalkTheTav(TScreen Target);
+    void MoveTavUp(TScreen From, TScreen To);
+    void MoveTavDown(TScreen From, TScreen To);
     void timTopTavTimer();
     void timInitTimer();
     // Draws the toolbar picture ("Toolbar", or "TK4Toolbar" with the larger editor) on
@@ -98,7 +101,7 @@ private:
     // A timer of the window calling Handler; an error in it is reported by the application.
     QTimer *MakeTimer(const char *Name, int Interval, bool Running, void (TfrmMain::*Handler)());
     void DrawTavFrame(const QPixmap &Mascot);
-    void WalkOneSlot(int From, int Dir, const QPixmap &Mascot);
+    void WalkOneSlot(TScreen From, int Dir, const QPixmap &Mascot);
     void WaitTavTick();
     void OpenSelectedListPage();
     // True: the Choose screen follows; false: the editor is not there (hand-over mode ends).

@@ -88,7 +88,7 @@ void TfrmMain::FileNew()
         HtmlEditedByHand = false;
         // Still loading: the switch must not open the page selected in the Choose list in
         // place of the new one.
-        ShowRedPill(1);
+        ShowRedPill(TScreen::Build);
     }
     ShowBlankPanel();
 }
@@ -272,7 +272,7 @@ bool TfrmMain::SaveBuilder(const QString &FileName)
     }
     // Making the thumbnail empties the page list, also when the document then fails; the
     // Choose screen must not stay blank.
-    if (CurrentState == 0)
+    if (CurrentState == TScreen::Choose)
         Choose->GetTemplates();
     if (!written) {
         Dialogs::MessageDlg(FileProblemText(StrId::SaveFailed, FileName, error),
@@ -282,7 +282,7 @@ bool TfrmMain::SaveBuilder(const QString &FileName)
     Modified = false;
     DocumentFileName = FileName;
     SetCaption();
-    if (CurrentState == 3)
+    if (CurrentState == TScreen::Send)
         Send->RefreshUploadList();
     return true;
 }
@@ -315,7 +315,7 @@ QString TfrmMain::CurrentPageHTML()
 {
     // On the Preview, Send and Done screens the memo is the page, with the Style's body
     // tag, the title, the logo and any accepted hand edits.
-    if (CurrentState >= 2) {
+    if (CurrentState >= TScreen::Preview) {
         if (QString memo = Preview->MemoText(); !memo.isEmpty())
             return memo;
     }
@@ -367,7 +367,7 @@ void TfrmMain::DoTemplate(const QString &FileName, bool Saved)
     }
     NoFocus = false;
     if (!OpeningFromList)
-        ShowRedPill(1);
+        ShowRedPill(TScreen::Build);
 }
 
 bool TfrmMain::LoadTemplate(const QString &FileName, bool *Replaced)

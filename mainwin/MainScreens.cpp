@@ -40,10 +40,16 @@ bool ReturningFromHandOver = false;
 
 // Whether entering Target from Current empties or remakes the HTML memo: Choose and Build
 // empty it, Preview entered from Preview makes it again from the blocks.
-bool SwitchDiscardsMemo(int Current, int Target)
+bool SwitchDiscardsMemo(TScreen Current, TScreen Target)
 {
-    return Target == 0 || Target == 1 || (Target == 2 && Current == 2);
+    return Target == TScreen::Choose || Target == TScreen::Build
+        || (Target == TScreen::Preview && Current == TScreen::Preview);
 }
+
+// The place of a screen's step on the toolbar, from the left (the index of the step tables),
+// and the screen at a place, 0 (Choose) to 4 (Done).
+constexpr int StepIndex(TScreen Screen) { return int(Screen); }
+constexpr TScreen ScreenAtStep(int Index) { return TScreen(Index); }
 
 // One toolbar step: its highlight pictures and where the highlight stands.
 struct TStep {
@@ -62,6 +68,8 @@ constexpr int SlotLeft[5] = {24, 156, 284, 408, 532};
 constexpr int TavFrames = 10;
 constexpr int ToolbarClickLimit = 480;  // right of it lies the Done step: no click
 constexpr int StepWidth = 140;
+// The screen of the toolbar band at X, 0 to ToolbarClickLimit: Choose to Send.
+constexpr TScreen ScreenAtToolbarX(int X) { return ScreenAtStep(X / StepWidth); }
 
 // Sets the picture of an image control (a label, or a widget with a "pixmap" property).
 void SetPicture(QWidget *Image, const QString &Picture)
@@ -192,7 +200,7 @@ void TfrmMain::picToolBarMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers, 
         || Y >= ui.picToolbar->height())
         return;
     try {
-        ShowRedPill(X / StepWidth);
+        ShowRedPill(ScreenAtToolbarX(X));
     } catch (const std::exception &e) {
         qWarning("screen switch: %s", e.what());
     }
@@ -200,12 +208,10 @@ void TfrmMain::picToolBarMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers, 
 
 // ----- Screen switch ---------------------------------------------------------------------------
 
-void TfrmMain::ShowRedPill(int Target)
+void TfrmMain::ShowRedPill(TScreen Target)
 {
-    if (Target < 0 || Target > 4)
-        return;
     if (m_inSwitch || NavBusy) {
-        qDebug("screens: switch to %d refused, a switch is running", Target);
+        qDebug("screens: switch to %d refused, a switch is running", StepIndex(Target));
         return;
     }
     bool handOverDone = false;
@@ -216,11 +222,11 @@ void TfrmMain::ShowRedPill(int Target)
         FlagGuard opened(m_listPageOpened, false);
 
         // The page selected in the Choose list is opened first.
-        if (CurrentState == 0 && !LoadingBlock)
+        if (CurrentState == TScreen::Choose && !LoadingBlock)
             OpenSelectedListPage();
 
         // Send needs a saved document.
-        if (Target == 3 && !SaveDocument())
+        if (Target == TScreen::Send && !SaveDocument())
             return;
 
         // Hand edits of the HTML are kept unless the user agrees to lose them.
@@ -238,9 +244,9 @@ void TfrmMain::ShowRedPill(int Target)
 
         TWindowLock lock = LockWindow();
         DrawToolbar();
-        const TStep &step = Steps[Target];
+        const TStep &step = Steps[StepIndex(Target)];
         SetPicture(ui.picRedPill, QLatin1String(ProEditorRunning ? step.PillTK4 : step.Pill));
-        if (Target == 3 && ProEditorRunning) {
+        if (Target == TScreen::Send && ProEditorRunning) {
             // The page goes to the larger editor instead of the Send screen; afterwards the
             // Choose screen returns.
             if (HandOverToEditor()) {
@@ -273,7 +279,7 @@ void TfrmMain::ShowRedPill(int Target)
     if (handOverDone) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         FlagGuard returning(ReturningFromHandOver);
-        ShowRedPill(0);
+        ShowRedPill(TScreen::Choose);
         QApplication::restoreOverrideCursor();
     }
     closeIfAsked();
@@ -310,7 +316,7 @@ QString TfrmMain::GeneratePageHTML()
 
 // ----- Screen entry ----------------------------------------------------------------------------
 
-void TfrmMain::ChangeState(int Target)
+void TfrmMain::ChangeState(TScreen Target)
 {
     QPlainTextEdit *memo = Preview->ui.memHTML;
     // An emptied memo holds no hand edits any more.
@@ -326,7 +332,7 @@ void TfrmMain::ChangeState(int Target)
     Send->Web->imgYourPage->hide();
 
     switch (Target) {
-    case 0:
+    case TScreen::Choose:
         ui.ExternalPreview1->setEnabled(false);
         Choose->ui.imgFrontTav->show();
         Choose->ui.imgPreView->hide();
@@ -338,10 +344,10 @@ void TfrmMain::ChangeState(int Target)
         ui.pnlSend->hide();
         clearMemo();
         break;
-    case 1:
+    case TScreen::Build:
         // While a page is being opened (File > Open, the list's double-click) that page stays:
         // the list's selection is neither opened instead nor read a second time.
-        if (CurrentState == 0 && !LoadingBlock)
+        if (CurrentState == TScreen::Choose && !LoadingBlock)
             OpenSelectedListPage();
         if (DocumentFileName.isEmpty())
             SetCaption();
@@ -354,12 +360,12 @@ void TfrmMain::ChangeState(int Target)
         Column->ui.imgShredder->raise();
         clearMemo();
         break;
-    case 2:
+    case TScreen::Preview:
         Preview->ui.imgView->setToolTip(LoadStr(StrId::ViewToggleHint));
         SetPicture(Preview->ui.imgView, QStringLiteral("Max_Up"));
         ui.pnlBuild->hide();
         ui.pnlChoose->hide();
-        if (CurrentState == 3 || CurrentState == 4) {
+        if (CurrentState == TScreen::Send || CurrentState == TScreen::Done) {
             // Back from Send or Done: the HTML text is shown as it stands.
             HtmlLines = Preview->MemoText().split(CRLF);
             Preview->ctlHTML->LoadStrings(HtmlLines, NativePath(HtmlDir));
@@ -375,7 +381,7 @@ void TfrmMain::ChangeState(int Target)
         ui.pnlView->show();
         ui.pnlView->raise();
         break;
-    case 3:
+    case TScreen::Send:
         if (memo->toPlainText().isEmpty() || memo->toPlainText() == QLatin1String("<BODY>")) {
             {
                 FlagGuard updating(MemoUpdating);
@@ -391,8 +397,8 @@ void TfrmMain::ChangeState(int Target)
         }
         Send->EnterSendScreen();
         break;
-    default:
-        break;  // Done: the Send panel stays
+    case TScreen::Done:
+        break;  // the Send panel stays
     }
 
     {
@@ -405,9 +411,9 @@ void TfrmMain::ChangeState(int Target)
 
 // ----- Mascot walk -----------------------------------------------------------------------------
 
-void TfrmMain::WalkTheTav(int Target)
+void TfrmMain::WalkTheTav(TScreen Target)
 {
-    if (Target == TavSlot || Target < 0 || Target > 4)
+    if (Target == TavSlot)
         return;
     PlaySoundRes(QStringLiteral("wavGlide"));
     if (Target > TavSlot)
@@ -418,11 +424,11 @@ void TfrmMain::WalkTheTav(int Target)
 
 // One slot of the walk from slot From, to the right (Dir 1) or left (-1); the steps between
 // Choose and Build are a pixel longer.
-void TfrmMain::WalkOneSlot(int From, int Dir, const QPixmap &Mascot)
+void TfrmMain::WalkOneSlot(TScreen From, int Dir, const QPixmap &Mascot)
 {
     QWidget *windy = ui.picWindy;
-    const int step = From == (Dir > 0 ? 0 : 1) ? 13 : 12;
-    windy->move(SlotLeft[From], windy->y());
+    const int step = From == (Dir > 0 ? TScreen::Choose : TScreen::Build) ? 13 : 12;
+    windy->move(SlotLeft[StepIndex(From)], windy->y());
     windy->raise();
     windy->repaint();
     for (int frame = 0; frame < TavFrames; ++frame) {
@@ -432,23 +438,25 @@ void TfrmMain::WalkOneSlot(int From, int Dir, const QPixmap &Mascot)
     }
 }
 
-void TfrmMain::MoveTavUp(int From, int To)
+void TfrmMain::MoveTavUp(TScreen From, TScreen To)
 {
-    if (From < 0 || From >= 4 || To <= From)
+    if (From >= TScreen::Done || To <= From)
         return;
     WalkOneSlot(From, 1, ui.imgWindyTav->pixmap());
-    if (From + 1 != To)
-        MoveTavUp(From + 1, To);
+    const TScreen next = ScreenAtStep(StepIndex(From) + 1);
+    if (next != To)
+        MoveTavUp(next, To);
     TavSlot = To;
 }
 
-void TfrmMain::MoveTavDown(int From, int To)
+void TfrmMain::MoveTavDown(TScreen From, TScreen To)
 {
-    if (From < 1 || From > 4 || To >= From || To < 0)
+    if (From <= TScreen::Choose || To >= From)
         return;
     WalkOneSlot(From, -1, ui.imgWindyTavB->pixmap());
-    if (From - 1 != To)
-        MoveTavDown(From - 1, To);
+    const TScreen next = ScreenAtStep(StepIndex(From) - 1);
+    if (next != To)
+        MoveTavDown(next, To);
     TavSlot = To;
 }
 

@@ -43,15 +43,15 @@ void SetParagraphWrap(QPlainTextEdit *Box, const QString &Text)
 
 const QColor PanelColor(192, 192, 192);  // silver
 
-// The pictures of the align and line-break buttons: Align 1-3 = left, centre, right text
-// lines; 0 = the new-line arrow.
-QIcon ButtonPicture(int Align)
+// The pictures of the align and line-break buttons: text lines aligned left, centre or right;
+// None = the line-break button's new-line arrow.
+QIcon ButtonPicture(TAlign Align)
 {
     QPixmap pm(16, 16);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setPen(QPen(Qt::black, 1));
-    if (Align == 0) {
+    if (Align == TAlign::None) {
         p.drawLine(12, 3, 12, 10);
         p.drawLine(12, 10, 4, 10);
         p.drawLine(4, 10, 7, 7);
@@ -60,7 +60,9 @@ QIcon ButtonPicture(int Align)
         const int lens[] = {12, 8, 12, 6, 10};
         for (int i = 0; i < 5; ++i) {
             const int len = lens[i];
-            const int x = Align == 1 ? 2 : Align == 2 ? 2 + (12 - len) / 2 : 14 - len;
+            const int x = Align == TAlign::Left ? 2
+                : Align == TAlign::Center       ? 2 + (12 - len) / 2
+                                                : 14 - len;
             p.drawLine(x, 3 + i * 2, x + len, 3 + i * 2);
         }
     }
@@ -175,12 +177,13 @@ void TPanelsScreen::SetupPanels()
          {&TPanelsScreen::spdEmailLeftClick, &TPanelsScreen::spdEmailCenterClick,
           &TPanelsScreen::spdEmailRightClick, &TPanelsScreen::spdEmailReturnClick}},
     };
+    constexpr TAlign aligns[3] = {TAlign::Left, TAlign::Center, TAlign::Right};
     for (const Group &g : groups) {
         for (int i = 0; i < 3; ++i) {
             QToolButton *button = g.buttons[i];
             QToolButton *o1 = g.buttons[(i + 1) % 3];
             QToolButton *o2 = g.buttons[(i + 2) % 3];
-            button->setIcon(ButtonPicture(i + 1));
+            button->setIcon(ButtonPicture(aligns[i]));
             connect(button, &QToolButton::clicked, this, [button, o1, o2] {
                 if (button->isChecked()) {
                     o1->setChecked(false);
@@ -188,18 +191,18 @@ void TPanelsScreen::SetupPanels()
                 }
             });
         }
-        g.buttons[3]->setIcon(ButtonPicture(0));
+        g.buttons[3]->setIcon(ButtonPicture(TAlign::None));
         for (int i = 0; i < 4; ++i)
             connect(g.buttons[i], &QToolButton::clicked, this, g.handlers[i]);
     }
     connect(p.spdImgFile, &QToolButton::clicked, this, &TPanelsScreen::spdImgFileClick);
 
-    ShowPanel(KindNone);
+    ShowPanel(TBlockKind::None);
 }
 
 // ----- Showing and filling -------------------------------------------------------------------
 
-void TPanelsScreen::ShowPanel(int Kind)
+void TPanelsScreen::ShowPanel(TBlockKind Kind)
 {
     Ui::BlockPanels &p = ui;
     for (QFrame *panel :
@@ -212,52 +215,53 @@ void TPanelsScreen::ShowPanel(int Kind)
     };
     QFrame *shown = p.pnlBlank;
     switch (Kind) {
-    case KindPara:
+    case TBlockKind::Para:
         raise({p.spdParaLeft, p.spdParaCenter, p.spdParaRight, p.spdParaReturn});
         shown = p.pnlPara;
         break;
-    case KindLink:
+    case TBlockKind::Link:
         raise({p.spdLinkLeft, p.spdLinkCenter, p.spdLinkRight, p.spdLinkReturn});
         shown = p.pnlLink;
         break;
-    case KindImage:
+    case TBlockKind::Image:
         raise({p.spdImageLeft, p.spdImageCenter, p.spdImageRight, p.spdImageReturn});
         shown = p.pnlImage;
         break;
-    case KindHeading:
+    case TBlockKind::Heading:
         raise({p.spdHeadLeft, p.spdHeadCenter, p.spdHeadRight});
         shown = p.pnlHeading;
         break;
-    case KindEmail:
+    case TBlockKind::Email:
         raise({p.spdEmailLeft, p.spdEmailCenter, p.spdEmailRight, p.spdEmailReturn});
         shown = p.pnlEmail;
         break;
-    case KindLine:
+    case TBlockKind::Line:
         shown = p.pnlLine;
         break;
-    default:
+    case TBlockKind::None:
         break;
     }
     shown->show();
     shown->raise();
 }
 
-void TPanelsScreen::ShowBlankPanel() { ShowPanel(KindNone); }
+void TPanelsScreen::ShowBlankPanel() { ShowPanel(TBlockKind::None); }
 
-void TPanelsScreen::FillAlign(int Align, QToolButton *Left, QToolButton *Center, QToolButton *Right)
+void TPanelsScreen::FillAlign(TAlign Align, QToolButton *Left, QToolButton *Center,
+                              QToolButton *Right)
 {
-    // ShowPanel raised all three.
+    // ShowPanel raised all three; a stored value that names no alignment leaves them so.
     switch (Align) {
-    case 1:
+    case TAlign::None:
+        break;
+    case TAlign::Left:
         Left->setChecked(true);
         break;
-    case 2:
+    case TAlign::Center:
         Center->setChecked(true);
         break;
-    case 3:
+    case TAlign::Right:
         Right->setChecked(true);
-        break;
-    default:
         break;
     }
 }
@@ -283,7 +287,7 @@ void TPanelsScreen::ShowParaBlock()
     if (!Main->CurrentChunk || !Main->CurrentChunk->Para)
         return;
     const TBlockPara rec = *Main->CurrentChunk->Para;
-    ShowPanel(KindPara);
+    ShowPanel(TBlockKind::Para);
     {
         FlagGuard filling(PanelFilling);
         const QString text = StoredToMemo(rec.Text);
@@ -301,7 +305,7 @@ void TPanelsScreen::ShowLinkBlock()
     if (!Main->CurrentChunk || !Main->CurrentChunk->Link)
         return;
     const TBlockLink rec = *Main->CurrentChunk->Link;
-    ShowPanel(KindLink);
+    ShowPanel(TBlockKind::Link);
     {
         FlagGuard filling(PanelFilling);
         ui.txtLinkPre->setText(rec.PreText);
@@ -320,7 +324,7 @@ void TPanelsScreen::ShowImageBlock()
     if (!Main->CurrentChunk || !Main->CurrentChunk->Image)
         return;
     const TBlockImage rec = *Main->CurrentChunk->Image;
-    ShowPanel(KindImage);
+    ShowPanel(TBlockKind::Image);
     {
         FlagGuard filling(PanelFilling);
         ui.txtImgFileName->setText(rec.FileName);
@@ -340,7 +344,7 @@ void TPanelsScreen::ShowHeadingBlock()
     if (!Main->CurrentChunk || !Main->CurrentChunk->Heading)
         return;
     const TBlockHeading rec = *Main->CurrentChunk->Heading;
-    ShowPanel(KindHeading);
+    ShowPanel(TBlockKind::Heading);
     {
         FlagGuard filling(PanelFilling);
         FillSizeCombo(ui.cmbHeadSize, rec.Size);
@@ -358,7 +362,7 @@ void TPanelsScreen::ShowEmailBlock()
     if (!Main->CurrentChunk || !Main->CurrentChunk->Email)
         return;
     const TBlockEmail rec = *Main->CurrentChunk->Email;
-    ShowPanel(KindEmail);
+    ShowPanel(TBlockKind::Email);
     {
         FlagGuard filling(PanelFilling);
         ui.txtEmailPre->setText(rec.PreText);
@@ -377,7 +381,7 @@ void TPanelsScreen::ShowLineBlock()
     if (!Main->CurrentChunk || !Main->CurrentChunk->Line)
         return;
     const TBlockLine rec = *Main->CurrentChunk->Line;
-    ShowPanel(KindLine);
+    ShowPanel(TBlockKind::Line);
     {
         FlagGuard filling(PanelFilling);
         ui.txtLineWidth->setText(rec.Width);
@@ -426,28 +430,28 @@ void TPanelsScreen::cmbLineThickChange()
 // ----- Align and line-break buttons ----------------------------------------------------------
 
 #define TV_ALIGN(Member, Button, Code)                                                             \
-    TV_STORE(Member, Align, quint8(ui.Button->isChecked() ? (Code) : 0))
+    TV_STORE(Member, Align, ui.Button->isChecked() ? (Code) : TAlign::None)
 #define TV_BREAK(Member, Button) TV_STORE(Member, LineBreak, quint8(ui.Button->isChecked() ? 1 : 0))
 
-void TPanelsScreen::spdParaLeftClick() { TV_ALIGN(Para, spdParaLeft, 1) }
-void TPanelsScreen::spdParaCenterClick() { TV_ALIGN(Para, spdParaCenter, 2) }
-void TPanelsScreen::spdParaRightClick() { TV_ALIGN(Para, spdParaRight, 3) }
+void TPanelsScreen::spdParaLeftClick() { TV_ALIGN(Para, spdParaLeft, TAlign::Left) }
+void TPanelsScreen::spdParaCenterClick() { TV_ALIGN(Para, spdParaCenter, TAlign::Center) }
+void TPanelsScreen::spdParaRightClick() { TV_ALIGN(Para, spdParaRight, TAlign::Right) }
 void TPanelsScreen::spdParaReturnClick() { TV_BREAK(Para, spdParaReturn) }
-void TPanelsScreen::spdLinkLeftClick() { TV_ALIGN(Link, spdLinkLeft, 1) }
-void TPanelsScreen::spdLinkCenterClick() { TV_ALIGN(Link, spdLinkCenter, 2) }
-void TPanelsScreen::spdLinkRightClick() { TV_ALIGN(Link, spdLinkRight, 3) }
+void TPanelsScreen::spdLinkLeftClick() { TV_ALIGN(Link, spdLinkLeft, TAlign::Left) }
+void TPanelsScreen::spdLinkCenterClick() { TV_ALIGN(Link, spdLinkCenter, TAlign::Center) }
+void TPanelsScreen::spdLinkRightClick() { TV_ALIGN(Link, spdLinkRight, TAlign::Right) }
 void TPanelsScreen::spdLinkReturnClick() { TV_BREAK(Link, spdLinkReturn) }
-void TPanelsScreen::spdImageLeftClick() { TV_ALIGN(Image, spdImageLeft, 1) }
-void TPanelsScreen::spdImageCenterClick() { TV_ALIGN(Image, spdImageCenter, 2) }
-void TPanelsScreen::spdImageRightClick() { TV_ALIGN(Image, spdImageRight, 3) }
+void TPanelsScreen::spdImageLeftClick() { TV_ALIGN(Image, spdImageLeft, TAlign::Left) }
+void TPanelsScreen::spdImageCenterClick() { TV_ALIGN(Image, spdImageCenter, TAlign::Center) }
+void TPanelsScreen::spdImageRightClick() { TV_ALIGN(Image, spdImageRight, TAlign::Right) }
 void TPanelsScreen::spdImageReturnClick() { TV_BREAK(Image, spdImageReturn) }
-void TPanelsScreen::spdHeadLeftClick() { TV_ALIGN(Heading, spdHeadLeft, 1) }
-void TPanelsScreen::spdHeadCenterClick() { TV_ALIGN(Heading, spdHeadCenter, 2) }
-void TPanelsScreen::spdHeadRightClick() { TV_ALIGN(Heading, spdHeadRight, 3) }
+void TPanelsScreen::spdHeadLeftClick() { TV_ALIGN(Heading, spdHeadLeft, TAlign::Left) }
+void TPanelsScreen::spdHeadCenterClick() { TV_ALIGN(Heading, spdHeadCenter, TAlign::Center) }
+void TPanelsScreen::spdHeadRightClick() { TV_ALIGN(Heading, spdHeadRight, TAlign::Right) }
 void TPanelsScreen::spdHeadReturnClick() { TV_BREAK(Heading, spdHeadReturn) }
-void TPanelsScreen::spdEmailLeftClick() { TV_ALIGN(Email, spdEmailLeft, 1) }
-void TPanelsScreen::spdEmailCenterClick() { TV_ALIGN(Email, spdEmailCenter, 2) }
-void TPanelsScreen::spdEmailRightClick() { TV_ALIGN(Email, spdEmailRight, 3) }
+void TPanelsScreen::spdEmailLeftClick() { TV_ALIGN(Email, spdEmailLeft, TAlign::Left) }
+void TPanelsScreen::spdEmailCenterClick() { TV_ALIGN(Email, spdEmailCenter, TAlign::Center) }
+void TPanelsScreen::spdEmailRightClick() { TV_ALIGN(Email, spdEmailRight, TAlign::Right) }
 void TPanelsScreen::spdEmailReturnClick() { TV_BREAK(Email, spdEmailReturn) }
 
 #undef TV_BREAK

@@ -16,6 +16,8 @@ class QComboBox;
 class QToolButton;
 class TfrmMain;
 struct TWebChunk;
+enum class TAlign : quint8;
+enum class TBlockKind : qint32;
 
 class TPanelsScreen : public QObject {
     Q_OBJECT
@@ -26,8 +28,8 @@ public:
 
     Ui::BlockPanels ui;
     // Hides all seven panels, raises the kind's buttons and shows the kind's panel
-    // (pnlBlank for a value outside 0 to 5).
-    void ShowPanel(int Kind);
+    // (pnlBlank for None).
+    void ShowPanel(TBlockKind Kind);
     // Fill the kind's edit panel from the current block and show it.
     void ShowParaBlock();
     void ShowLinkBlock();
@@ -56,7 +58,8 @@ public:
     void txtEmailPostChange();
     void txtLineWidthChange();
     void cmbLineThickChange();
-    // Align buttons (at most one of a panel down; none = 0) and line-break buttons.
+    // Align buttons (at most one of a panel down; none down = TAlign::None) and line-break
+    // buttons.
     void spdParaLeftClick();
     void spdParaCenterClick();
     void spdParaRightClick();
@@ -87,7 +90,7 @@ private:
     // The current block's record of that kind while a handler may store; else nullptr.
     template <typename Rec>
     Rec *EditedRecord(std::unique_ptr<Rec> TWebChunk::*Member);
-    void FillAlign(int Align, QToolButton *Left, QToolButton *Center, QToolButton *Right);
+    void FillAlign(TAlign Align, QToolButton *Left, QToolButton *Center, QToolButton *Right);
     void FillSizeCombo(QComboBox *Combo, const QString &Stored);
     TfrmMain *Main;
 };

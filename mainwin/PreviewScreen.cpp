@@ -249,7 +249,7 @@ void TPreviewScreen::LayoutFullPanel()
 
 void TPreviewScreen::imgViewClick()
 {
-    if (ui.pagePreview->currentWidget() != ui.tabWebView || Main->CurrentState != 2)
+    if (ui.pagePreview->currentWidget() != ui.tabWebView || Main->CurrentState != TScreen::Preview)
         return;
     QFrame *bar = StylesBar();
     if (!IsFullPanelView()) {
@@ -296,7 +296,7 @@ void TPreviewScreen::imgViewClick()
 void TPreviewScreen::imgViewMouseDown(Qt::MouseButton Button)
 {
     if (Button != Qt::LeftButton || ui.pagePreview->currentWidget() != ui.tabWebView
-        || Main->CurrentState != 2)
+        || Main->CurrentState != TScreen::Preview)
         return;
     DrawViewButton(IsFullPanelView() ? QStringLiteral("Min_Dn") : QStringLiteral("Max_Dn"));
 }
@@ -304,7 +304,7 @@ void TPreviewScreen::imgViewMouseDown(Qt::MouseButton Button)
 void TPreviewScreen::imgViewMouseUp(Qt::MouseButton Button)
 {
     if (Button != Qt::LeftButton || ui.pagePreview->currentWidget() != ui.tabWebView
-        || Main->CurrentState != 2)
+        || Main->CurrentState != TScreen::Preview)
         return;
     DrawViewButton(IsFullPanelView() ? QStringLiteral("Min_Up") : QStringLiteral("Max_Up"));
 }
@@ -356,7 +356,7 @@ void TPreviewScreen::ExternalPreview1Click()
 {
     QString file = PreviewFile();
     QString text;
-    if (Main->CurrentState < 2) {
+    if (Main->CurrentState < TScreen::Preview) {
         // From the Build screen the page is generated into a text of its own: the memo,
         // from which the page file is written and uploaded, stays as it is.
         text = Main->GeneratePageHTML();

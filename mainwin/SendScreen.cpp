@@ -275,7 +275,7 @@ void TSendScreen::AfterUpload(bool Succeeded)
         ui.imgUpload->show();
         return;
     }
-    Main->ShowRedPill(4);
+    Main->ShowRedPill(TScreen::Done);
     if (TfrmJoy::Wanted()) {
         TfrmJoy joy(Main);
         Dialogs::ExecModal(&joy);

@@ -6,6 +6,8 @@
 
 #include <QLabel>
 
+#include "engine/Velmora.h"
+
 class TWebBlock : public QLabel {
     Q_OBJECT
 
@@ -15,7 +17,7 @@ public:
     qint32 ChunkIndex = -1;  // index in ChunkList of the block the tile shows
     qint32 Slot = -1;        // row of the column, 0..7; its index in the tile list
     bool Highlighted = false;
-    int PictureKind = -2;  // kind whose picture the tile shows (-2: none yet)
+    TBlockKind PictureKind = TBlockKind::None;  // kind whose picture the tile shows
 
 signals:
     void MouseDown(TWebBlock *Sender, Qt::MouseButton Button, Qt::MouseButtons Buttons,

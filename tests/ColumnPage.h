@@ -17,7 +17,7 @@ inline std::vector<TWebChunk *> makePage(int Count)
 {
     std::vector<TWebChunk *> ids;
     for (int i = 0; i < Count; ++i) {
-        ChunkList.push_back(TWebChunk::ofKind(TBlockKind(i % 6)));
+        ChunkList.push_back(TWebChunk::ofKind(BlockKinds[i % 6]));
         ids.push_back(ChunkList.back().get());
     }
     return ids;

@@ -80,50 +80,50 @@ void resetUserData()
     TarvikReg->OpenProductKey(QString(), false);
 }
 
-std::unique_ptr<TWebChunk> para(const QString &Text, quint8 Align, quint8 LineBreak)
+std::unique_ptr<TWebChunk> para(const QString &Text, TAlign Align, quint8 LineBreak)
 {
-    auto c = TWebChunk::ofKind(KindPara);
+    auto c = TWebChunk::ofKind(TBlockKind::Para);
     *c->Para = {Text, Align, LineBreak};
     return c;
 }
 
 std::unique_ptr<TWebChunk> link(const QString &PreText, const QString &URL, const QString &LinkText,
-                                const QString &PostText, quint8 Align, quint8 LineBreak)
+                                const QString &PostText, TAlign Align, quint8 LineBreak)
 {
-    auto c = TWebChunk::ofKind(KindLink);
+    auto c = TWebChunk::ofKind(TBlockKind::Link);
     *c->Link = {PreText, URL, LinkText, PostText, Align, LineBreak};
     return c;
 }
 
 std::unique_ptr<TWebChunk> image(const QString &FileName, const QString &Height,
                                  const QString &Width, const QString &AltText,
-                                 const QString &LinkURL, quint8 Align, quint8 LineBreak)
+                                 const QString &LinkURL, TAlign Align, quint8 LineBreak)
 {
-    auto c = TWebChunk::ofKind(KindImage);
+    auto c = TWebChunk::ofKind(TBlockKind::Image);
     *c->Image = {FileName, Height, Width, AltText, LinkURL, Align, LineBreak};
     return c;
 }
 
-std::unique_ptr<TWebChunk> heading(const QString &Size, const QString &Text, quint8 Align,
+std::unique_ptr<TWebChunk> heading(const QString &Size, const QString &Text, TAlign Align,
                                    quint8 LineBreak)
 {
-    auto c = TWebChunk::ofKind(KindHeading);
+    auto c = TWebChunk::ofKind(TBlockKind::Heading);
     *c->Heading = {Size, Text, Align, LineBreak};
     return c;
 }
 
 std::unique_ptr<TWebChunk> email(const QString &PreText, const QString &Address,
-                                 const QString &LinkText, const QString &PostText, quint8 Align,
+                                 const QString &LinkText, const QString &PostText, TAlign Align,
                                  quint8 LineBreak)
 {
-    auto c = TWebChunk::ofKind(KindEmail);
+    auto c = TWebChunk::ofKind(TBlockKind::Email);
     *c->Email = {PreText, Address, LinkText, PostText, Align, LineBreak};
     return c;
 }
 
 std::unique_ptr<TWebChunk> line(const QString &Width, const QString &Thickness)
 {
-    auto c = TWebChunk::ofKind(KindLine);
+    auto c = TWebChunk::ofKind(TBlockKind::Line);
     *c->Line = {Width, Thickness};
     return c;
 }

@@ -39,19 +39,21 @@ QByteArray lenstr(const QByteArray &Text);
 void resetUserData();
 
 // Blocks of each kind, their fields in the order of their records (engine/Velmora.h).
-std::unique_ptr<TWebChunk> para(const QString &Text, quint8 Align = 0, quint8 LineBreak = 0);
+std::unique_ptr<TWebChunk> para(const QString &Text, TAlign Align = TAlign::None,
+                                quint8 LineBreak = 0);
 std::unique_ptr<TWebChunk> link(const QString &PreText, const QString &URL, const QString &LinkText,
-                                const QString &PostText, quint8 Align = 0, quint8 LineBreak = 0);
+                                const QString &PostText, TAlign Align = TAlign::None,
+                                quint8 LineBreak = 0);
 // LinkURL "http://" is an image without a link.
 std::unique_ptr<TWebChunk> image(const QString &FileName, const QString &Height = {},
                                  const QString &Width = {}, const QString &AltText = {},
                                  const QString &LinkURL = QStringLiteral("http://"),
-                                 quint8 Align = 0, quint8 LineBreak = 0);
-std::unique_ptr<TWebChunk> heading(const QString &Size, const QString &Text, quint8 Align = 0,
-                                   quint8 LineBreak = 0);
+                                 TAlign Align = TAlign::None, quint8 LineBreak = 0);
+std::unique_ptr<TWebChunk> heading(const QString &Size, const QString &Text,
+                                   TAlign Align = TAlign::None, quint8 LineBreak = 0);
 std::unique_ptr<TWebChunk> email(const QString &PreText, const QString &Address,
-                                 const QString &LinkText, const QString &PostText, quint8 Align = 0,
-                                 quint8 LineBreak = 0);
+                                 const QString &LinkText, const QString &PostText,
+                                 TAlign Align = TAlign::None, quint8 LineBreak = 0);
 std::unique_ptr<TWebChunk> line(const QString &Width, const QString &Thickness);
 
 // Writes beyond Bytes fail (as on a full disk) while the object lives; works as root too.

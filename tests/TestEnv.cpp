@@ -63,7 +63,7 @@ TfrmMain *shownMainWindow()
     return w;
 }
 
-bool dropBrick(TfrmMain *W, int Kind, int Left, int Row)
+bool dropBrick(TfrmMain *W, TBlockKind Kind, int Left, int Row)
 {
     QWindow *win = W->windowHandle();
     QWidget *panel = W->Column->ui.pnlToolBox;

@@ -34,7 +34,7 @@ TfrmMain *shownMainWindow();
 // Drags the palette brick of Kind with the real mouse, as a user does: pressed at (47, 5),
 // picked up by a first move, moved along its palette row, then released with its left edge at
 // Left and its top in column row Row (32 pixels a row). False when the brick was not picked up.
-bool dropBrick(TfrmMain *W, int Kind, int Left, int Row);
+bool dropBrick(TfrmMain *W, TBlockKind Kind, int Left, int Row);
 
 // The "File Save Information" form is answered with its button and counted in *Shown; other
 // forms run as they are.

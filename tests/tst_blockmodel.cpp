@@ -42,21 +42,21 @@ private slots:
     void kindFromImageName_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<int>("kind");
-        QTest::newRow("para") << "imgBrPara" << int(KindPara);
-        QTest::newRow("link") << "imgBrLink" << int(KindLink);
-        QTest::newRow("image") << "imgBrImage" << int(KindImage);
-        QTest::newRow("heading") << "imgBrHeading" << int(KindHeading);
-        QTest::newRow("email") << "imgBrEmail" << int(KindEmail);
-        QTest::newRow("line") << "imgBrLine" << int(KindLine);
-        QTest::newRow("case counts") << "imgbrpara" << int(KindNone);
-        QTest::newRow("other control") << "imgShredder" << int(KindNone);
-        QTest::newRow("empty") << "" << int(KindNone);
+        QTest::addColumn<TBlockKind>("kind");
+        QTest::newRow("para") << "imgBrPara" << TBlockKind::Para;
+        QTest::newRow("link") << "imgBrLink" << TBlockKind::Link;
+        QTest::newRow("image") << "imgBrImage" << TBlockKind::Image;
+        QTest::newRow("heading") << "imgBrHeading" << TBlockKind::Heading;
+        QTest::newRow("email") << "imgBrEmail" << TBlockKind::Email;
+        QTest::newRow("line") << "imgBrLine" << TBlockKind::Line;
+        QTest::newRow("case counts") << "imgbrpara" << TBlockKind::None;
+        QTest::newRow("other control") << "imgShredder" << TBlockKind::None;
+        QTest::newRow("empty") << "" << TBlockKind::None;
     }
     void kindFromImageName()
     {
         QFETCH(QString, name);
-        QFETCH(int, kind);
+        QFETCH(TBlockKind, kind);
         QCOMPARE(KindFromImageName(name), kind);
     }
 
@@ -64,7 +64,7 @@ private slots:
     {
         auto para = NewChunk("imgBrPara");
         QVERIFY(para && para->Para && !para->Link && !para->Image);
-        QCOMPARE(para->Para->Align, 0);
+        QCOMPARE(para->Para->Align, TAlign::None);
         QCOMPARE(para->Para->LineBreak, 0);
         QVERIFY(para->Para->Text.isEmpty() && para->HTML.isEmpty());
 

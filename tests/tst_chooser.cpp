@@ -97,8 +97,8 @@ private slots:
             for (const QString &f : QDir(folder).entryList(QDir::Files))
                 QFile::remove(folder + "/" + f);
         w->FileNew();
-        w->ShowRedPill(0);
-        QCOMPARE(w->CurrentState, 0);
+        w->ShowRedPill(TScreen::Choose);
+        QCOMPARE(w->CurrentState, TScreen::Choose);
     }
     void cleanup() { TestEnv::restoreDialogHooks(); }
 
@@ -156,7 +156,7 @@ private slots:
         TestEnv::writeFile(Save() + "/bad.tkv", "Not a page at all....");
         QFile::copy(Save() + "/shown.tkv.bmp", Save() + "/bad.tkv.bmp");
         w->FileNew();
-        w->ShowRedPill(0);
+        w->ShowRedPill(TScreen::Choose);
         QVERIFY(w->Choose->ui.imgFrontTav->isVisible());
 
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, {},
@@ -206,7 +206,7 @@ private slots:
         const bool opened = change.isEmpty();
         QCOMPARE(int(ChunkList.size()), opened ? 2 : 0);
         QCOMPARE(CurrentChunkIndex, opened ? 0 : -1);
-        QCOMPARE(w->CurrentState, 1);
+        QCOMPARE(w->CurrentState, TScreen::Build);
         QCOMPARE(NativePath(w->DocumentFileName), saved && opened ? file : QString());
         QCOMPARE(w->windowTitle(),
                  "Tarvik Velmora - " + (saved && opened ? QString("page.tkv") : LoadStr(33)));
@@ -227,7 +227,7 @@ private slots:
                           list()->visualItemRect(item("page")).center());
         QVERIFY(list()->currentItem());
         w->ui.mnuFileNew->trigger();
-        QCOMPARE(w->CurrentState, 1);
+        QCOMPARE(w->CurrentState, TScreen::Build);
         QVERIFY(ChunkList.empty());
         QVERIFY(w->DocumentFileName.isEmpty());
         QVERIFY(!Modified && !LoadingBlock);
@@ -245,12 +245,12 @@ private slots:
             QCOMPARE(answers.texts(), QStringList{LoadStr(103)});
         }
         QCOMPARE(ChunkList[0]->Para->Text, QString("mine"));
-        QCOMPARE(w->CurrentState, 0);
+        QCOMPARE(w->CurrentState, TScreen::Choose);
         QVERIFY(!LoadingBlock && !NoFocus);
         MessageAnswers answers({QMessageBox::No});
         w->DoTemplate(Templates() + "/other.tkt", false);
         QCOMPARE(ChunkList[0]->Para->Text, QString("o"));
-        QCOMPARE(w->CurrentState, 1);
+        QCOMPARE(w->CurrentState, TScreen::Build);
     }
 
     // --- Pop-up menu: Delete -------------------------------------------------------------
@@ -297,7 +297,7 @@ private slots:
             TestEnv::writeFile(file + ".bmp", "BM");
         if (open) {
             QVERIFY(w->OpenDocument(file));
-            w->ShowRedPill(0);
+            w->ShowRedPill(TScreen::Choose);
         }
         w->Choose->GetTemplates();
         rightClick(item("gone"));
@@ -360,7 +360,7 @@ private slots:
     {
         const QString file = makePage(Save() + "/index.tkv", {"i"});
         QVERIFY(w->OpenDocument(file));
-        w->ShowRedPill(0);
+        w->ShowRedPill(TScreen::Choose);
         renameTo(item("index"), "home");
         QCOMPARE(NativePath(w->DocumentFileName), Save() + "/home.tkv");
         QCOMPARE(w->windowTitle(), QString("Tarvik Velmora - home.tkv"));
@@ -380,7 +380,7 @@ private slots:
         const QString file = makePage(Save() + "/open.tkv", {"o"});
         makePage(Save() + "/index.tkv", {"i"});
         QVERIFY(w->OpenDocument(file));
-        w->ShowRedPill(0);
+        w->ShowRedPill(TScreen::Choose);
         Modified = true;
         rightClick(item("index"));
         QTimer::singleShot(0, this, [this] {

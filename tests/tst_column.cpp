@@ -45,14 +45,14 @@ class TestColumn : public QObject {
         QTest::mouseRelease(win(), B, {}, inWindow(panel, P));
     }
 
-    TWebBlock *brick(int Kind) const { return frm->Column->BrickOfKind(Kind); }
+    TWebBlock *brick(TBlockKind Kind) const { return frm->Column->BrickOfKind(Kind); }
 
     // Brick drags: the brick is pressed at (47, 5), so its Left, Top follow the pointer at
     // that offset; a drop "row" r is a Top inside r's band of 32 pixels.
     static QPoint brickPointer(int Left, int Row) { return {Left + 47, 32 * Row + 4 + 5}; }
     static QPoint brickPointerTop(int Left, int Top) { return {Left + 47, Top + 5}; }
 
-    void startBrickDrag(int Kind)
+    void startBrickDrag(TBlockKind Kind)
     {
         TWebBlock *b = brick(Kind);
         press(b, QPoint(47, 5));
@@ -60,7 +60,7 @@ class TestColumn : public QObject {
         QVERIFY(DraggingBrick);
     }
 
-    void dropBrick(int Kind, int Left, int Row)
+    void dropBrick(TBlockKind Kind, int Left, int Row)
     {
         QVERIFY(TestEnv::dropBrick(frm.get(), Kind, Left, Row));
     }
@@ -81,7 +81,7 @@ class TestColumn : public QObject {
     {
         QTRY_VERIFY(!frm->Column->timAnim->isActive());
         QVERIFY(!DraggingBrick);
-        for (int k = 0; k < 6; ++k)
+        for (const TBlockKind k : BlockKinds)
             QCOMPARE(brick(k)->pos(), QPoint(1, brick(k)->property("Tag").toInt()));
     }
 
@@ -175,7 +175,7 @@ private slots:
     {
         QTest::addColumn<int>("count");  // blocks on the page before
         QTest::addColumn<int>("first");  // first block shown before
-        QTest::addColumn<int>("kind");
+        QTest::addColumn<TBlockKind>("kind");
         QTest::addColumn<int>("left");        // Left of the brick at the release
         QTest::addColumn<int>("row");         // row the pointer is in (brick rows: Top div 32)
         QTest::addColumn<bool>("reachOnly");  // go straight to left (never pass 97 first)
@@ -185,39 +185,39 @@ private slots:
         QTest::addColumn<bool>("slides");   // the brick slides home (else it is home at once)
 
         QTest::newRow("left 152 inserts")
-            << 3 << 0 << int(KindLink) << 152 << 1 << false << 1 << 0 << 1 << true;
+            << 3 << 0 << TBlockKind::Link << 152 << 1 << false << 1 << 0 << 1 << true;
         QTest::newRow("left 151 slides home")
-            << 3 << 0 << int(KindLink) << 151 << 1 << false << -1 << 0 << 0 << true;
+            << 3 << 0 << TBlockKind::Link << 151 << 1 << false << -1 << 0 << 0 << true;
         QTest::newRow("left 97 slides home")
-            << 3 << 0 << int(KindImage) << 97 << 1 << true << -1 << 0 << 0 << true;
+            << 3 << 0 << TBlockKind::Image << 97 << 1 << true << -1 << 0 << 0 << true;
         QTest::newRow("left 96 is home at once")
-            << 3 << 0 << int(KindImage) << 96 << 1 << true << -1 << 0 << 0 << false;
+            << 3 << 0 << TBlockKind::Image << 96 << 1 << true << -1 << 0 << 0 << false;
         QTest::newRow("empty column")
-            << 0 << 0 << int(KindPara) << 152 << 3 << false << 0 << 0 << 0 << true;
+            << 0 << 0 << TBlockKind::Para << 152 << 3 << false << 0 << 0 << 0 << true;
         QTest::newRow("append below the last tile")
-            << 3 << 0 << int(KindHeading) << 199 << 6 << false << 3 << 0 << 3 << true;
+            << 3 << 0 << TBlockKind::Heading << 199 << 6 << false << 3 << 0 << 3 << true;
         QTest::newRow("ninth in row 0")
-            << 8 << 0 << int(KindEmail) << 180 << 0 << false << 0 << 0 << 0 << true;
+            << 8 << 0 << TBlockKind::Email << 180 << 0 << false << 0 << 0 << 0 << true;
         QTest::newRow("ninth in row 6")
-            << 8 << 0 << int(KindEmail) << 180 << 6 << false << 6 << 0 << 6 << true;
+            << 8 << 0 << TBlockKind::Email << 180 << 6 << false << 6 << 0 << 6 << true;
         QTest::newRow("ninth in row 7")
-            << 8 << 0 << int(KindLine) << 180 << 7 << false << 7 << 0 << 7 << true;
+            << 8 << 0 << TBlockKind::Line << 180 << 7 << false << 7 << 0 << 7 << true;
         QTest::newRow("ninth in row 8")
-            << 8 << 0 << int(KindLine) << 180 << 8 << false << 8 << 1 << 7 << true;
+            << 8 << 0 << TBlockKind::Line << 180 << 8 << false << 8 << 1 << 7 << true;
         QTest::newRow("full, blocks below, row 2")
-            << 12 << 2 << int(KindPara) << 160 << 2 << false << 4 << 2 << 2 << true;
+            << 12 << 2 << TBlockKind::Para << 160 << 2 << false << 4 << 2 << 2 << true;
         QTest::newRow("full, blocks below, row 7")
-            << 12 << 2 << int(KindPara) << 160 << 7 << false << 9 << 3 << 6 << true;
+            << 12 << 2 << TBlockKind::Para << 160 << 7 << false << 9 << 3 << 6 << true;
         QTest::newRow("full, at the end, row 7")
-            << 12 << 4 << int(KindPara) << 160 << 7 << false << 11 << 4 << 7 << true;
+            << 12 << 4 << TBlockKind::Para << 160 << 7 << false << 11 << 4 << 7 << true;
         QTest::newRow("full, blocks below, row 8")
-            << 12 << 0 << int(KindPara) << 160 << 8 << false << 12 << 5 << 7 << true;
+            << 12 << 0 << TBlockKind::Para << 160 << 8 << false << 12 << 5 << 7 << true;
     }
     void insertBrick()
     {
         QFETCH(int, count);
         QFETCH(int, first);
-        QFETCH(int, kind);
+        QFETCH(TBlockKind, kind);
         QFETCH(int, left);
         QFETCH(int, row);
         QFETCH(bool, reachOnly);
@@ -288,8 +288,8 @@ private slots:
     void brickMoves()
     {
         loadPage(2);
-        TWebBlock *b = brick(KindHeading);
-        startBrickDrag(KindHeading);
+        TWebBlock *b = brick(TBlockKind::Heading);
+        startBrickDrag(TBlockKind::Heading);
         // short of the column it keeps its home top, whatever the pointer does
         pointer(brickPointerTop(40, 200));
         QCOMPARE(b->pos(), QPoint(40, 67));
@@ -310,8 +310,8 @@ private slots:
     void brickStaysAboveTiles()
     {
         loadPage(8);
-        TWebBlock *b = brick(KindLink);
-        startBrickDrag(KindLink);
+        TWebBlock *b = brick(TBlockKind::Link);
+        startBrickDrag(TBlockKind::Link);
         pointer(brickPointerTop(60, 23));
         for (int row = 0; row < 8; ++row) {
             for (int left : {120, 180, 199}) {
@@ -328,7 +328,7 @@ private slots:
 
     void brickNeedsOnlyTheLeftButton()
     {
-        TWebBlock *b = brick(KindPara);
+        TWebBlock *b = brick(TBlockKind::Para);
         press(b, QPoint(47, 5));
         press(b, QPoint(47, 5), Qt::RightButton);
         pointer(brickPointerTop(150, 40));
@@ -345,13 +345,13 @@ private slots:
     // the sliding brick still arrives.
     void pressWhileSlidingHome()
     {
-        TWebBlock *slider = brick(KindPara);
-        dropBrick(KindPara, 120, 2);
+        TWebBlock *slider = brick(TBlockKind::Para);
+        dropBrick(TBlockKind::Para, 120, 2);
         QVERIFY(frm->Column->timAnim->isActive());
         frm->Column->timAnim
             ->stop();  // hold the slide (10 ticks of 10 ms) while the other brick is used
         QCOMPARE(slider->pos(), QPoint(-99, 1));
-        TWebBlock *other = brick(KindLink);
+        TWebBlock *other = brick(TBlockKind::Link);
         press(other, QPoint(47, 5));
         pointer(other->pos() + QPoint(48, 5));
         pointer(brickPointer(170, 2));
@@ -363,9 +363,9 @@ private slots:
         waitHomeAndIdle();
         QVERIFY(!QGuiApplication::overrideCursor());
         // and afterwards a drag works again
-        dropBrick(KindLink, 170, 0);
+        dropBrick(TBlockKind::Link, 170, 0);
         QCOMPARE(int(ChunkList.size()), 1);
-        QCOMPARE(ChunkList[0]->Kind, KindLink);
+        QCOMPARE(ChunkList[0]->Kind, TBlockKind::Link);
         waitHomeAndIdle();
     }
 
@@ -373,7 +373,7 @@ private slots:
     {
         loadPage(12, 2);
         // hovering over row 8 at the column's x scrolls down, to the end and no further
-        startBrickDrag(KindPara);
+        startBrickDrag(TBlockKind::Para);
         pointer(brickPointerTop(60, 1));
         pointer(brickPointer(199, 7));
         pointer(brickPointer(199, 8));
@@ -396,7 +396,7 @@ private slots:
         // inserted before the block shown in row 0 at the release
         const int first = TileList.First();
         QCOMPARE(CurrentChunkIndex, first);
-        QCOMPARE(ChunkList[size_t(first)]->Kind, KindPara);
+        QCOMPARE(ChunkList[size_t(first)]->Kind, TBlockKind::Para);
         QCOMPARE(highlightedWidget(), 0);
         checkWindowColumn();
         waitHomeAndIdle();
@@ -558,7 +558,7 @@ private slots:
     void tileIgnoredWhileBrickSlides()
     {
         loadPage(4);
-        dropBrick(KindPara, 120, 2);
+        dropBrick(TBlockKind::Para, 120, 2);
         QVERIFY(frm->Column->timAnim->isActive());
         frm->Column->timAnim->stop();  // hold the slide while the tile is used
         TWebBlock *t = frm->Column->TileWidgets[1];
@@ -604,7 +604,7 @@ private slots:
         QVERIFY(ChunkList.empty());
         checkWindowColumn();
         // the column works again
-        dropBrick(KindPara, 170, 0);
+        dropBrick(TBlockKind::Para, 170, 0);
         QCOMPARE(int(ChunkList.size()), 1);
         checkWindowColumn();
         waitHomeAndIdle();
@@ -706,7 +706,7 @@ private slots:
         QVERIFY(frm->Column->ui.ScrollBar1->isEnabled());
         checkWindowColumn();
         for (int i = 0; i < 8; ++i)
-            QCOMPARE(frm->Column->TileWidgets[i]->PictureKind, i % 6);
+            QCOMPARE(frm->Column->TileWidgets[i]->PictureKind, BlockKinds[i % 6]);
 
         ClearPage();
         QVERIFY(TileList.empty());

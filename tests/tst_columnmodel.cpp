@@ -175,7 +175,7 @@ private slots:
         makePage(count);
         TileList.ShowFrom(first);
         QCOMPARE(TileList.First(), first);
-        auto chunk = TWebChunk::ofKind(KindLine);
+        auto chunk = TWebChunk::ofKind(TBlockKind::Line);
         TWebChunk *added = chunk.get();
         const auto r = TileList.InsertBlock(row, std::move(chunk));
         QCOMPARE(r.Index, index);
@@ -204,7 +204,7 @@ private slots:
             case 0:
             case 1: {  // insert
                 const int row = int(rng.bounded(9));
-                auto chunk = TWebChunk::ofKind(TBlockKind(rng.bounded(6)));
+                auto chunk = TWebChunk::ofKind(BlockKinds[rng.bounded(6)]);
                 TWebChunk *p = chunk.get();
                 const int expectIndex = row >= TileList.size() ? count : TileList[row].ChunkIndex;
                 const auto r = TileList.InsertBlock(row, std::move(chunk));

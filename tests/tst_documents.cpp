@@ -320,7 +320,7 @@ private slots:
     // thumbnail and page file, and keeps the picture's name.
     void missingPictureKeepsThePage()
     {
-        auto image = TWebChunk::ofKind(KindImage);
+        auto image = TWebChunk::ofKind(TBlockKind::Image);
         image->Image->FileName = "graphics\\gone.jpg";
         image->Image->Width = "60";
         image->Image->Height = "40";
@@ -328,8 +328,8 @@ private slots:
         QVERIFY(!QFile::exists(Html() + "/graphics/gone.jpg"));
         MessageAnswers answers;  // nothing is reported
         const int loads = w->Preview->ctlHTML->LoadsFinished();
-        w->ShowRedPill(2);
-        QCOMPARE(w->CurrentState, 2);
+        w->ShowRedPill(TScreen::Preview);
+        QCOMPARE(w->CurrentState, TScreen::Preview);
         QTRY_VERIFY_WITH_TIMEOUT(w->Preview->ctlHTML->LoadsFinished() > loads, 20000);
         QVERIFY(
             w->Preview->ctlHTML->CurrentHtml().contains("graphics/gone.jpg", Qt::CaseInsensitive)
@@ -348,7 +348,7 @@ private slots:
         const TDocumentContent saved = DecodeDocument(TestEnv::readFile(file));
         QCOMPARE(saved.status, TDocumentContent::Loaded);
         QCOMPARE(saved.Chunks[0]->Image->FileName, QString("graphics\\gone.jpg"));
-        w->ShowRedPill(1);
+        w->ShowRedPill(TScreen::Build);
     }
 
     // --- Open ----------------------------------------------------------------------------
@@ -437,7 +437,7 @@ private slots:
         }
         const QString style = w->SelectedStyleName();
         const QString caption = w->windowTitle();
-        const int screen = w->CurrentState;
+        const TScreen screen = w->CurrentState;
 
         const QString bad = Save() + "/bad.tkv";
         QVERIFY(TestEnv::writeFile(bad, bytes));
@@ -491,7 +491,7 @@ private slots:
         QCOMPARE(w->DocumentFileName, titled ? file : QString());
         QCOMPARE(w->windowTitle(), caption(titled ? QFileInfo(file).fileName() : LoadStr(33)));
         QVERIFY(!Modified);
-        QCOMPARE(w->CurrentState, 1);
+        QCOMPARE(w->CurrentState, TScreen::Build);
     }
 
     void openCancelledChangesNothing()
@@ -647,8 +647,8 @@ private slots:
         QVERIFY(w->Preview->MemoText().isEmpty());
 
         // Accepted hand edits on the Preview screen are what is saved.
-        w->ShowRedPill(2);
-        QCOMPARE(w->CurrentState, 2);
+        w->ShowRedPill(TScreen::Preview);
+        QCOMPARE(w->CurrentState, TScreen::Preview);
         w->Preview->SetMemoText(w->Preview->MemoText().replace("Second version", "Edited by hand"));
         HtmlEditedByHand = true;
         Modified = true;

@@ -125,14 +125,14 @@ class TestHandOver : public QObject {
         return Label->pixmap().toImage() == ResourcePixmap(Picture).toImage();
     }
 
-    static void verifyScreen(TfrmMain *w, int Screen)
+    static void verifyScreen(TfrmMain *w, TScreen Screen)
     {
         QCOMPARE(w->CurrentState, Screen);
         QCOMPARE(w->TavSlot, Screen);
         QVERIFY(!NavBusy);
         QVERIFY(w->updatesEnabled());
-        QCOMPARE(w->ui.pnlChoose->isVisible(), Screen == 0);
-        QCOMPARE(w->ui.pnlSend->isVisible(), Screen >= 3);
+        QCOMPARE(w->ui.pnlChoose->isVisible(), Screen == TScreen::Choose);
+        QCOMPARE(w->ui.pnlSend->isVisible(), Screen >= TScreen::Send);
     }
 
     static void closeWindow(TfrmMain *w)
@@ -425,7 +425,7 @@ private slots:
             QVERIFY(answers.texts()[0].startsWith("The HTML file " + target + " has been created"));
             QVERIFY(answers.texts()[0].contains("The backround image " + StyleList[0].Background));
         }
-        verifyScreen(w, 0);
+        verifyScreen(w, TScreen::Choose);
         const QByteArray page = TestEnv::readFile(target);
         QVERIFY(page.contains("Handed over"));
         QVERIFY(page.contains(EncodeAnsi(w->Preview->BuildBodyWithStyle(StyleList[0]))));
@@ -436,7 +436,7 @@ private slots:
             clickSendStep(w);
             QCOMPARE(answers.texts(), QStringList{HandOverOverwriteQuestion(target)});
         }
-        verifyScreen(w, 0);
+        verifyScreen(w, TScreen::Choose);
         QCOMPARE(TestEnv::readFile(target), QByteArray("KEEP"));
         closeWindow(w);
     }
@@ -463,14 +463,14 @@ private slots:
         QVERIFY(!w->ProEditorRunning);
         QVERIFY(showsPicture(w->ui.picToolbar, "Toolbar"));
         QVERIFY(showsPicture(w->ui.picRedPill, "Toolbutt4"));
-        verifyScreen(w, 3);
+        verifyScreen(w, TScreen::Send);
         {
             TestEnv::MessageAnswers answers;
-            w->ShowRedPill(0);
+            w->ShowRedPill(TScreen::Choose);
             clickSendStep(w);
             QVERIFY(answers.texts().isEmpty());
         }
-        verifyScreen(w, 3);
+        verifyScreen(w, TScreen::Send);
         closeWindow(w);
     }
 
@@ -493,8 +493,8 @@ private slots:
 
         saveDocument(w, "Web.tkv");
         web->PartnerIndex = 2;
-        w->ShowRedPill(3);
-        verifyScreen(w, 3);
+        w->ShowRedPill(TScreen::Send);
+        verifyScreen(w, TScreen::Send);
         QCOMPARE(web->PartnerIndex, -1);
         QVERIFY(web->imgWebBack->isVisible());
         QVERIFY(web->imgUploadRight->isVisible());

@@ -613,7 +613,7 @@ private slots:
         frm->ui.pnlBuild->show();
         frm->ui.pnlBuild->raise();
         QWidget *panel = frm->findChild<QWidget *>(QStringLiteral("pnlToolBox"));
-        TWebBlock *brick = frm->Column->BrickOfKind(KindPara);
+        TWebBlock *brick = frm->Column->BrickOfKind(TBlockKind::Para);
         QWindow *win = frm->windowHandle();
         auto at = [&](QPoint P) { return panel->mapTo(frm.get(), P); };
         // Drag the paragraph brick into the column's first row.
@@ -621,7 +621,8 @@ private slots:
         QTest::mouseMove(win, at(brick->pos() + QPoint(48, 5)));
         QVERIFY(DraggingBrick);
         // A right-click on another brick during the drag shows nothing.
-        frm->Column->BrickMouseUp(frm->Column->BrickOfKind(KindLink), Qt::RightButton, 5, 5);
+        frm->Column->BrickMouseUp(frm->Column->BrickOfKind(TBlockKind::Link), Qt::RightButton, 5,
+                                  5);
         QVERIFY(!VisibleMenu(QStringLiteral("popWhatsThis")));
         QTest::mouseMove(win, at(QPoint(60 + 47, 1 + 5)));
         QTest::mouseMove(win, at(QPoint(200 + 47, 4 + 5)));

@@ -27,25 +27,25 @@ using TestEnv::para;
 void makeFragment(TWebChunk &c)
 {
     switch (c.Kind) {
-    case KindPara:
+    case TBlockKind::Para:
         ParaHTML(c);
         break;
-    case KindLink:
+    case TBlockKind::Link:
         LinkHTML(c);
         break;
-    case KindImage:
+    case TBlockKind::Image:
         ImageHTML(c);
         break;
-    case KindHeading:
+    case TBlockKind::Heading:
         HeadingHTML(c);
         break;
-    case KindEmail:
+    case TBlockKind::Email:
         EmailHTML(c);
         break;
-    case KindLine:
+    case TBlockKind::Line:
         LineHTML(c);
         break;
-    case KindNone:
+    case TBlockKind::None:
         break;
     }
 }
@@ -98,87 +98,102 @@ private slots:
         QTest::addColumn<QString>("expected");
         // Worked examples.
         QTest::newRow("para plain")
-            << ChunkMaker([] { return para("Hello", 0, 0); }) << QString("Hello");
+            << ChunkMaker([] { return para("Hello", TAlign::None, 0); }) << QString("Hello");
         QTest::newRow("para centred two lines")
-            << ChunkMaker([] { return para("One\r\nTwo", 2, 1); })
+            << ChunkMaker([] { return para("One\r\nTwo", TAlign::Center, 1); })
             << QString("<P ALIGN=Center>\r\nOne<BR>\r\nTwo</P>\r\n<BR>\r\n");
         QTest::newRow("link bare")
-            << ChunkMaker([] { return link("", "news.html", "News", "", 0, 0); })
+            << ChunkMaker([] { return link("", "news.html", "News", "", TAlign::None, 0); })
             << " <A HREF=" + Q + "news.html" + Q + ">News</A> \r\n";
         QTest::newRow("link right")
-            << ChunkMaker([] { return link("See", "a.html", "this", "page.", 3, 1); })
+            << ChunkMaker([] { return link("See", "a.html", "this", "page.", TAlign::Right, 1); })
             << "<DIV ALIGN=Right>\r\nSee <A HREF=" + Q + "a.html" + Q
                 + ">this</A> page.\r\n</DIV>\r\n<BR>\r\n";
-        QTest::newRow("image left") << ChunkMaker(
-            [] { return image("graphics\\sun.jpg", "40", "60", "Sun", "http://", 1, 0); })
+        QTest::newRow("image left") << ChunkMaker([] {
+            return image("graphics\\sun.jpg", "40", "60", "Sun", "http://", TAlign::Left, 0);
+        })
                                     << "<IMG SRC=" + Q + "graphics/sun.jpg" + Q
                 + " HEIGHT=40 WIDTH=60 ALIGN=Left ALT=" + Q + "Sun" + Q + ">\r\n";
         QTest::newRow("image centred link")
-            << ChunkMaker([] { return image("graphics\\sun.jpg", "", "", "", "home.html", 2, 1); })
+            << ChunkMaker([] {
+                   return image("graphics\\sun.jpg", "", "", "", "home.html", TAlign::Center, 1);
+               })
             << "<CENTER>\r\n<A HREF=" + Q + "home.html" + Q + ">\r\n<IMG SRC=" + Q
                 + "graphics/sun.jpg" + Q + ">\r\n</A>\r\n</CENTER>\r\n<BR>\r\n";
         QTest::newRow("heading centred")
-            << ChunkMaker([] { return heading("2 (Larger)", "Welcome", 2); })
+            << ChunkMaker([] { return heading("2 (Larger)", "Welcome", TAlign::Center); })
             << QString("<H2 ALIGN=Center>Welcome</H2>\r\n");
         QTest::newRow("heading break unused")
-            << ChunkMaker([] { return heading("1 (Largest)", "Hi", 0, 1); })
+            << ChunkMaker([] { return heading("1 (Largest)", "Hi", TAlign::None, 1); })
             << QString("<H1>Hi</H1>\r\n");
-        QTest::newRow("email centred")
-            << ChunkMaker([] { return email("Write to", "info", "us", "today", 2, 0); })
-            << "<DIV ALIGN=Center>\r\nWrite to <A HREF=" + Q + "mailto:info" + Q
-                + ">us</A> today\r\n</DIV>";
+        QTest::newRow("email centred") << ChunkMaker(
+            [] { return email("Write to", "info", "us", "today", TAlign::Center, 0); })
+                                       << "<DIV ALIGN=Center>\r\nWrite to <A HREF=" + Q
+                + "mailto:info" + Q + ">us</A> today\r\n</DIV>";
         QTest::newRow("line full")
             << ChunkMaker([] { return line("", "6 (Thickest)"); }) << QString("<HR SIZE=6>\r\n");
         QTest::newRow("line half") << ChunkMaker([] { return line("50", "2 (Thinner)"); })
                                    << QString("<HR WIDTH=50% SIZE=2>\r\n");
         // Edge cases.
         QTest::newRow("image right, empty link")
-            << ChunkMaker([] { return image("a.gif", "", "", "", "", 3, 0); })
+            << ChunkMaker([] { return image("a.gif", "", "", "", "", TAlign::Right, 0); })
             << "<IMG SRC=" + Q + "a.gif" + Q + " ALIGN=Right>\r\n";
         QTest::newRow("email aligned with break")
-            << ChunkMaker([] { return email("", "a@b.c", "me", "", 1, 1); })
+            << ChunkMaker([] { return email("", "a@b.c", "me", "", TAlign::Left, 1); })
             << "<DIV ALIGN=Left>\r\n <A HREF=" + Q + "mailto:a@b.c" + Q
                 + ">me</A> \r\n</DIV><BR>\r\n";
         QTest::newRow("line thinnest")
             << ChunkMaker([] { return line("", "1 (Thinnest)"); }) << QString("<HR SIZE=1>\r\n");
+        // A stored alignment that names none (a document may hold one) opens the tag
+        // without a word.
+        QTest::newRow("para, alignment 7") << ChunkMaker([] { return para("Hi", TAlign(7), 0); })
+                                           << QString("<P ALIGN=>\r\nHi</P>\r\n");
+        QTest::newRow("image, alignment 7")
+            << ChunkMaker([] { return image("a.gif", "", "", "", "", TAlign(7), 0); })
+            << "<IMG SRC=" + Q + "a.gif" + Q + " ALIGN=>\r\n";
+        QTest::newRow("link, alignment 7")
+            << ChunkMaker([] { return link("", "a.html", "A", "", TAlign(7), 0); })
+            << "<DIV ALIGN=>\r\n <A HREF=" + Q + "a.html" + Q + ">A</A> \r\n</DIV>\r\n";
         // Visible text is written as typed.
         QTest::newRow("para text as typed")
-            << ChunkMaker([] { return para("Say \"hi\" <b>&amp;", 0, 0); })
+            << ChunkMaker([] { return para("Say \"hi\" <b>&amp;", TAlign::None, 0); })
             << QString("Say \"hi\" <b>&amp;");
         // Attribute values cannot leave their quotes.
         QTest::newRow("link url quote")
-            << ChunkMaker([] { return link("", "a\" onclick=\"x", "N\"o", "", 0, 0); })
+            << ChunkMaker([] { return link("", "a\" onclick=\"x", "N\"o", "", TAlign::None, 0); })
             << " <A HREF=" + Q + "a&quot; onclick=&quot;x" + Q + ">N\"o</A> \r\n";
-        QTest::newRow("image quotes")
-            << ChunkMaker([] { return image("graphics\\a\"b.jpg", "", "", "x\"y", "h\"l", 0, 0); })
-            << "<A HREF=" + Q + "h&quot;l" + Q + ">\r\n<IMG SRC=" + Q + "graphics/a&quot;b.jpg" + Q
-                + " ALT=" + Q + "x&quot;y" + Q + ">\r\n</A>\r\n";
+        QTest::newRow("image quotes") << ChunkMaker(
+            [] { return image("graphics\\a\"b.jpg", "", "", "x\"y", "h\"l", TAlign::None, 0); })
+                                      << "<A HREF=" + Q + "h&quot;l" + Q + ">\r\n<IMG SRC=" + Q
+                + "graphics/a&quot;b.jpg" + Q + " ALT=" + Q + "x&quot;y" + Q + ">\r\n</A>\r\n";
         QTest::newRow("email quote")
-            << ChunkMaker([] { return email("", "a\"@b", "me", "", 0, 0); })
+            << ChunkMaker([] { return email("", "a\"@b", "me", "", TAlign::None, 0); })
             << " <A HREF=" + Q + "mailto:a&quot;@b" + Q + ">me</A> \r\n";
         // Sizes only as whole numbers.
-        QTest::newRow("image sizes not numbers")
-            << ChunkMaker([] { return image("a.gif", "40 onload=x", "-5", "", "http://", 0, 0); })
-            << "<IMG SRC=" + Q + "a.gif" + Q + ">\r\n";
-        QTest::newRow("image sizes with blanks")
-            << ChunkMaker([] { return image("a.gif", " 40 ", "60", "", "http://", 0, 0); })
-            << "<IMG SRC=" + Q + "a.gif" + Q + " HEIGHT=40 WIDTH=60>\r\n";
-        QTest::newRow("image sizes in per cent")
-            << ChunkMaker([] { return image("a.gif", "50%", " 100% ", "", "http://", 0, 0); })
-            << "<IMG SRC=" + Q + "a.gif" + Q + " HEIGHT=50% WIDTH=100%>\r\n";
-        QTest::newRow("image sizes with stray per cent")
-            << ChunkMaker([] { return image("a.gif", "%", "50 %", "", "http://", 0, 0); })
-            << "<IMG SRC=" + Q + "a.gif" + Q + ">\r\n";
-        QTest::newRow("image sizes with two per cent")
-            << ChunkMaker([] { return image("a.gif", "50%%", "%50", "", "http://", 0, 0); })
-            << "<IMG SRC=" + Q + "a.gif" + Q + ">\r\n";
+        QTest::newRow("image sizes not numbers") << ChunkMaker([] {
+            return image("a.gif", "40 onload=x", "-5", "", "http://", TAlign::None, 0);
+        }) << "<IMG SRC=" + Q + "a.gif" + Q + ">\r\n";
+        QTest::newRow("image sizes with blanks") << ChunkMaker([] {
+            return image("a.gif", " 40 ", "60", "", "http://", TAlign::None, 0);
+        }) << "<IMG SRC=" + Q + "a.gif" + Q + " HEIGHT=40 WIDTH=60>\r\n";
+        QTest::newRow("image sizes in per cent") << ChunkMaker([] {
+            return image("a.gif", "50%", " 100% ", "", "http://", TAlign::None, 0);
+        }) << "<IMG SRC=" + Q + "a.gif" + Q + " HEIGHT=50% WIDTH=100%>\r\n";
+        QTest::newRow("image sizes with stray per cent") << ChunkMaker([] {
+            return image("a.gif", "%", "50 %", "", "http://", TAlign::None, 0);
+        }) << "<IMG SRC=" + Q + "a.gif" + Q + ">\r\n";
+        QTest::newRow("image sizes with two per cent") << ChunkMaker([] {
+            return image("a.gif", "50%%", "%50", "", "http://", TAlign::None, 0);
+        }) << "<IMG SRC=" + Q + "a.gif" + Q + ">\r\n";
         QTest::newRow("line width not a number")
             << ChunkMaker([] { return line("50%", "2 (Thinner)"); }) << QString("<HR SIZE=2>\r\n");
         // Level and size from the first entry of their lists when not 1-6.
         QTest::newRow("heading empty size")
-            << ChunkMaker([] { return heading("", "T", 0); }) << QString("<H1>T</H1>\r\n");
+            << ChunkMaker([] { return heading("", "T", TAlign::None); })
+            << QString("<H1>T</H1>\r\n");
         QTest::newRow("heading size 7")
-            << ChunkMaker([] { return heading("7", "T", 0); }) << QString("<H1>T</H1>\r\n");
+            << ChunkMaker([] { return heading("7", "T", TAlign::None); })
+            << QString("<H1>T</H1>\r\n");
         QTest::newRow("line empty thickness")
             << ChunkMaker([] { return line("", ""); }) << QString("<HR SIZE=6>\r\n");
         QTest::newRow("line thickness x")
@@ -199,17 +214,17 @@ private slots:
 
     void alignWords()
     {
-        QCOMPARE(AlignWord(0), QString());
-        QCOMPARE(AlignWord(1), QString("Left"));
-        QCOMPARE(AlignWord(2), QString("Center"));
-        QCOMPARE(AlignWord(3), QString("Right"));
-        QCOMPARE(AlignWord(4), QString());
+        QCOMPARE(AlignWord(TAlign::None), QString());
+        QCOMPARE(AlignWord(TAlign::Left), QString("Left"));
+        QCOMPARE(AlignWord(TAlign::Center), QString("Center"));
+        QCOMPARE(AlignWord(TAlign::Right), QString("Right"));
+        QCOMPARE(AlignWord(TAlign(4)), QString());  // a stored value that names no alignment
     }
 
     void wholePagePreview()
     {
-        ChunkList.push_back(heading("2 (Larger)", "Welcome", 2));
-        ChunkList.push_back(para("Hello", 0, 1));
+        ChunkList.push_back(heading("2 (Larger)", "Welcome", TAlign::Center));
+        ChunkList.push_back(para("Hello", TAlign::None, 1));
         const QString body =
             QStringLiteral("<H2 ALIGN=Center>Welcome</H2>\r\n\r\nHello<BR>\r\n\r\n");
         QCOMPARE(BuildPageHTML(false, false, nullptr, false),
@@ -243,19 +258,20 @@ private slots:
         for (int i = 0; i < blocks; ++i) {
             switch (i % 6) {
             case 0:
-                ChunkList.push_back(para(breaks, quint8(i % 4), 1));
+                ChunkList.push_back(para(breaks, TAlign(i % 4), 1));
                 break;
             case 1:
-                ChunkList.push_back(link(breaks, quotes, "t", quotes, quint8(i % 4), 1));
+                ChunkList.push_back(link(breaks, quotes, "t", quotes, TAlign(i % 4), 1));
                 break;
             case 2:
-                ChunkList.push_back(image(quotes + "\\x.jpg", "1", "2", quotes, quotes, 2, 1));
+                ChunkList.push_back(
+                    image(quotes + "\\x.jpg", "1", "2", quotes, quotes, TAlign::Center, 1));
                 break;
             case 3:
-                ChunkList.push_back(heading("3 (Large)", quotes, 1));
+                ChunkList.push_back(heading("3 (Large)", quotes, TAlign::Left));
                 break;
             case 4:
-                ChunkList.push_back(email(quotes, quotes, quotes, quotes, 2, 1));
+                ChunkList.push_back(email(quotes, quotes, quotes, quotes, TAlign::Center, 1));
                 break;
             default:
                 ChunkList.push_back(line("50", "1 (Thinnest)"));
@@ -283,7 +299,7 @@ private slots:
         odd->Kind = TBlockKind(9);  // a kind no file may hold
         odd->HTML = QStringLiteral("kept");
         ChunkList.push_back(std::move(odd));
-        ChunkList.push_back(para("Hello", 0, 0));
+        ChunkList.push_back(para("Hello", TAlign::None, 0));
         QCOMPARE(BuildPageHTML(false, false, nullptr, false),
                  Head + "<BODY>\r\nkept\r\nHello\r\n</BODY>\r\n</HTML>\r\n");
     }
@@ -306,7 +322,7 @@ private slots:
 
     void exportBodyTag()
     {
-        ChunkList.push_back(para("Hello", 0, 0));
+        ChunkList.push_back(para("Hello", TAlign::None, 0));
         TStyleChunk style = NewStyle("Sea");
         style.Background = QStringLiteral("backgrnd\\Sea.JPG");
         THtmlExport ex;
@@ -332,10 +348,11 @@ private slots:
         writeFile(html + "/backgrnd/sea.jpg", "SEA");
         writeFile(app.path() + "/outside.jpg", "OUT");
 
-        ChunkList.push_back(image("graphics\\sun.jpg", "", "", "", "http://", 0, 0));
-        ChunkList.push_back(image("C:\\My Pictures\\Sun.JPG", "", "", "", "http://", 0, 0));
-        ChunkList.push_back(image("", "", "", "", "http://", 0, 0));
-        ChunkList.push_back(image("..\\..\\outside.jpg", "", "", "", "http://", 0, 0));
+        ChunkList.push_back(image("graphics\\sun.jpg", "", "", "", "http://", TAlign::None, 0));
+        ChunkList.push_back(
+            image("C:\\My Pictures\\Sun.JPG", "", "", "", "http://", TAlign::None, 0));
+        ChunkList.push_back(image("", "", "", "", "http://", TAlign::None, 0));
+        ChunkList.push_back(image("..\\..\\outside.jpg", "", "", "", "http://", TAlign::None, 0));
         TStyleChunk style = NewStyle("Sea");
         style.Background = QStringLiteral("backgrnd\\sea.jpg");
 
@@ -385,7 +402,7 @@ private slots:
         writeFile(app.path() + "/evil.jpg", "EVIL");
         // The target cannot be written: a folder stands where the file should go.
         QVERIFY(QDir().mkpath(editor.path() + "/HTMLFiles/graphics/sun.jpg"));
-        ChunkList.push_back(image("graphics\\sun.jpg", "", "", "", "http://", 0, 0));
+        ChunkList.push_back(image("graphics\\sun.jpg", "", "", "", "http://", TAlign::None, 0));
         TStyleChunk style = NewStyle("Evil");
         style.Background = QStringLiteral("..\\evil.jpg");
         THtmlExport ex;
@@ -410,7 +427,7 @@ private slots:
         QTemporaryDir app;
         HtmlDir = JoinPath(app.path(), "HTMLFiles");
         writeFile(app.path() + "/HTMLFiles/graphics/a.jpg", "A");
-        ChunkList.push_back(image("graphics\\a.jpg", "", "", "", "http://", 0, 0));
+        ChunkList.push_back(image("graphics\\a.jpg", "", "", "", "http://", TAlign::None, 0));
         THtmlExport ex;
         ex.AppPath = []() -> QString { throw std::runtime_error("editor gone"); };
         QVERIFY_THROWS_EXCEPTION(std::runtime_error,
@@ -423,7 +440,7 @@ private slots:
         QTemporaryDir app;
         HtmlDir = JoinPath(app.path(), "HTMLFiles");
         writeFile(app.path() + "/HTMLFiles/graphics/a.jpg", "A");
-        ChunkList.push_back(image("graphics\\a.jpg", "", "", "", "http://", 0, 0));
+        ChunkList.push_back(image("graphics\\a.jpg", "", "", "", "http://", TAlign::None, 0));
         THtmlExport ex;
         QVERIFY_THROWS_EXCEPTION(std::runtime_error,
                                  BuildPageHTML(true, true, nullptr, false, &ex));

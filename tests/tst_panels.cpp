@@ -23,50 +23,52 @@ struct Field {
     std::function<QString &(TWebChunk &)> value;
 };
 
-std::vector<Field> FieldsOf(int kind)
+std::vector<Field> FieldsOf(TBlockKind kind)
 {
     switch (kind) {
-    case KindPara:
+    case TBlockKind::Para:
         return {{"txtParagraph", [](TWebChunk &c) -> QString & { return c.Para->Text; }}};
-    case KindLink:
+    case TBlockKind::Link:
         return {{"txtLinkPre", [](TWebChunk &c) -> QString & { return c.Link->PreText; }},
                 {"txtLinkURL", [](TWebChunk &c) -> QString & { return c.Link->URL; }},
                 {"txtLinkLink", [](TWebChunk &c) -> QString & { return c.Link->LinkText; }},
                 {"txtLinkPost", [](TWebChunk &c) -> QString & { return c.Link->PostText; }}};
-    case KindImage:
+    case TBlockKind::Image:
         return {{"txtImgFileName", [](TWebChunk &c) -> QString & { return c.Image->FileName; }},
                 {"txtImgHeight", [](TWebChunk &c) -> QString & { return c.Image->Height; }},
                 {"txtImgWidth", [](TWebChunk &c) -> QString & { return c.Image->Width; }},
                 {"txtImgDesc", [](TWebChunk &c) -> QString & { return c.Image->AltText; }},
                 {"txtImgLink", [](TWebChunk &c) -> QString & { return c.Image->LinkURL; }}};
-    case KindHeading:
+    case TBlockKind::Heading:
         return {{"txtHeading", [](TWebChunk &c) -> QString & { return c.Heading->Text; }}};
-    case KindEmail:
+    case TBlockKind::Email:
         return {{"txtEmailPre", [](TWebChunk &c) -> QString & { return c.Email->PreText; }},
                 {"txtEmail", [](TWebChunk &c) -> QString & { return c.Email->Address; }},
                 {"txtEmailLink", [](TWebChunk &c) -> QString & { return c.Email->LinkText; }},
                 {"txtEmailPost", [](TWebChunk &c) -> QString & { return c.Email->PostText; }}};
-    case KindLine:
+    case TBlockKind::Line:
         return {{"txtLineWidth", [](TWebChunk &c) -> QString & { return c.Line->Width; }}};
+    case TBlockKind::None:
+        break;
     }
     return {};
 }
 
-quint8 *AlignOf(TWebChunk &c)
+TAlign *AlignOf(TWebChunk &c)
 {
     switch (c.Kind) {
-    case KindPara:
+    case TBlockKind::Para:
         return &c.Para->Align;
-    case KindLink:
+    case TBlockKind::Link:
         return &c.Link->Align;
-    case KindImage:
+    case TBlockKind::Image:
         return &c.Image->Align;
-    case KindHeading:
+    case TBlockKind::Heading:
         return &c.Heading->Align;
-    case KindEmail:
+    case TBlockKind::Email:
         return &c.Email->Align;
-    case KindLine:
-    case KindNone:
+    case TBlockKind::Line:
+    case TBlockKind::None:
         break;
     }
     return nullptr;
@@ -75,18 +77,18 @@ quint8 *AlignOf(TWebChunk &c)
 quint8 *LineBreakOf(TWebChunk &c)
 {
     switch (c.Kind) {
-    case KindPara:
+    case TBlockKind::Para:
         return &c.Para->LineBreak;
-    case KindLink:
+    case TBlockKind::Link:
         return &c.Link->LineBreak;
-    case KindImage:
+    case TBlockKind::Image:
         return &c.Image->LineBreak;
-    case KindHeading:
+    case TBlockKind::Heading:
         return &c.Heading->LineBreak;
-    case KindEmail:
+    case TBlockKind::Email:
         return &c.Email->LineBreak;
-    case KindLine:
-    case KindNone:
+    case TBlockKind::Line:
+    case TBlockKind::None:
         break;
     }
     return nullptr;
@@ -109,12 +111,12 @@ void FillRecord(TWebChunk &c)
             : QStringLiteral("value %1 of %2").arg(n).arg(name);
         ++n;
     }
-    if (c.Kind == KindHeading)
+    if (c.Kind == TBlockKind::Heading)
         c.Heading->Size = QStringLiteral("4 (Small)");
-    if (c.Kind == KindLine)
+    if (c.Kind == TBlockKind::Line)
         c.Line->Thickness = QStringLiteral("2 (Thinner)");
-    if (quint8 *align = AlignOf(c))
-        *align = 3;
+    if (TAlign *align = AlignOf(c))
+        *align = TAlign::Right;
     if (quint8 *br = LineBreakOf(c))
         *br = 1;
 }
@@ -134,12 +136,12 @@ QStringList Snapshot(TWebChunk &c)
     QStringList s;
     for (const Field &f : FieldsOf(c.Kind))
         s << f.value(c);
-    if (c.Kind == KindHeading)
+    if (c.Kind == TBlockKind::Heading)
         s << c.Heading->Size;
-    if (c.Kind == KindLine)
+    if (c.Kind == TBlockKind::Line)
         s << c.Line->Thickness;
-    if (quint8 *a = AlignOf(c))
-        s << QString::number(*a);
+    if (TAlign *a = AlignOf(c))
+        s << QString::number(int(*a));
     if (quint8 *b = LineBreakOf(c))
         s << QString::number(*b);
     return s;
@@ -161,9 +163,9 @@ class TestPanels : public QObject {
         return c;
     }
 
-    TWebChunk &addBlock(int kind)
+    TWebChunk &addBlock(TBlockKind kind)
     {
-        ChunkList.push_back(NewChunk(QString::fromLatin1(Bricks[kind])));
+        ChunkList.push_back(NewChunk(QString::fromLatin1(Bricks[int(kind)])));
         return *ChunkList.back();
     }
 
@@ -206,17 +208,17 @@ private slots:
 
     void fillAndEdit_data()
     {
-        QTest::addColumn<int>("kind");
-        QTest::newRow("paragraph") << int(KindPara);
-        QTest::newRow("link") << int(KindLink);
-        QTest::newRow("image") << int(KindImage);
-        QTest::newRow("heading") << int(KindHeading);
-        QTest::newRow("e-mail") << int(KindEmail);
-        QTest::newRow("line") << int(KindLine);
+        QTest::addColumn<TBlockKind>("kind");
+        QTest::newRow("paragraph") << TBlockKind::Para;
+        QTest::newRow("link") << TBlockKind::Link;
+        QTest::newRow("image") << TBlockKind::Image;
+        QTest::newRow("heading") << TBlockKind::Heading;
+        QTest::newRow("e-mail") << TBlockKind::Email;
+        QTest::newRow("line") << TBlockKind::Line;
     }
     void fillAndEdit()
     {
-        QFETCH(int, kind);
+        QFETCH(TBlockKind, kind);
         TWebChunk &block = addBlock(kind);
         FillRecord(block);
         const QStringList before = Snapshot(block);
@@ -225,20 +227,20 @@ private slots:
         QCOMPARE(w->CurrentChunk, &block);
         // Only the kind's panel is visible, every field shows the record, nothing stored.
         for (int k = 0; k < 6; ++k)
-            QCOMPARE(find<QWidget>(Panels[k])->isVisible(), k == kind);
+            QCOMPARE(find<QWidget>(Panels[k])->isVisible(), BlockKinds[k] == kind);
         QVERIFY(!w->Panels->ui.pnlBlank->isVisible());
         for (const Field &f : FieldsOf(kind))
             QCOMPARE(ControlText(find<QWidget>(f.control)), f.value(block));
-        if (kind < 5) {
-            const QString pre = QString::fromLatin1(ButtonPrefix[kind]);
+        if (kind != TBlockKind::Line) {
+            const QString pre = QString::fromLatin1(ButtonPrefix[int(kind)]);
             QVERIFY(!find<QToolButton>(qPrintable(pre + "Left"))->isChecked());
             QVERIFY(!find<QToolButton>(qPrintable(pre + "Center"))->isChecked());
             QVERIFY(find<QToolButton>(qPrintable(pre + "Right"))->isChecked());
             QVERIFY(find<QToolButton>(qPrintable(pre + "Return"))->isChecked());
         }
-        if (kind == KindHeading)
+        if (kind == TBlockKind::Heading)
             QCOMPARE(w->Panels->ui.cmbHeadSize->currentText(), QString("4 (Small)"));
-        if (kind == KindLine)
+        if (kind == TBlockKind::Line)
             QCOMPARE(w->Panels->ui.cmbLineThick->currentText(), QString("2 (Thinner)"));
         QCOMPARE(Snapshot(block), before);
         QVERIFY(!Modified);
@@ -257,16 +259,17 @@ private slots:
         }
 
         // The size lists store the chosen entry's whole text.
-        if (kind == KindHeading || kind == KindLine) {
-            QComboBox *combo =
-                kind == KindHeading ? w->Panels->ui.cmbHeadSize : w->Panels->ui.cmbLineThick;
+        if (kind == TBlockKind::Heading || kind == TBlockKind::Line) {
+            QComboBox *combo = kind == TBlockKind::Heading ? w->Panels->ui.cmbHeadSize
+                                                           : w->Panels->ui.cmbLineThick;
             Modified = false;
             combo->setFocus();
             QTest::keyClick(combo, Qt::Key_Down);
             const QString stored =
-                kind == KindHeading ? block.Heading->Size : block.Line->Thickness;
+                kind == TBlockKind::Heading ? block.Heading->Size : block.Line->Thickness;
             QCOMPARE(stored,
-                     kind == KindHeading ? QString("5 (Smaller)") : QString("1 (Thinnest)"));
+                     kind == TBlockKind::Heading ? QString("5 (Smaller)")
+                                                 : QString("1 (Thinnest)"));
             QVERIFY(Modified);
         }
 
@@ -277,8 +280,8 @@ private slots:
             LoadingBlock = true;
             for (const Field &f : FieldsOf(kind))
                 typeAtEnd(find<QWidget>(f.control), "9");
-            if (kind < 5) {
-                const QString pre = QString::fromLatin1(ButtonPrefix[kind]);
+            if (kind != TBlockKind::Line) {
+                const QString pre = QString::fromLatin1(ButtonPrefix[int(kind)]);
                 click(find<QToolButton>(qPrintable(pre + "Left")));
                 click(find<QToolButton>(qPrintable(pre + "Return")));
             }
@@ -290,7 +293,7 @@ private slots:
 
     void longTextKept()
     {
-        TWebChunk &block = addBlock(KindLink);
+        TWebChunk &block = addBlock(TBlockKind::Link);
         block.Link->LinkText = QString(40000, QLatin1Char('x'));
         SelectChunk(0);
         typeAtEnd(w->Panels->ui.txtLinkLink, "y");
@@ -299,14 +302,14 @@ private slots:
 
     void showPanelShowsOne_data()
     {
-        QTest::addColumn<int>("kind");
-        QTest::newRow("none") << -1;
-        QTest::newRow("outside") << 6;
-        QTest::newRow("line") << int(KindLine);
+        QTest::addColumn<TBlockKind>("kind");
+        QTest::newRow("none") << TBlockKind::None;
+        QTest::newRow("outside") << TBlockKind(6);
+        QTest::newRow("line") << TBlockKind::Line;
     }
     void showPanelShowsOne()
     {
-        QFETCH(int, kind);
+        QFETCH(TBlockKind, kind);
         w->Panels->ShowPanel(kind);
         int visible = 0;
         for (QFrame *p : {w->Panels->ui.pnlPara, w->Panels->ui.pnlLink, w->Panels->ui.pnlImage,
@@ -314,23 +317,23 @@ private slots:
                           w->Panels->ui.pnlBlank})
             visible += p->isVisible() ? 1 : 0;
         QCOMPARE(visible, 1);
-        QCOMPARE(w->Panels->ui.pnlLine->isVisible(), kind == KindLine);
-        QCOMPARE(w->Panels->ui.pnlBlank->isVisible(), kind != KindLine);
+        QCOMPARE(w->Panels->ui.pnlLine->isVisible(), kind == TBlockKind::Line);
+        QCOMPARE(w->Panels->ui.pnlBlank->isVisible(), kind != TBlockKind::Line);
         QCOMPARE(w->Panels->ui.pnlBlank->geometry(), QRect(338, 20, 281, 273));
     }
 
     void alignButtons_data()
     {
-        QTest::addColumn<int>("kind");
+        QTest::addColumn<TBlockKind>("kind");
         for (int k = 0; k < 5; ++k)
-            QTest::newRow(Panels[k]) << k;
+            QTest::newRow(Panels[k]) << BlockKinds[k];
     }
     void alignButtons()
     {
-        QFETCH(int, kind);
+        QFETCH(TBlockKind, kind);
         TWebChunk &block = addBlock(kind);
         SelectChunk(0);
-        const QString pre = QString::fromLatin1(ButtonPrefix[kind]);
+        const QString pre = QString::fromLatin1(ButtonPrefix[int(kind)]);
         QToolButton *b[3] = {find<QToolButton>(qPrintable(pre + "Left")),
                              find<QToolButton>(qPrintable(pre + "Center")),
                              find<QToolButton>(qPrintable(pre + "Right"))};
@@ -345,21 +348,22 @@ private slots:
         // Clicked button (0 left, 1 centre, 2 right) -> stored code and buttons down.
         const struct {
             int button;
-            int align;
+            TAlign align;
             const char *down;
-        } steps[] = {{0, 1, "100"}, {1, 2, "010"}, {1, 0, "000"},
-                     {2, 3, "001"}, {0, 1, "100"}, {0, 0, "000"}};
+        } steps[] = {{0, TAlign::Left, "100"}, {1, TAlign::Center, "010"},
+                     {1, TAlign::None, "000"}, {2, TAlign::Right, "001"},
+                     {0, TAlign::Left, "100"}, {0, TAlign::None, "000"}};
         for (const auto &s : steps) {
             Modified = false;
             click(b[s.button]);
-            QCOMPARE(int(*AlignOf(block)), s.align);
+            QCOMPARE(*AlignOf(block), s.align);
             QCOMPARE(down(), QString(s.down));
             QVERIFY(Modified);
         }
 
         // Filling shows the code; an unknown code shows all three up.
         for (const int code : {2, 1, 0, 3, 7}) {
-            *AlignOf(block) = quint8(code);
+            *AlignOf(block) = TAlign(code);
             SelectChunk(0);
             QCOMPARE(down(),
                      QString(code == 1       ? "100"
@@ -375,28 +379,30 @@ private slots:
     void lineBreakButtonShown_data() { alignButtons_data(); }
     void lineBreakButtonShown()
     {
-        QFETCH(int, kind);
+        QFETCH(TBlockKind, kind);
         addBlock(kind);
         SelectChunk(0);
-        QVERIFY(find<QWidget>(Panels[kind])->isVisible());
-        const QString pre = QString::fromLatin1(ButtonPrefix[kind]);
-        QCOMPARE(find<QToolButton>(qPrintable(pre + "Return"))->isVisible(), kind != KindHeading);
+        QVERIFY(find<QWidget>(Panels[int(kind)])->isVisible());
+        const QString pre = QString::fromLatin1(ButtonPrefix[int(kind)]);
+        QCOMPARE(find<QToolButton>(qPrintable(pre + "Return"))->isVisible(),
+                 kind != TBlockKind::Heading);
         QVERIFY(find<QToolButton>(qPrintable(pre + "Left"))->isVisible());
     }
 
     void lineBreakButtons_data()
     {
-        QTest::addColumn<int>("kind");
-        for (int k : {KindPara, KindLink, KindImage, KindEmail})
-            QTest::newRow(Panels[k]) << k;
+        QTest::addColumn<TBlockKind>("kind");
+        for (TBlockKind k :
+             {TBlockKind::Para, TBlockKind::Link, TBlockKind::Image, TBlockKind::Email})
+            QTest::newRow(Panels[int(k)]) << k;
     }
     void lineBreakButtons()
     {
-        QFETCH(int, kind);
+        QFETCH(TBlockKind, kind);
         TWebChunk &block = addBlock(kind);
         SelectChunk(0);
         QToolButton *ret =
-            find<QToolButton>(qPrintable(QString::fromLatin1(ButtonPrefix[kind]) + "Return"));
+            find<QToolButton>(qPrintable(QString::fromLatin1(ButtonPrefix[int(kind)]) + "Return"));
         QVERIFY(!ret->isChecked());
         for (const int expected : {1, 0, 1}) {
             Modified = false;
@@ -415,7 +421,7 @@ private slots:
 
     void paragraphLineEnds()
     {
-        TWebChunk &block = addBlock(KindPara);
+        TWebChunk &block = addBlock(TBlockKind::Para);
         block.Para->Text = "first\r\nsecond";
         SelectChunk(0);
         QPlainTextEdit *memo = w->Panels->ui.txtParagraph;
@@ -430,7 +436,7 @@ private slots:
         QCOMPARE(block.Para->Text, QString("first\r\nsecond\r\nthird\r\n"));
 
         // Shown again, the text is the same and nothing is rewritten.
-        addBlock(KindPara);
+        addBlock(TBlockKind::Para);
         SelectChunk(1);
         Modified = false;
         SelectChunk(0);
@@ -448,7 +454,7 @@ private slots:
 
     void paragraphKeepsNoBreakSpaces()
     {
-        TWebChunk &block = addBlock(KindPara);
+        TWebChunk &block = addBlock(TBlockKind::Para);
         const QString spaced = QStringLiteral("a") + QChar(0xA0) + QStringLiteral("b");
         block.Para->Text = spaced;
         SelectChunk(0);
@@ -464,7 +470,7 @@ private slots:
     void switchingBlocksOfOneKind_data() { fillAndEdit_data(); }
     void switchingBlocksOfOneKind()
     {
-        QFETCH(int, kind);
+        QFETCH(TBlockKind, kind);
         TWebChunk &a = addBlock(kind);
         TWebChunk &b = addBlock(kind);
         FillRecord(a);  // b keeps its new-block defaults
@@ -482,37 +488,37 @@ private slots:
 
     void unmatchedSize_data()
     {
-        QTest::addColumn<int>("kind");
+        QTest::addColumn<TBlockKind>("kind");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("heading other case") << int(KindHeading) << "3 (LARGE)"
+        QTest::newRow("heading other case") << TBlockKind::Heading << "3 (LARGE)"
                                             << "3 (Large)";
-        QTest::newRow("heading bare digit") << int(KindHeading) << "3"
+        QTest::newRow("heading bare digit") << TBlockKind::Heading << "3"
                                             << "3 (Large)";
-        QTest::newRow("heading other text") << int(KindHeading) << "5 big"
+        QTest::newRow("heading other text") << TBlockKind::Heading << "5 big"
                                             << "5 (Smaller)";
-        QTest::newRow("heading no match") << int(KindHeading) << "H2"
+        QTest::newRow("heading no match") << TBlockKind::Heading << "H2"
                                           << "1 (Largest)";
-        QTest::newRow("heading empty") << int(KindHeading) << ""
+        QTest::newRow("heading empty") << TBlockKind::Heading << ""
                                        << "1 (Largest)";
-        QTest::newRow("line bare digit") << int(KindLine) << "3"
+        QTest::newRow("line bare digit") << TBlockKind::Line << "3"
                                          << "3 (Thin)";
-        QTest::newRow("line no match") << int(KindLine) << "thick"
+        QTest::newRow("line no match") << TBlockKind::Line << "thick"
                                        << "6 (Thickest)";
-        QTest::newRow("line exact") << int(KindLine) << "1 (Thinnest)"
+        QTest::newRow("line exact") << TBlockKind::Line << "1 (Thinnest)"
                                     << "1 (Thinnest)";
     }
     void unmatchedSize()
     {
-        QFETCH(int, kind);
+        QFETCH(TBlockKind, kind);
         QFETCH(QString, stored);
         QFETCH(QString, shown);
         TWebChunk &block = addBlock(kind);
-        QString &field = kind == KindHeading ? block.Heading->Size : block.Line->Thickness;
+        QString &field = kind == TBlockKind::Heading ? block.Heading->Size : block.Line->Thickness;
         field = stored;
         SelectChunk(0);
         QComboBox *combo =
-            kind == KindHeading ? w->Panels->ui.cmbHeadSize : w->Panels->ui.cmbLineThick;
+            kind == TBlockKind::Heading ? w->Panels->ui.cmbHeadSize : w->Panels->ui.cmbLineThick;
         QCOMPARE(combo->count(), 6);
         QCOMPARE(combo->currentText(), shown);
         QCOMPARE(field, stored);
@@ -538,34 +544,34 @@ private slots:
 
     void numberBoxes_data()
     {
-        QTest::addColumn<int>("kind");
+        QTest::addColumn<TBlockKind>("kind");
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("expected");
         // A picture's size is a whole number, optionally a per cent; the line's width is a
         // whole number (a per cent already).
-        QTest::newRow("height") << int(KindImage) << "txtImgHeight"
+        QTest::newRow("height") << TBlockKind::Image << "txtImgHeight"
                                 << "1a2 -3.5%+"
                                 << "1235%";
-        QTest::newRow("width") << int(KindImage) << "txtImgWidth"
+        QTest::newRow("width") << TBlockKind::Image << "txtImgWidth"
                                << "1a2 -3.5%+"
                                << "1235%";
-        QTest::newRow("height, per cent first") << int(KindImage) << "txtImgHeight"
+        QTest::newRow("height, per cent first") << TBlockKind::Image << "txtImgHeight"
                                                 << "%50%%"
                                                 << "50%";
-        QTest::newRow("width, digits after per cent") << int(KindImage) << "txtImgWidth"
+        QTest::newRow("width, digits after per cent") << TBlockKind::Image << "txtImgWidth"
                                                       << "10%0"
                                                       << "10%";
-        QTest::newRow("line width") << int(KindLine) << "txtLineWidth"
+        QTest::newRow("line width") << TBlockKind::Line << "txtLineWidth"
                                     << "1a2 -3.5%+"
                                     << "1235";
-        QTest::newRow("line width, per cent") << int(KindLine) << "txtLineWidth"
+        QTest::newRow("line width, per cent") << TBlockKind::Line << "txtLineWidth"
                                               << "50%"
                                               << "50";
     }
     void numberBoxes()
     {
-        QFETCH(int, kind);
+        QFETCH(TBlockKind, kind);
         QFETCH(QString, control);
         QFETCH(QString, typed);
         QFETCH(QString, expected);
@@ -586,9 +592,9 @@ private slots:
 
     void focusFollowsNoFocus()
     {
-        addBlock(KindPara);
-        addBlock(KindLink);
-        addBlock(KindEmail);
+        addBlock(TBlockKind::Para);
+        addBlock(TBlockKind::Link);
+        addBlock(TBlockKind::Email);
         SelectChunk(0);
         QTRY_COMPARE(QApplication::focusWidget(), w->Panels->ui.txtParagraph);
         SelectChunk(1);

@@ -214,12 +214,13 @@ class TestPreview : public QObject {
     void buildPage()
     {
         ChunkList.clear();
-        ChunkList.push_back(TestEnv::heading("1 (Largest)", "WWWWWW", 2));
-        ChunkList.push_back(TestEnv::para("MMMMMMMM MMMMMMMM", 1, 1));
-        ChunkList.push_back(TestEnv::link("", "http://example.invalid/", "LINKLINKLINK", "", 3));
+        ChunkList.push_back(TestEnv::heading("1 (Largest)", "WWWWWW", TAlign::Center));
+        ChunkList.push_back(TestEnv::para("MMMMMMMM MMMMMMMM", TAlign::Left, 1));
+        ChunkList.push_back(
+            TestEnv::link("", "http://example.invalid/", "LINKLINKLINK", "", TAlign::Right));
         ChunkList.push_back(TestEnv::image("graphics\\blue.png", "40", "60"));
         ChunkList.push_back(
-            TestEnv::email("", "someone@example.invalid", "MAILMAILMAIL", "", 2, 1));
+            TestEnv::email("", "someone@example.invalid", "MAILMAILMAIL", "", TAlign::Center, 1));
         ChunkList.push_back(TestEnv::line("50", "6 (Thickest)"));
         PageTitle = "Colours";
     }
@@ -245,16 +246,16 @@ class TestPreview : public QObject {
     void enterPreview()
     {
         const int loads = w->Preview->ctlHTML->LoadsFinished();
-        w->ShowRedPill(2);
-        QCOMPARE(w->CurrentState, 2);
+        w->ShowRedPill(TScreen::Preview);
+        QCOMPARE(w->CurrentState, TScreen::Preview);
         QTRY_VERIFY_WITH_TIMEOUT(w->Preview->ctlHTML->LoadsFinished() > loads, 20000);
     }
 
     void leaveToBuild()
     {
         HtmlEditedByHand = false;
-        w->ShowRedPill(1);
-        QCOMPARE(w->CurrentState, 1);
+        w->ShowRedPill(TScreen::Build);
+        QCOMPARE(w->CurrentState, TScreen::Build);
     }
 
     QPlainTextEdit *memo() const { return w->Preview->ui.memHTML; }
@@ -280,7 +281,7 @@ private slots:
         w->Send->ui.chkLogo->setChecked(false);
         buildPage();
         Modified = false;
-        if (w->CurrentState != 1)
+        if (w->CurrentState != TScreen::Build)
             leaveToBuild();
     }
 
@@ -583,16 +584,16 @@ private slots:
         // Back to Build asks before the edits are lost; No stays on Preview.
         {
             TestEnv::MessageAnswers messages({QMessageBox::No});
-            w->ShowRedPill(1);
+            w->ShowRedPill(TScreen::Build);
             QCOMPARE(messages.texts().size(), 1);
-            QCOMPARE(w->CurrentState, 2);
+            QCOMPARE(w->CurrentState, TScreen::Preview);
             QVERIFY(HtmlEditedByHand);
         }
         // Yes: the memo is emptied and the state goes with it.
         {
             TestEnv::MessageAnswers messages({QMessageBox::Yes});
-            w->ShowRedPill(1);
-            QCOMPARE(w->CurrentState, 1);
+            w->ShowRedPill(TScreen::Build);
+            QCOMPARE(w->CurrentState, TScreen::Build);
             QVERIFY(!HtmlEditedByHand);
         }
         // The next hand edit of a freshly built page asks again.

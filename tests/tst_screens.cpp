@@ -74,20 +74,20 @@ class TestScreens : public QObject {
     }
 
     // The screen on show as far as the window tells: state, highlight, panels, flags.
-    void verifyScreen(int screen)
+    void verifyScreen(TScreen screen)
     {
         QCOMPARE(w->CurrentState, screen);
         QCOMPARE(w->TavSlot, screen);
         QVERIFY(!NavBusy);
         QVERIFY(w->updatesEnabled());
         QVERIFY(w->ui.picRedPill->isVisible());
-        QCOMPARE(w->ui.picRedPill->x(), Pill[screen].left);
-        QCOMPARE(w->ui.picRedPill->width(), Pill[screen].width);
+        QCOMPARE(w->ui.picRedPill->x(), Pill[int(screen)].left);
+        QCOMPARE(w->ui.picRedPill->width(), Pill[int(screen)].width);
         QCOMPARE(w->ui.picRedPill->y(), 0);
-        const int panel = screen == 4 ? 3 : screen;
+        const int panel = screen == TScreen::Done ? 3 : int(screen);
         for (int i = 0; i < 4; ++i)
             QCOMPARE(w->findChild<QWidget *>(Panels[i])->isVisible(), i == panel);
-        QCOMPARE(w->ui.ExternalPreview1->isEnabled(), screen != 0);
+        QCOMPARE(w->ui.ExternalPreview1->isEnabled(), screen != TScreen::Choose);
     }
 
 private slots:
@@ -117,7 +117,7 @@ private slots:
         w = nullptr;
     }
 
-    void startsOnChoose() { verifyScreen(0); }
+    void startsOnChoose() { verifyScreen(TScreen::Choose); }
 
     // --- Toolbar clicks --------------------------------------------------------------------
     void toolbarBands_data()
@@ -152,26 +152,26 @@ private slots:
         if (expected == 3)
             saveDocument();
         // Start where the click makes a visible difference.
-        const int start = expected == 1 ? 2 : 1;
+        const TScreen start = expected == 1 ? TScreen::Preview : TScreen::Build;
         w->ShowRedPill(start);
         verifyScreen(start);
         clickToolbar(x, y, Qt::MouseButton(button));
-        verifyScreen(expected < 0 ? start : expected);
+        verifyScreen(expected < 0 ? start : TScreen(expected));
     }
 
     void clickOnHighlightDoesNothing()
     {
-        w->ShowRedPill(1);
+        w->ShowRedPill(TScreen::Build);
         // The highlight of Build covers x 103 to 272 of the toolbar; its right part lies
         // over the Preview band.
         QTest::mouseClick(w->ui.picRedPill, Qt::LeftButton, {}, QPoint(160, 40));
-        verifyScreen(1);
+        verifyScreen(TScreen::Build);
     }
 
     // --- Refused switches ------------------------------------------------------------------
     void untitledToSendWithSaveRefused()
     {
-        w->ShowRedPill(1);
+        w->ShowRedPill(TScreen::Build);
         ChunkList.push_back(NewChunk("imgBrPara"));
         ChunkList.back()->Para->Text = "kept";
         Modified = true;
@@ -185,13 +185,13 @@ private slots:
         TestEnv::MessageAnswers answers({QMessageBox::Ok});  // "Before continuing ..."
         TestEnv::FileAnswers names({{QString(), {}}});       // the name is not given
         clickToolbar(450);
-        verifyScreen(1);
+        verifyScreen(TScreen::Build);
         QVERIFY(w->DocumentFileName.isEmpty());
         QVERIFY(Modified);
         QCOMPARE(names.requests().size(), 1);
         QVERIFY(answers.texts().contains(LoadStr(100)));
         QCOMPARE(ChunkList.size(), size_t(1));
-        QCOMPARE(ChunkList[0]->Kind, KindPara);
+        QCOMPARE(ChunkList[0]->Kind, TBlockKind::Para);
         QCOMPARE(ChunkList[0]->Para->Text, QString("kept"));
         QCOMPARE(files(), before);
         QCOMPARE(w->windowTitle(), caption);
@@ -200,15 +200,15 @@ private slots:
     void handEditedToBuild_data()
     {
         QTest::addColumn<int>("answer");
-        QTest::addColumn<int>("expected");
-        QTest::newRow("No stays") << int(QMessageBox::No) << 2;
-        QTest::newRow("Yes goes back") << int(QMessageBox::Yes) << 1;
+        QTest::addColumn<TScreen>("expected");
+        QTest::newRow("No stays") << int(QMessageBox::No) << TScreen::Preview;
+        QTest::newRow("Yes goes back") << int(QMessageBox::Yes) << TScreen::Build;
     }
     void handEditedToBuild()
     {
         QFETCH(int, answer);
-        QFETCH(int, expected);
-        w->ShowRedPill(2);
+        QFETCH(TScreen, expected);
+        w->ShowRedPill(TScreen::Preview);
         w->Preview->SetMemoText(w->Preview->MemoText() + "\r\n<P>typed by hand</P>");
         HtmlEditedByHand = true;
         const QString memo = w->Preview->MemoText();
@@ -216,7 +216,7 @@ private slots:
         clickToolbar(200);
         QCOMPARE(answers.texts(), QStringList{LoadStr(102)});
         verifyScreen(expected);
-        if (expected == 2) {  // refused: the hand edits stay as they were
+        if (expected == TScreen::Preview) {  // refused: the hand edits stay as they were
             QCOMPARE(w->Preview->MemoText(), memo);
             QVERIFY(HtmlEditedByHand);
         }
@@ -227,35 +227,41 @@ private slots:
     // Switches that keep the memo ask nothing.
     void handEditsKeptUnlessAgreed_data()
     {
-        QTest::addColumn<int>("from");
+        QTest::addColumn<TScreen>("from");
         QTest::addColumn<int>("x");       // toolbar click
         QTest::addColumn<int>("answer");  // 0: no question expected
-        QTest::addColumn<int>("expected");
+        QTest::addColumn<TScreen>("expected");
         QTest::addColumn<bool>("kept");
         const int no = QMessageBox::No, yes = QMessageBox::Yes;
-        QTest::newRow("Preview again, No") << 2 << 300 << no << 2 << true;
-        QTest::newRow("Preview again, Yes") << 2 << 300 << yes << 2 << false;
-        QTest::newRow("Preview to Choose, No") << 2 << 50 << no << 2 << true;
-        QTest::newRow("Preview to Choose, Yes") << 2 << 50 << yes << 0 << false;
-        QTest::newRow("Send to Choose, No") << 3 << 50 << no << 3 << true;
-        QTest::newRow("Send to Build, No") << 3 << 200 << no << 3 << true;
-        QTest::newRow("Preview to Send asks nothing") << 2 << 450 << 0 << 3 << true;
-        QTest::newRow("Send to Preview asks nothing") << 3 << 300 << 0 << 2 << true;
+        QTest::newRow("Preview again, No")
+            << TScreen::Preview << 300 << no << TScreen::Preview << true;
+        QTest::newRow("Preview again, Yes")
+            << TScreen::Preview << 300 << yes << TScreen::Preview << false;
+        QTest::newRow("Preview to Choose, No")
+            << TScreen::Preview << 50 << no << TScreen::Preview << true;
+        QTest::newRow("Preview to Choose, Yes")
+            << TScreen::Preview << 50 << yes << TScreen::Choose << false;
+        QTest::newRow("Send to Choose, No") << TScreen::Send << 50 << no << TScreen::Send << true;
+        QTest::newRow("Send to Build, No") << TScreen::Send << 200 << no << TScreen::Send << true;
+        QTest::newRow("Preview to Send asks nothing")
+            << TScreen::Preview << 450 << 0 << TScreen::Send << true;
+        QTest::newRow("Send to Preview asks nothing")
+            << TScreen::Send << 300 << 0 << TScreen::Preview << true;
     }
     void handEditsKeptUnlessAgreed()
     {
-        QFETCH(int, from);
+        QFETCH(TScreen, from);
         QFETCH(int, x);
         QFETCH(int, answer);
-        QFETCH(int, expected);
+        QFETCH(TScreen, expected);
         QFETCH(bool, kept);
         saveDocument();
-        w->ShowRedPill(2);
+        w->ShowRedPill(TScreen::Preview);
         w->Preview->SetMemoText(w->Preview->MemoText() + "\r\n<P>typed by hand</P>");
         HtmlEditedByHand = true;
-        if (from == 3) {
-            w->ShowRedPill(3);
-            verifyScreen(3);
+        if (from == TScreen::Send) {
+            w->ShowRedPill(TScreen::Send);
+            verifyScreen(TScreen::Send);
         }
         const QString memo = w->Preview->MemoText();
         TestEnv::MessageAnswers answers;
@@ -275,8 +281,8 @@ private slots:
     // --- The mascot's walk -----------------------------------------------------------------
     void walk_data()
     {
-        QTest::addColumn<int>("from");
-        QTest::addColumn<int>("to");
+        QTest::addColumn<TScreen>("from");
+        QTest::addColumn<TScreen>("to");
         QTest::addColumn<QList<int>>("expected");
         auto walk = [](std::initializer_list<std::pair<int, int>> legs) {
             QList<int> xs;  // each leg: the slot's left and the signed step
@@ -285,20 +291,22 @@ private slots:
                     xs << left + i * step;
             return xs;
         };
-        QTest::newRow("Choose to Build") << 0 << 1 << walk({{24, 13}});
-        QTest::newRow("Choose to Send") << 0 << 3 << walk({{24, 13}, {156, 12}, {284, 12}});
-        QTest::newRow("Preview to Send") << 2 << 3 << walk({{284, 12}});
-        QTest::newRow("Done to Choose")
-            << 4 << 0 << walk({{532, -12}, {408, -12}, {284, -12}, {156, -13}});
-        QTest::newRow("Preview to Build") << 2 << 1 << walk({{284, -12}});
-        QTest::newRow("same step") << 1 << 1 << QList<int>{};
+        QTest::newRow("Choose to Build") << TScreen::Choose << TScreen::Build << walk({{24, 13}});
+        QTest::newRow("Choose to Send")
+            << TScreen::Choose << TScreen::Send << walk({{24, 13}, {156, 12}, {284, 12}});
+        QTest::newRow("Preview to Send") << TScreen::Preview << TScreen::Send << walk({{284, 12}});
+        QTest::newRow("Done to Choose") << TScreen::Done << TScreen::Choose
+                                        << walk({{532, -12}, {408, -12}, {284, -12}, {156, -13}});
+        QTest::newRow("Preview to Build")
+            << TScreen::Preview << TScreen::Build << walk({{284, -12}});
+        QTest::newRow("same step") << TScreen::Build << TScreen::Build << QList<int>{};
     }
     void walk()
     {
-        QFETCH(int, from);
-        QFETCH(int, to);
+        QFETCH(TScreen, from);
+        QFETCH(TScreen, to);
         QFETCH(QList<int>, expected);
-        if (from >= 3 || to >= 3)
+        if (from >= TScreen::Send || to >= TScreen::Send)
             saveDocument();
         w->ShowRedPill(from);
         QCOMPARE(w->TavSlot, from);
@@ -327,14 +335,14 @@ private slots:
             if (frame != 3)
                 return;
             busySeen = NavBusy;
-            clickToolbar(300);  // Preview
-            w->ShowRedPill(0);  // a nested switch
+            clickToolbar(300);                // Preview
+            w->ShowRedPill(TScreen::Choose);  // a nested switch
         };
         clickToolbar(150);  // Build
         stopFrameLog();
         QVERIFY(busySeen);
         QCOMPARE(frames.size(), 10);
-        verifyScreen(1);
+        verifyScreen(TScreen::Build);
     }
 
     void listAndMenusIgnoredDuringWalk()
@@ -342,7 +350,7 @@ private slots:
         // A saved page in the Choose list.
         saveDocument("listed.tkv");
         w->FileNew();
-        w->ShowRedPill(0);
+        w->ShowRedPill(TScreen::Choose);
         auto *list = w->findChild<QListWidget *>("lvTemplates");
         QVERIFY(list);
         QListWidgetItem *item = nullptr;
@@ -371,7 +379,7 @@ private slots:
         };
         clickToolbar(150);
         stopFrameLog();
-        verifyScreen(1);
+        verifyScreen(TScreen::Build);
         QCOMPARE(newPage.count(), 0);
         // The double-click opened nothing; the page selected by the click is opened by the
         // Build screen's entry, once the walk is over.
@@ -393,7 +401,7 @@ private slots:
         clickToolbar(150);
         stopFrameLog();
         QVERIFY(stillOpen);
-        verifyScreen(1);
+        verifyScreen(TScreen::Build);
         QTRY_VERIFY(!w->isVisible());
     }
 
@@ -401,7 +409,7 @@ private slots:
     {
         saveDocument("once.tkv");
         w->FileNew();
-        w->ShowRedPill(0);
+        w->ShowRedPill(TScreen::Choose);
         auto *list = w->findChild<QListWidget *>("lvTemplates");
         QVERIFY(list);
         const auto found = list->findItems("once", Qt::MatchExactly);
@@ -414,16 +422,16 @@ private slots:
         TestEnv::MessageAnswers answers({QMessageBox::Cancel, QMessageBox::Cancel});
         clickToolbar(150);
         QCOMPARE(answers.texts().size(), 1);
-        verifyScreen(1);
+        verifyScreen(TScreen::Build);
         QVERIFY(w->DocumentFileName.isEmpty());
         QCOMPARE(ChunkList.size(), size_t(1));
 
         // Opened from the list, the page is the saved one.
-        w->ShowRedPill(0);
+        w->ShowRedPill(TScreen::Choose);
         list->setCurrentItem(list->findItems("once", Qt::MatchExactly).first());
         Modified = false;
         clickToolbar(150);
-        verifyScreen(1);
+        verifyScreen(TScreen::Build);
         QVERIFY(w->DocumentFileName.endsWith("once.tkv"));
     }
 
@@ -453,7 +461,7 @@ private slots:
         const QString save = NativePath(JoinPath(AppDir, "save"));
         QVERIFY(TestEnv::writeFile(save + "/broken.tkv", "not a page"));
         w->FileNew();
-        w->ShowRedPill(0);
+        w->ShowRedPill(TScreen::Choose);
         auto *list = w->findChild<QListWidget *>("lvTemplates");
         QVERIFY(list);
         const auto found = list->findItems(selected, Qt::MatchExactly);
@@ -471,7 +479,7 @@ private slots:
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
             QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
         }
-        verifyScreen(1);
+        verifyScreen(TScreen::Build);
         QCOMPARE(answers.texts().size(), messages);
         if (document.isEmpty())
             QVERIFY(w->DocumentFileName.isEmpty());
@@ -668,13 +676,13 @@ private slots:
             QVERIFY(w->grab().save(folder + "/" + name + ".png"));
         };
         grab("choose");
-        w->ShowRedPill(1);
+        w->ShowRedPill(TScreen::Build);
         for (const char *brick : {"imgBrHeading", "imgBrPara", "imgBrLine", "imgBrEmail"}) {
             ChunkList.push_back(NewChunk(brick));
             TWebChunk &c = *ChunkList.back();
             if (c.Heading) {
                 c.Heading->Text = "Welcome to our garden club";
-                c.Heading->Align = 2;
+                c.Heading->Align = TAlign::Center;
             } else if (c.Para) {
                 c.Para->Text = "We meet every Saturday morning to plant, prune and swap "
                                "seedlings. Newcomers are always welcome!";
@@ -690,7 +698,7 @@ private slots:
             w->Column->HighLightBlock(0);
         }
         grab("build");
-        w->ShowRedPill(2);
+        w->ShowRedPill(TScreen::Preview);
         if (auto *viewer = w->findChild<THtmlViewer *>("ctlHTML")) {
             QTRY_VERIFY_WITH_TIMEOUT(!viewer->IsLoading(), 15000);
             // The page's first frame is shown: the heading's black text is in the viewer.
@@ -701,9 +709,9 @@ private slots:
         }
         grab("preview");
         saveDocument("screenshot.tkv");
-        w->ShowRedPill(3);
+        w->ShowRedPill(TScreen::Send);
         grab("send");
-        w->ShowRedPill(4);
+        w->ShowRedPill(TScreen::Done);
         grab("done");
     }
 };

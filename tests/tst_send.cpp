@@ -129,7 +129,7 @@ class TestSend : public QObject {
     void clickSendStep()
     {
         QTest::mouseClick(w->ui.picToolbar, Qt::LeftButton, {}, QPoint(450, 40));
-        QTRY_COMPARE(w->CurrentState, 3);
+        QTRY_COMPARE(w->CurrentState, TScreen::Send);
     }
 
     void clickPage() { QTest::mouseClick(send().ui.imgUpload, Qt::LeftButton, {}, QPoint(30, 40)); }
@@ -282,7 +282,7 @@ private slots:
         {
             // The user's HTML text, edited by hand on the Preview screen.
             QTest::mouseClick(w->ui.picToolbar, Qt::LeftButton, {}, QPoint(300, 40));
-            QTRY_COMPARE(w->CurrentState, 2);
+            QTRY_COMPARE(w->CurrentState, TScreen::Preview);
             w->Preview->SetMemoText("<HTML><BODY><IMG SRC=\"../elsewhere.gif\">"
                                     "<IMG SRC=\"graphics/here.gif\"></BODY></HTML>");
         }
@@ -308,7 +308,7 @@ private slots:
         QCOMPARE(send().ui.imgUpload->pixmap().toImage(), page);
         // Any screen change stops it.
         QTest::mouseClick(w->ui.picToolbar, Qt::LeftButton, {}, QPoint(300, 40));
-        QTRY_COMPARE(w->CurrentState, 2);
+        QTRY_COMPARE(w->CurrentState, TScreen::Preview);
         QVERIFY(!send().timFlashPage->isActive());
     }
 
@@ -394,7 +394,7 @@ private slots:
         w->StartDocument = document;
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
-        QTRY_COMPARE(w->CurrentState, 1);
+        QTRY_COMPARE(w->CurrentState, TScreen::Build);
         QCOMPARE(w->DocumentFileName, document);
 
         clickSendStep();
@@ -407,7 +407,7 @@ private slots:
         });
         clickPage();
         clickPage();  // a second click during the animation starts no second one
-        QTRY_COMPARE_WITH_TIMEOUT(w->CurrentState, 4, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(w->CurrentState, TScreen::Done, 30000);
         QCOMPARE(m_uploadForms, 1);
         QCOMPARE(frames, 10);
         QVERIFY(hiddenDuringAnimation);
@@ -439,7 +439,7 @@ private slots:
         clickPage();
         QTRY_COMPARE_WITH_TIMEOUT(m_uploadForms, 1, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(send().ui.imgUpload->isVisible(), 30000);
-        QCOMPARE(w->CurrentState, 3);
+        QCOMPARE(w->CurrentState, TScreen::Send);
         QVERIFY(send().timFlashPage->isActive());
         QCOMPARE(ReadSetting("General", "ProPrompt"), QString("ERROR"));
         QVERIFY(ftp.files().isEmpty());

@@ -68,7 +68,7 @@ class TestSession : public QObject {
 
     // A toolbar step: the click lands on the toolbar picture itself, not on the highlight or
     // the mascot.
-    void toolbar(int X, int Screen)
+    void toolbar(int X, TScreen Screen)
     {
         const QPoint p = at(w->ui.picToolbar, QPoint(X, 40));
         QCOMPARE(w->childAt(p), static_cast<QWidget *>(w->ui.picToolbar));
@@ -80,7 +80,7 @@ class TestSession : public QObject {
     void toolbarToPreview()
     {
         const int loads = w->Preview->ctlHTML->LoadsFinished();
-        toolbar(300, 2);
+        toolbar(300, TScreen::Preview);
         QTRY_VERIFY_WITH_TIMEOUT(w->Preview->ctlHTML->LoadsFinished() > loads, 20000);
     }
 
@@ -108,7 +108,7 @@ class TestSession : public QObject {
     }
 
     // A brick dragged from the palette and dropped with its left edge at 199 in column Row.
-    void dropBrick(int Kind, int Row)
+    void dropBrick(TBlockKind Kind, int Row)
     {
         TWebBlock *b = w->Column->BrickOfKind(Kind);
         const int home = b->property("Tag").toInt();
@@ -132,7 +132,7 @@ class TestSession : public QObject {
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, p);
         QVERIFY(w->Choose->ui.imgPreView->isVisible());  // its thumbnail
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, p);
-        QCOMPARE(w->CurrentState, 1);
+        QCOMPARE(w->CurrentState, TScreen::Build);
     }
 
     QImage renderViewer() const { return w->Preview->ctlHTML->RenderToImage(QSize(609, 460)); }
@@ -166,7 +166,7 @@ private slots:
         w = new TfrmMain;
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
-        QCOMPARE(w->CurrentState, 0);
+        QCOMPARE(w->CurrentState, TScreen::Choose);
     }
     void cleanup()
     {
@@ -182,7 +182,7 @@ private slots:
         TDocumentContent shipped = DecodeDocument(TestEnv::readFile(Templates() + "/About Me.tkt"));
         QCOMPARE(shipped.status, TDocumentContent::Loaded);
         QVERIFY(shipped.Chunks.size() > 3);
-        QCOMPARE(shipped.Chunks[0]->Kind, KindHeading);
+        QCOMPARE(shipped.Chunks[0]->Kind, TBlockKind::Heading);
         QCOMPARE(shipped.Chunks[0]->Heading->Text, QString("All About Me"));
 
         // --- Choose: the template opens as a new untitled page on the Build screen.
@@ -203,10 +203,10 @@ private slots:
         QVERIFY(Modified);
 
         // A paragraph of two lines below the heading.
-        STEP(dropBrick(KindPara, 1));
+        STEP(dropBrick(TBlockKind::Para, 1));
         QCOMPARE(ChunkList.size(), shipped.Chunks.size() + 1);
         QCOMPARE(CurrentChunkIndex, 1);
-        QCOMPARE(ChunkList[1]->Kind, KindPara);
+        QCOMPARE(ChunkList[1]->Kind, TBlockKind::Para);
         QVERIFY(w->Panels->ui.pnlPara->isVisible());
         click(w->Panels->ui.txtParagraph);
         QTest::keyClicks(w->Panels->ui.txtParagraph, "I keep bees.");
@@ -219,9 +219,9 @@ private slots:
         picture.fill(QColor(0x80, 0x50, 0x10));
         const QString source = tmp.filePath("Bees.png");
         QVERIFY(picture.save(source));
-        STEP(dropBrick(KindImage, 2));
+        STEP(dropBrick(TBlockKind::Image, 2));
         QCOMPARE(CurrentChunkIndex, 2);
-        QCOMPARE(ChunkList[2]->Kind, KindImage);
+        QCOMPARE(ChunkList[2]->Kind, TBlockKind::Image);
         QVERIFY(w->Panels->ui.pnlImage->isVisible());
         {
             MessageAnswers noMessage;
@@ -324,7 +324,7 @@ private slots:
         QCOMPARE(styles->currentRow(), 0);
 
         // --- Choose: the saved page opens as itself.
-        STEP(toolbar(50, 0));
+        STEP(toolbar(50, TScreen::Choose));
         QVERIFY(listItem("kim"));
         STEP(openFromList("kim"));
         QCOMPARE(NativePath(w->DocumentFileName), file);
@@ -334,8 +334,8 @@ private slots:
         QCOMPARE(w->SelectedStyleName(), QString("Sunshine"));
         QCOMPARE(EncodeDocument(w->SelectedStyleName(), PageTitle, ChunkList), saved);
         QCOMPARE(w->Column->TileWidgets.size(), std::min(int(ChunkList.size()), 8));
-        QCOMPARE(w->Column->TileWidgets[1]->PictureKind, int(KindPara));
-        QCOMPARE(w->Column->TileWidgets[2]->PictureKind, int(KindImage));
+        QCOMPARE(w->Column->TileWidgets[1]->PictureKind, TBlockKind::Para);
+        QCOMPARE(w->Column->TileWidgets[2]->PictureKind, TBlockKind::Image);
         click(w->Column->TileWidgets[2], QPoint(40, 10));
         QCOMPARE(w->Panels->ui.txtImgDesc->text(), QString("My bees"));
         QVERIFY(!Modified);
@@ -352,8 +352,8 @@ private slots:
     // Closing with unsaved changes: Cancel stays, Yes with Save As cancelled stays, No closes.
     void closeWithUnsavedChanges()
     {
-        STEP(toolbar(200, 1));
-        STEP(dropBrick(KindHeading, 0));
+        STEP(toolbar(200, TScreen::Build));
+        STEP(dropBrick(TBlockKind::Heading, 0));
         STEP(retype(w->Panels->ui.txtHeading, "Draft"));
         STEP(toolbarToPreview());
         const QString preview = Html() + "/~tmpprvw.html";
@@ -366,7 +366,7 @@ private slots:
             QCOMPARE(answers.texts(), QStringList{LoadStr(103)});
         }
         QVERIFY(w->isVisible());
-        QCOMPARE(w->CurrentState, 2);
+        QCOMPARE(w->CurrentState, TScreen::Preview);
         QCOMPARE(int(ChunkList.size()), 1);
         QCOMPARE(ChunkList[0]->Heading->Text, QString("Draft"));
         QVERIFY(Modified);

@@ -170,7 +170,7 @@ private slots:
         QCOMPARE(answers.texts().size(), warned ? 1 : 0);
         QCOMPARE(w.Preview->uiStyles.lstStyles->count(), 1 + styles);
         QCOMPARE(w.Preview->uiStyles.lstStyles->item(0)->text(), LoadStr(31));
-        QCOMPARE(w.CurrentState, 0);
+        QCOMPARE(w.CurrentState, TScreen::Choose);
         QCOMPARE(TestEnv::readFile(file), bytes);
         QVERIFY(w.close());
         QCOMPARE(TestEnv::readFile(file), bytes);
@@ -201,7 +201,7 @@ private slots:
             w.show();
             QVERIFY(QTest::qWaitForWindowExposed(&w));
             QVERIFY(w.ui.Sounds->isChecked());
-            QCOMPARE(w.CurrentState, 0);
+            QCOMPARE(w.CurrentState, TScreen::Choose);
             QVERIFY(w.close());
             QVERIFY(answers.texts().isEmpty());
         }
@@ -233,7 +233,7 @@ private slots:
         QVERIFY(QDir(blocked).removeRecursively());
         QVERIFY(TestEnv::writeFile(blocked, "mine"));
         TChunkList one;
-        one.push_back(TWebChunk::ofKind(KindPara));
+        one.push_back(TWebChunk::ofKind(TBlockKind::Para));
         const QString other = folder == "template" ? "save/other.tkv" : "template/other.tkt";
         QVERIFY(TestEnv::writeFile(NativePath(JoinPath(AppDir, other)),
                                    EncodeDocument("[None]", "T", one)));
@@ -243,11 +243,11 @@ private slots:
         TfrmMain w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QCOMPARE(w.CurrentState, 0);
+        QCOMPARE(w.CurrentState, TScreen::Choose);
         QVERIFY(!w.Choose->ui.lvTemplates->findItems("other", Qt::MatchExactly).isEmpty());
         QVERIFY(answers.texts().isEmpty());
 
-        ChunkList.push_back(TWebChunk::ofKind(KindPara));
+        ChunkList.push_back(TWebChunk::ofKind(TBlockKind::Para));
         ChunkList.back()->Para->Text = "kept";
         w.LoadChunk(0, false);
         Modified = true;
@@ -294,8 +294,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         const WId window = w.winId();
         QTRY_VERIFY_WITH_TIMEOUT(viewer->HasView(), 10000);
-        QCOMPARE(w.CurrentState, 0);
-        w.ShowRedPill(2);
+        QCOMPARE(w.CurrentState, TScreen::Choose);
+        w.ShowRedPill(TScreen::Preview);
         QTRY_VERIFY_WITH_TIMEOUT(viewer->LoadsFinished() >= 1 && !viewer->IsLoading(), 20000);
         QVERIFY(viewer->View()->isVisible());
         QCOMPARE(w.winId(), window);
@@ -346,7 +346,7 @@ private slots:
             const TDocumentContent saved = DecodeDocument(TestEnv::readFile(file));
             QCOMPARE(saved.status, TDocumentContent::Loaded);
             QCOMPARE(saved.Chunks.size(), size_t(1));
-            QCOMPARE(saved.Chunks[0]->Kind, KindPara);
+            QCOMPARE(saved.Chunks[0]->Kind, TBlockKind::Para);
             QCOMPARE(saved.Chunks[0]->Para->Text, QString("on the page"));
         }
         Modified = false;
@@ -376,15 +376,19 @@ private slots:
         QTest::addColumn<int>("cut");       // bytes cut off its end
         QTest::addColumn<int>("read");      // blocks on the page
         QTest::addColumn<int>("message");   // text number reported; 0 none
-        QTest::addColumn<int>("screen");
+        QTest::addColumn<TScreen>("screen");
         QTest::addColumn<bool>("titled");
-        QTest::newRow("no document") << "" << -1 << 0 << 0 << 0 << 0 << false;
-        QTest::newRow("saved page") << "save/start.tkv" << 2 << 0 << 2 << 0 << 1 << true;
-        QTest::newRow("template") << "template/start.tkt" << 3 << 0 << 3 << 0 << 1 << false;
-        QTest::newRow("missing file") << "save/missing.tkv" << -1 << 0 << 0 << 0 << 1 << false;
-        QTest::newRow("damaged page") << "save/start.tkv" << 3 << 70 << 0 << 7100 << 1 << false;
+        QTest::newRow("no document") << "" << -1 << 0 << 0 << 0 << TScreen::Choose << false;
+        QTest::newRow("saved page")
+            << "save/start.tkv" << 2 << 0 << 2 << 0 << TScreen::Build << true;
+        QTest::newRow("template") << "template/start.tkt" << 3 << 0 << 3 << 0 << TScreen::Build
+                                  << false;
+        QTest::newRow("missing file")
+            << "save/missing.tkv" << -1 << 0 << 0 << 0 << TScreen::Build << false;
+        QTest::newRow("damaged page")
+            << "save/start.tkv" << 3 << 70 << 0 << 7100 << TScreen::Build << false;
         QTest::newRow("page read in part")
-            << "save/start.tkv" << 3 << 40 << 2 << 7101 << 1 << false;
+            << "save/start.tkv" << 3 << 40 << 2 << 7101 << TScreen::Build << false;
     }
     void startDocument()
     {
@@ -393,14 +397,14 @@ private slots:
         QFETCH(int, cut);
         QFETCH(int, read);
         QFETCH(int, message);
-        QFETCH(int, screen);
+        QFETCH(TScreen, screen);
         QFETCH(bool, titled);
         const QString file = name.isEmpty() ? QString() : NativePath(JoinPath(AppDir, name));
         QByteArray bytes;
         if (blocks >= 0) {
             TChunkList chunks;
             for (int i = 0; i < blocks; ++i) {
-                chunks.push_back(TWebChunk::ofKind(KindPara));
+                chunks.push_back(TWebChunk::ofKind(TBlockKind::Para));
                 chunks.back()->Para->Text = QString("block %1").arg(i);
             }
             bytes = EncodeDocument("[None]", "T", chunks);
@@ -491,7 +495,7 @@ private slots:
         QCOMPARE(splash.timWait.interval(), 1000);
         QVERIFY(splash.MainWindow());
         QVERIFY(splash.MainWindow()->isVisible());
-        QCOMPARE(splash.MainWindow()->CurrentState, 0);
+        QCOMPARE(splash.MainWindow()->CurrentState, TScreen::Choose);
         QCOMPARE(splash.findChildren<TfrmMain *>().size() + (splash.MainWindow() ? 1 : 0), 1);
     }
 
@@ -514,7 +518,7 @@ private slots:
         if (blocks > 0) {
             TChunkList chunks;
             for (int i = 0; i < blocks; ++i)
-                chunks.push_back(TWebChunk::ofKind(KindPara));
+                chunks.push_back(TWebChunk::ofKind(TBlockKind::Para));
             chunks[0]->Para->Text = QString(run, QLatin1Char('x'));
             args << TestEnv::home() + "/start.tkv";
             QVERIFY(TestEnv::writeFile(args[0], EncodeDocument("[None]", "T", chunks)));

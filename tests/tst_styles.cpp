@@ -407,7 +407,7 @@ private slots:
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         QCOMPARE(StyleList, ShippedStyles());
-        main.ShowRedPill(2);
+        main.ShowRedPill(TScreen::Preview);
         main.Preview->SetMemoText(memo);
         QCOMPARE(main.Preview->MemoText(), memo);
         main.SelectStyleByName(style.isEmpty() ? main.NoneStyleName : style);
@@ -429,7 +429,7 @@ private slots:
         TfrmMain main;
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
-        main.ShowRedPill(2);
+        main.ShowRedPill(TScreen::Preview);
         QListWidget *list = main.findChild<QListWidget *>("lstStyles");
         QTRY_VERIFY(list->isVisible());
         QCOMPARE(list->count(), int(StyleList.size()) + 1);
@@ -479,11 +479,11 @@ private slots:
         QVERIFY(memo);
         // A page built from blocks, on the Preview screen.
         ChunkList.clear();
-        auto block = TWebChunk::ofKind(KindPara);
+        auto block = TWebChunk::ofKind(TBlockKind::Para);
         block->Para->Text = "Hello";
         ChunkList.push_back(std::move(block));
         PageTitle = "My Page";
-        main.ShowRedPill(2);
+        main.ShowRedPill(TScreen::Preview);
         QTRY_VERIFY(list->isVisible());
         main.Preview->SetMemoFromBlocks(BuildPageHTML(false, false, nullptr, false));
         const auto bodyLine = [memo] {

@@ -879,7 +879,7 @@ private slots:
 
         QWidget *toolbar = w->ui.picToolbar;
         QTest::mouseClick(toolbar, Qt::LeftButton, {}, QPoint(300, 40));
-        QTRY_COMPARE(w->CurrentState, 2);
+        QTRY_COMPARE(w->CurrentState, TScreen::Preview);
         QListWidget *list = w->Preview->uiStyles.lstStyles;
         auto *edit = w->findChild<QPushButton *>("btnEditStyle");
         QVERIFY(edit);
@@ -925,7 +925,7 @@ private slots:
             TestEnv::MessageAnswers answers({QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok});
             TestEnv::FileAnswers files({{document, {}}});
             QTest::mouseClick(toolbar, Qt::LeftButton, {}, QPoint(450, 40));
-            QTRY_COMPARE(w->CurrentState, 3);
+            QTRY_COMPARE(w->CurrentState, TScreen::Send);
         }
         QCOMPARE(NativePath(w->DocumentFileName), document);
         QCOMPARE(infos, 1);
@@ -935,7 +935,7 @@ private slots:
         // Back on Preview, the Style is deleted in the wizard: the page falls back to no
         // Style and is marked modified.
         QTest::mouseClick(toolbar, Qt::LeftButton, {}, QPoint(300, 40));
-        QTRY_COMPARE(w->CurrentState, 2);
+        QTRY_COMPARE(w->CurrentState, TScreen::Preview);
         QCOMPARE(list->currentRow(), shipped + 1);
 
         // The Style the page uses is renamed in the wizard: it stays the page's Style under

@@ -50,7 +50,7 @@ QByteArray workedExample()
 TChunkList workedExampleBlocks()
 {
     TChunkList chunks;
-    chunks.push_back(para("Yo", 2, 1));
+    chunks.push_back(para("Yo", TAlign::Center, 1));
     chunks.push_back(TestEnv::email("", "x", "Mail", ""));
     return chunks;
 }
@@ -59,13 +59,15 @@ TChunkList workedExampleBlocks()
 TChunkList everyKind()
 {
     TChunkList chunks;
-    chunks.push_back(para("Line one\r\nLine two \xE9\xFC", 3, 1));
-    chunks.push_back(TestEnv::link("pre", "http://example.org/a?b=1&c=2", "text", "post", 1, 1));
+    chunks.push_back(para("Line one\r\nLine two \xE9\xFC", TAlign::Right, 1));
     chunks.push_back(
-        TestEnv::image("graphics\\sun.jpg", "40", "60", "Sun \u20AC", "home.html", 2, 0));
+        TestEnv::link("pre", "http://example.org/a?b=1&c=2", "text", "post", TAlign::Left, 1));
+    chunks.push_back(TestEnv::image("graphics\\sun.jpg", "40", "60", "Sun \u20AC", "home.html",
+                                    TAlign::Center, 0));
     // beyond Windows-1252
-    chunks.push_back(TestEnv::heading("2 (Larger)", QString::fromUtf8("Grüße \u4E16\u754C"), 2));
-    chunks.push_back(TestEnv::email("Write to", "me@example.org", "me", "today", 3, 1));
+    chunks.push_back(
+        TestEnv::heading("2 (Larger)", QString::fromUtf8("Grüße \u4E16\u754C"), TAlign::Center));
+    chunks.push_back(TestEnv::email("Write to", "me@example.org", "me", "today", TAlign::Right, 1));
     chunks.push_back(TestEnv::line("50", "2 (Thinner)"));
     return chunks;
 }
@@ -77,12 +79,12 @@ void compareChunks(const TChunkList &a, const TChunkList &b)
         const TWebChunk &x = *a[i], &y = *b[i];
         QCOMPARE(x.Kind, y.Kind);
         switch (x.Kind) {
-        case KindPara:
+        case TBlockKind::Para:
             QCOMPARE(x.Para->Text, y.Para->Text);
             QCOMPARE(x.Para->Align, y.Para->Align);
             QCOMPARE(x.Para->LineBreak, y.Para->LineBreak);
             break;
-        case KindLink:
+        case TBlockKind::Link:
             QCOMPARE(x.Link->PreText, y.Link->PreText);
             QCOMPARE(x.Link->URL, y.Link->URL);
             QCOMPARE(x.Link->LinkText, y.Link->LinkText);
@@ -90,7 +92,7 @@ void compareChunks(const TChunkList &a, const TChunkList &b)
             QCOMPARE(x.Link->Align, y.Link->Align);
             QCOMPARE(x.Link->LineBreak, y.Link->LineBreak);
             break;
-        case KindImage:
+        case TBlockKind::Image:
             QCOMPARE(x.Image->FileName, y.Image->FileName);
             QCOMPARE(x.Image->Height, y.Image->Height);
             QCOMPARE(x.Image->Width, y.Image->Width);
@@ -99,12 +101,12 @@ void compareChunks(const TChunkList &a, const TChunkList &b)
             QCOMPARE(x.Image->Align, y.Image->Align);
             QCOMPARE(x.Image->LineBreak, y.Image->LineBreak);
             break;
-        case KindHeading:
+        case TBlockKind::Heading:
             QCOMPARE(x.Heading->Size, y.Heading->Size);
             QCOMPARE(x.Heading->Text, y.Heading->Text);
             QCOMPARE(x.Heading->Align, y.Heading->Align);
             break;
-        case KindEmail:
+        case TBlockKind::Email:
             QCOMPARE(x.Email->PreText, y.Email->PreText);
             QCOMPARE(x.Email->Address, y.Email->Address);
             QCOMPARE(x.Email->LinkText, y.Email->LinkText);
@@ -112,11 +114,11 @@ void compareChunks(const TChunkList &a, const TChunkList &b)
             QCOMPARE(x.Email->Align, y.Email->Align);
             QCOMPARE(x.Email->LineBreak, y.Email->LineBreak);
             break;
-        case KindLine:
+        case TBlockKind::Line:
             QCOMPARE(x.Line->Width, y.Line->Width);
             QCOMPARE(x.Line->Thickness, y.Line->Thickness);
             break;
-        case KindNone:
+        case TBlockKind::None:
             QFAIL("a block without a kind");
         }
     }
@@ -190,9 +192,42 @@ private slots:
     void alignIsWidenedToInt32()
     {
         TChunkList chunks;
-        chunks.push_back(para("", 3, 0));
+        chunks.push_back(para("", TAlign::Right, 0));
         const QByteArray bytes = EncodeDocument("[None]", "", chunks);
         QVERIFY(bytes.contains(hex("00000000") + hex("FFFFFFFF") + hex("03000000") + hex("00")));
+    }
+
+    // A stored alignment that names none is read as its low byte, as it always was, and
+    // written back as read.
+    void alignNamingNoneIsKept_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<int>("read");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("7") << hex("07000000") << 7 << hex("07000000");
+        QTest::newRow("255") << hex("FF000000") << 255 << hex("FF000000");
+        QTest::newRow("0x102: the low byte") << hex("02010000") << 2 << hex("02000000");
+    }
+    void alignNamingNoneIsKept()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(int, read);
+        QFETCH(QByteArray, written);
+        TChunkList chunks;
+        chunks.push_back(para("x", TAlign::Right, 1));
+        const QByteArray record = hex("00000000") + "x" + hex("03000000") + hex("01");
+        QByteArray bytes = EncodeDocument("[None]", "", chunks);
+        QVERIFY(bytes.contains(record));
+        bytes.replace(record, hex("00000000") + "x" + stored + hex("01"));
+
+        const TDocumentContent back = DecodeDocument(bytes);
+        QCOMPARE(back.status, TDocumentContent::Loaded);
+        QCOMPARE(back.Chunks.size(), size_t(1));
+        QCOMPARE(int(back.Chunks[0]->Para->Align), read);
+        QCOMPARE(back.Chunks[0]->Para->LineBreak, quint8(1));
+        QByteArray again = bytes;
+        again.replace(stored, written);
+        QCOMPARE(EncodeDocument("[None]", "", back.Chunks), again);
     }
 
     void roundTripEveryKind()
@@ -350,7 +385,7 @@ private slots:
     void readThenApply()
     {
         QVERIFY(TestEnv::writeFile(path("page.tkv"), EncodeDocument("[None]", "Hi", everyKind())));
-        ChunkList.push_back(TWebChunk::ofKind(KindPara));
+        ChunkList.push_back(TWebChunk::ofKind(TBlockKind::Para));
         PageTitle = "Old";
         TDocumentContent content = ReadDocumentFile(path("page.tkv"));
         QCOMPARE(content.status, TDocumentContent::Loaded);

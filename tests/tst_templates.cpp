@@ -26,34 +26,34 @@ using Blocks = std::vector<std::unique_ptr<TWebChunk>>;
 // The shipped pages' layout, over the test set-up's block builders: every block but a
 // heading or a line ends with a line break, headings are centred, images in "graphics" have
 // no link, paragraphs are written with "\n" for their line ends.
-std::unique_ptr<TWebChunk> H(const QString &Text, int Level = 1, quint8 Align = 2)
+std::unique_ptr<TWebChunk> H(const QString &Text, int Level = 1, TAlign Align = TAlign::Center)
 {
     static const char *sizes[] = {"1 (Largest)", "2 (Larger)",  "3 (Large)",
                                   "4 (Small)",   "5 (Smaller)", "6 (Smallest)"};
     return TestEnv::heading(QString::fromLatin1(sizes[qBound(1, Level, 6) - 1]), Text, Align);
 }
 
-std::unique_ptr<TWebChunk> P(const QString &Text, quint8 Align = 0, quint8 LineBreak = 1)
+std::unique_ptr<TWebChunk> P(const QString &Text, TAlign Align = TAlign::None, quint8 LineBreak = 1)
 {
     return TestEnv::para(QString(Text).replace(QLatin1String("\n"), QLatin1String("\r\n")), Align,
                          LineBreak);
 }
 
 std::unique_ptr<TWebChunk> Img(const QString &File, int W, int Ht, const QString &Alt,
-                               quint8 Align = 2)
+                               TAlign Align = TAlign::Center)
 {
     return TestEnv::image(QStringLiteral("graphics\\") + File, QString::number(Ht),
                           QString::number(W), Alt, QStringLiteral("http://"), Align, 1);
 }
 
 std::unique_ptr<TWebChunk> Link(const QString &Pre, const QString &Url, const QString &Text,
-                                const QString &Post, quint8 Align = 0)
+                                const QString &Post, TAlign Align = TAlign::None)
 {
     return TestEnv::link(Pre, Url, Text, Post, Align, 1);
 }
 
 std::unique_ptr<TWebChunk> Mail(const QString &Pre, const QString &Address, const QString &Text,
-                                const QString &Post, quint8 Align = 0)
+                                const QString &Post, TAlign Align = TAlign::None)
 {
     return TestEnv::email(Pre, Address, Text, Post, Align, 1);
 }
@@ -82,72 +82,79 @@ std::vector<TemplatePage> ShippedPages()
         H("Welcome to My Home Page"),
         P("Thank you for stopping by! This is my own little corner of the Web. Have a look "
           "around, and come back soon: I add something new every week.",
-          2),
-        Line(), H("What you will find here", 3, 0),
+          TAlign::Center),
+        Line(), H("What you will find here", 3, TAlign::None),
         P("My favourite pictures, a few words about me, and links to the sites I visit most."),
-        Img("sunset.jpg", 400, 260, "A sunset over the hills"), H("My favourite links", 3, 0),
+        Img("sunset.jpg", 400, 260, "A sunset over the hills"),
+        H("My favourite links", 3, TAlign::None),
         Link("Find out what is on at ", "http://www.example.com", "the local library", "."),
         Link("Check the sky before you go out: ", "http://www.example.org/weather",
              "the weather forecast", "."),
         Line(),
-        Mail("Write to me at ", "me@example.com", "me@example.com", " - I read every message.", 2));
+        Mail("Write to me at ", "me@example.com", "me@example.com", " - I read every message.",
+             TAlign::Center));
 
     add("About Me", "All About Me", H("All About Me"), Img("portrait.jpg", 180, 220, "That's me!"),
         P("Hello! My name is Sam. I live in a small town by the river, and this page tells "
           "you a little about me.",
-          2),
-        Line("60"), H("My hobbies", 3, 0),
+          TAlign::Center),
+        Line("60"), H("My hobbies", 3, TAlign::None),
         P("In my spare time I love walking, cooking for friends and taking photographs of "
           "everything I see."),
-        H("My favourite things", 3, 0),
+        H("My favourite things", 3, TAlign::None),
         P("Books: anything with a good mystery.\nMusic: old songs I can sing along to.\n"
           "Food: fresh bread, still warm from the oven."),
-        Line("60"), Mail("Say hello: ", "sam@example.com", "send me an e-mail", "", 2));
+        Line("60"),
+        Mail("Say hello: ", "sam@example.com", "send me an e-mail", "", TAlign::Center));
 
     add("Club", "Riverside Walking Club",
         Img("club_banner.jpg", 520, 120, "Riverside Walking Club"), H("Riverside Walking Club"),
         P("Friendly walks for everyone, every Saturday morning. New members are always "
           "welcome!",
-          2),
-        Line(), H("When and where", 2, 0),
+          TAlign::Center),
+        Line(), H("When and where", 2, TAlign::None),
         P("We meet at 9 o'clock by the old bridge and walk for about two hours, with a stop "
           "for tea on the way."),
-        H("Coming up", 2, 0),
+        H("Coming up", 2, TAlign::None),
         P("Saturday 4th: along the river to the mill.\nSaturday 11th: the forest trail.\n"
           "Saturday 18th: the hill walk (bring good shoes!)."),
-        H("Join us", 2, 0), P("Membership is free. Just come along, or drop us a line first."),
+        H("Join us", 2, TAlign::None),
+        P("Membership is free. Just come along, or drop us a line first."),
         Mail("Our secretary: ", "club@example.org", "club@example.org", ""),
         Link("Maps of all our walks are on ", "http://www.example.org/maps", "our maps page", "."));
 
     add("Family News", "The Family News", H("The Family News"),
-        P("News from our house to yours.", 2), Img("family_house.jpg", 400, 250, "Our house"),
-        Line(), H("A busy spring", 3, 0),
+        P("News from our house to yours.", TAlign::Center),
+        Img("family_house.jpg", 400, 250, "Our house"), Line(), H("A busy spring", 3, TAlign::None),
         P("The garden is finally in bloom, and the new fence is up at last. Grandpa says it "
           "is the straightest fence in the street."),
-        H("Birthdays", 3, 0),
+        H("Birthdays", 3, TAlign::None),
         P("Emma turned seven in April and had a picnic party in the park. Next up: Dad, in "
           "June!"),
-        H("Holiday plans", 3, 0),
+        H("Holiday plans", 3, TAlign::None),
         P("This summer we are off to the seaside for a week. Postcards will follow."), Line(),
-        Mail("Send us your news: ", "family@example.com", "write to us", "", 2));
+        Mail("Send us your news: ", "family@example.com", "write to us", "", TAlign::Center));
 
     add("Photo Page", "My Photo Album", H("My Photo Album"),
-        P("A few of my favourite pictures. Come back soon for more!", 2), Line(),
-        Img("beach.jpg", 240, 160, "At the beach"), P("A sunny day at the beach.", 2),
-        Img("mountains.jpg", 240, 160, "In the mountains"), P("Snow on the mountain tops.", 2),
-        Img("flowers.jpg", 240, 160, "Flowers in the garden"), P("The first flowers of spring.", 2),
-        Img("sunset.jpg", 400, 260, "Sunset over the hills"), P("Sunset over the hills.", 2),
-        Line());
+        P("A few of my favourite pictures. Come back soon for more!", TAlign::Center), Line(),
+        Img("beach.jpg", 240, 160, "At the beach"), P("A sunny day at the beach.", TAlign::Center),
+        Img("mountains.jpg", 240, 160, "In the mountains"),
+        P("Snow on the mountain tops.", TAlign::Center),
+        Img("flowers.jpg", 240, 160, "Flowers in the garden"),
+        P("The first flowers of spring.", TAlign::Center),
+        Img("sunset.jpg", 400, 260, "Sunset over the hills"),
+        P("Sunset over the hills.", TAlign::Center), Line());
 
     add("Small Business", "Hilltop Bakery", Img("shop_banner.jpg", 540, 120, "Hilltop Bakery"),
         H("Hilltop Bakery"),
-        P("Fresh bread, cakes and pastries, baked every morning since 1985.", 2), Line(),
-        H("What we offer", 2, 0),
+        P("Fresh bread, cakes and pastries, baked every morning since 1985.", TAlign::Center),
+        Line(), H("What we offer", 2, TAlign::None),
         P("Crusty loaves and rolls\nCelebration cakes made to order\n"
           "Coffee and a warm welcome"),
-        H("Opening hours", 2, 0),
+        H("Opening hours", 2, TAlign::None),
         P("Monday to Friday: 7 am to 6 pm\nSaturday: 8 am to 4 pm\nSunday: closed"),
-        H("Find us", 2, 0), P("12 High Street, Hilltop. Parking is free behind the shop."),
+        H("Find us", 2, TAlign::None),
+        P("12 High Street, Hilltop. Parking is free behind the shop."),
         Mail("Orders and questions: ", "orders@example.com", "orders@example.com", ""),
         Link("See our cakes in ", "http://www.example.com/cakes", "our cake gallery", "."));
     return pages;
@@ -201,7 +208,7 @@ private slots:
             QVERIFY2(thumb.load(path + ".bmp", "bmp"), qPrintable(page.name));
             QCOMPARE(thumb.size(), QSize(ThumbWidth, ThumbHeight));
             for (const auto &chunk : page.blocks)
-                if (chunk->Kind == KindImage) {
+                if (chunk->Kind == TBlockKind::Image) {
                     const QString pic = chunk->Image->FileName;
                     QCOMPARE(pic, pic.toLower());
                     QVERIFY2(QFile::exists(NativePath(JoinPath(HtmlDir, pic))), qPrintable(pic));
@@ -212,7 +219,7 @@ private slots:
 
     void templatesOpenAsUntitledPages()
     {
-        w->ShowRedPill(0);
+        w->ShowRedPill(TScreen::Choose);
         QListWidget *list = w->Choose->ui.lvTemplates;
         QCOMPARE(list->count(), int(ShippedPages().size()));
         for (int i = 0; i < list->count(); ++i) {
@@ -220,7 +227,7 @@ private slots:
             QVERIFY(!ChunkList.empty());
             QVERIFY(w->DocumentFileName.isEmpty());
             QVERIFY(!Modified);
-            w->ShowRedPill(0);
+            w->ShowRedPill(TScreen::Choose);
         }
     }
 };

@@ -27,14 +27,14 @@ private slots:
 
         const QString file = NativePath(JoinPath(JoinPath(AppDir, "save"), "large.tkv"));
         TChunkList old;
-        old.push_back(TWebChunk::ofKind(KindPara));
+        old.push_back(TWebChunk::ofKind(TBlockKind::Para));
         old.back()->Para->Text = "old";
         QVERIFY(TestEnv::writeFile(file, EncodeDocument("[None]", "Old", old)));
 
         // A large page whose drawing never finishes: its script never returns.
         ChunkList.clear();
         for (int i = 0; i < 2000; ++i) {
-            ChunkList.push_back(TWebChunk::ofKind(KindPara));
+            ChunkList.push_back(TWebChunk::ofKind(TBlockKind::Para));
             ChunkList.back()->Para->Text = QString("Paragraph %1").arg(i);
         }
         ChunkList.back()->Para->Text = "<SCRIPT>for(;;){}</SCRIPT>";

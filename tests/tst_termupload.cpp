@@ -49,7 +49,7 @@ private slots:
         ServerList.push_back(std::make_unique<tWWWServerType>(record));
         WriteSetting("General", "ProPrompt", "1");
 
-        ChunkList.push_back(TWebChunk::ofKind(KindPara));
+        ChunkList.push_back(TWebChunk::ofKind(TBlockKind::Para));
         ChunkList.back()->Para->Text = QString(4000, QLatin1Char('x'));
         PageTitle = "Sent";
         Modified = true;
@@ -62,7 +62,7 @@ private slots:
         }
         const QByteArray document = TestEnv::readFile(file);
         QTest::mouseClick(w->ui.picToolbar, Qt::LeftButton, {}, QPoint(450, 40));
-        QTRY_COMPARE(w->CurrentState, 3);
+        QTRY_COMPARE(w->CurrentState, TScreen::Send);
 
         int uploadForms = 0;
         Dialogs::setModalHook([&uploadForms](QDialog *form) {
@@ -97,7 +97,7 @@ private slots:
         QCOMPARE(uploadForms, 1);
         QVERIFY2(none.texts().isEmpty(), qPrintable(none.texts().join(" | ")));
         // Stopped: no success, nothing after the page sent.
-        QCOMPARE(w->CurrentState, 3);
+        QCOMPARE(w->CurrentState, TScreen::Send);
         QCOMPARE(ReadSetting("General", "ProPrompt"), QString("1"));
         QVERIFY(!server.exists("public_html/graphics/button.gif"));
 

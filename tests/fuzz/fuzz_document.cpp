@@ -15,30 +15,31 @@ bool sameBlock(const TWebChunk &a, const TWebChunk &b)
     if (a.Kind != b.Kind)
         return false;
     switch (a.Kind) {
-    case KindPara:
+    case TBlockKind::Para:
         return a.Para->Text == b.Para->Text && a.Para->Align == b.Para->Align
             && a.Para->LineBreak == b.Para->LineBreak;
-    case KindLink:
+    case TBlockKind::Link:
         return a.Link->PreText == b.Link->PreText && a.Link->URL == b.Link->URL
             && a.Link->LinkText == b.Link->LinkText && a.Link->PostText == b.Link->PostText
             && a.Link->Align == b.Link->Align && a.Link->LineBreak == b.Link->LineBreak;
-    case KindImage:
+    case TBlockKind::Image:
         return a.Image->FileName == b.Image->FileName && a.Image->Height == b.Image->Height
             && a.Image->Width == b.Image->Width && a.Image->AltText == b.Image->AltText
             && a.Image->LinkURL == b.Image->LinkURL && a.Image->Align == b.Image->Align
             && a.Image->LineBreak == b.Image->LineBreak;
-    case KindHeading:
+    case TBlockKind::Heading:
         return a.Heading->Size == b.Heading->Size && a.Heading->Text == b.Heading->Text
             && a.Heading->Align == b.Heading->Align;
-    case KindEmail:
+    case TBlockKind::Email:
         return a.Email->PreText == b.Email->PreText && a.Email->Address == b.Email->Address
             && a.Email->LinkText == b.Email->LinkText && a.Email->PostText == b.Email->PostText
             && a.Email->Align == b.Email->Align && a.Email->LineBreak == b.Email->LineBreak;
-    case KindLine:
+    case TBlockKind::Line:
         return a.Line->Width == b.Line->Width && a.Line->Thickness == b.Line->Thickness;
-    default:
-        return false;
+    case TBlockKind::None:
+        break;
     }
+    return false;
 }
 
 }  // namespace
