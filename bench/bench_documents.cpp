@@ -117,7 +117,7 @@ int main(int argc, char **argv)
         PageTitle = "Benchmark";
         const QString path = dir.path() + QStringLiteral("/page%1.tkv").arg(blocks);
         const int runs = blocks >= 100000 ? 5 : 15;
-        const double save = medianMs(runs, [&] { SaveDocumentFile(path); });
+        const double save = medianMs(runs, [&] { (void)SaveDocumentFile(path); });
         const double load = medianMs(
             runs, [&] { LoadDocumentFile(path); }, [] { ChunkList.clear(); });
         if (int(ChunkList.size()) != blocks) {

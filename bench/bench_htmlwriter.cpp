@@ -79,7 +79,7 @@ int main(int argc, char **argv)
             ChunkList.push_back(block(i));
         const int runs = n >= 100000 ? 25 : n >= 10000 ? 51 : 201;
         QString page;
-        const double t = best(runs, [&] { page = BuildPageHTML(false, false, nullptr, false); });
+        const double t = best(runs, [&] { page = BuildPageHTML(false, nullptr, false); });
         perBlock[s] = t / n;
         std::printf("%7d blocks: %10.1f us  (%.3f us per block, %lld characters)\n", n, t,
                     perBlock[s], qlonglong(page.size()));
@@ -93,9 +93,8 @@ int main(int argc, char **argv)
             QString out;
             writerLargest = appendLargest = 1e300;
             for (int r = 0; r < runs; ++r) {
-                writerLargest =
-                    std::min(writerLargest,
-                             best(1, [&] { page = BuildPageHTML(false, false, nullptr, false); }));
+                writerLargest = std::min(
+                    writerLargest, best(1, [&] { page = BuildPageHTML(false, nullptr, false); }));
                 appendLargest = std::min(appendLargest, best(1, [&] {
                                              QString fresh;
                                              fresh.reserve(bytes);

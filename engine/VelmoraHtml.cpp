@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <stdexcept>
 
 #include "engine/SettingsKeys.h"
 #include "engine/SafeWrite.h"
@@ -126,11 +125,29 @@ QChar levelDigit(const QString &text, QChar fallback)
 
 // --- Export copies ---------------------------------------------------------------------------
 
-QString editorFolder(THtmlExport *ex)
+// An export on its way: where the copies go and how they fared.
+struct THtmlExport {
+    const std::function<TValueResult<QString>()> *AppPath = nullptr;
+    QStringList Failures;
+    // The editor's folder could not be had: no further copy is tried.
+    TResult Stopped;
+};
+
+// The editor's folder for the next copy; a failure (also when the export has stopped)
+// stops the copies.
+TValueResult<QString> editorFolder(THtmlExport *ex)
 {
-    if (ex && ex->AppPath)
-        return ex->AppPath();
-    throw std::runtime_error("the larger editor's folder was not given");
+    if (!ex)
+        return TResult::Failure(QStringLiteral("the larger editor's folder was not given"));
+    if (!ex->Stopped)
+        return ex->Stopped.Failed();
+    if (!ex->AppPath || !*ex->AppPath)
+        ex->Stopped = TResult::Failure(QStringLiteral("the larger editor's folder was not given"));
+    else if (TValueResult<QString> folder = (*ex->AppPath)(); folder)
+        return folder;
+    else
+        ex->Stopped = folder.Failed();
+    return ex->Stopped.Failed();
 }
 
 void fail(THtmlExport *ex, const QString &text)
@@ -172,9 +189,10 @@ void copyFile(const QString &source, const QString &target, THtmlExport *ex)
     const QByteArray bytes = in.readAll();
     in.close();
     QDir().mkpath(QFileInfo(to).absolutePath());
-    QString error;
-    if (!WriteFileAtomic(to, bytes, &error))
-        fail(ex, QStringLiteral("\"%1\" could not be copied to \"%2\": %3").arg(from, to, error));
+    if (const TResult written = WriteFileAtomic(to, bytes); !written)
+        fail(ex,
+             QStringLiteral("\"%1\" could not be copied to \"%2\": %3")
+                 .arg(from, to, written.Problem()));
 }
 
 void copyPicture(const QString &fileName, THtmlExport *ex)
@@ -193,8 +211,10 @@ void copyPicture(const QString &fileName, THtmlExport *ex)
     const QString source = JoinPath(JoinPath(HtmlDir, QStringLiteral("graphics")), name.toLower());
     if (!QFileInfo(NativePath(source)).isFile())
         return;
-    const QString target =
-        JoinPath(editorFolder(ex), QStringLiteral("HTMLFiles\\graphics\\") + name);
+    const TValueResult<QString> folder = editorFolder(ex);
+    if (!folder)
+        return;
+    const QString target = JoinPath(folder.Value(), QStringLiteral("HTMLFiles\\graphics\\") + name);
     copyFile(source, target, ex);
 }
 
@@ -203,7 +223,10 @@ void copyLogo(THtmlExport *ex)
     const QString source = JoinPath(HtmlDir, QStringLiteral("graphics\\button.gif"));
     if (!QFileInfo(NativePath(source)).isFile())
         return;
-    copyFile(source, JoinPath(editorFolder(ex), QStringLiteral("HTMLFiles\\graphics\\button.gif")),
+    const TValueResult<QString> folder = editorFolder(ex);
+    if (!folder)
+        return;
+    copyFile(source, JoinPath(folder.Value(), QStringLiteral("HTMLFiles\\graphics\\button.gif")),
              ex);
 }
 
@@ -225,8 +248,11 @@ void copyBackground(const TStyleChunk &style, THtmlExport *ex)
     if (!QFileInfo(NativePath(source)).isFile())
         return;
     // The body tag names the background in lower case.
+    const TValueResult<QString> folder = editorFolder(ex);
+    if (!folder)
+        return;
     const QString target =
-        JoinPath(JoinPath(editorFolder(ex), QStringLiteral("HTMLFiles")), rel.toLower());
+        JoinPath(JoinPath(folder.Value(), QStringLiteral("HTMLFiles")), rel.toLower());
     copyFile(source, target, ex);
 }
 
@@ -295,7 +321,9 @@ void LinkHTML(TWebChunk &Chunk)
                u"</DIV>\r\n");
 }
 
-void ImageHTML(TWebChunk &Chunk, bool ForExport, bool CopyFiles, THtmlExport *Export)
+namespace {
+
+void imageHTML(TWebChunk &Chunk, bool ForExport, bool CopyFiles, THtmlExport *Export)
 {
     const TBlockImage &im = *Chunk.Image;
     QString &h = begin(Chunk, im.FileName.size() + im.LinkURL.size() + im.AltText.size());
@@ -340,6 +368,10 @@ void ImageHTML(TWebChunk &Chunk, bool ForExport, bool CopyFiles, THtmlExport *Ex
     if (ForExport && CopyFiles)
         copyPicture(im.FileName, Export);
 }
+
+}  // namespace
+
+void ImageHTML(TWebChunk &Chunk) { imageHTML(Chunk, false, false, nullptr); }
 
 void HeadingHTML(TWebChunk &Chunk)
 {
@@ -414,10 +446,8 @@ qsizetype fragmentEstimate(const TWebChunk &c)
     }
 }
 
-}  // namespace
-
-QString BuildPageHTML(bool ForExport, bool CopyFiles, const TStyleChunk *Style, bool Logo,
-                      THtmlExport *Export)
+QString buildPage(bool ForExport, bool CopyFiles, const TStyleChunk *Style, bool Logo,
+                  THtmlExport *Export)
 {
     const QString body =
         (ForExport && Style) ? BodyTagForStyle(*Style) + CRLF : QStringLiteral("<BODY>\r\n");
@@ -459,7 +489,7 @@ QString BuildPageHTML(bool ForExport, bool CopyFiles, const TStyleChunk *Style, 
                 break;
             case KindImage:
                 if (chunk->Image)
-                    ImageHTML(*chunk, ForExport, CopyFiles, Export);
+                    imageHTML(*chunk, ForExport, CopyFiles, Export);
                 break;
             case KindHeading:
                 if (chunk->Heading)
@@ -491,4 +521,25 @@ QString BuildPageHTML(bool ForExport, bool CopyFiles, const TStyleChunk *Style, 
         copyBackground(*Style, Export);
     page.append(Tail);
     return page;
+}
+
+}  // namespace
+
+QString BuildPageHTML(bool ForExport, const TStyleChunk *Style, bool Logo)
+{
+    return buildPage(ForExport, false, Style, Logo, nullptr);
+}
+
+TValueResult<TExportedPage> ExportPageHTML(
+    bool CopyFiles, const TStyleChunk *Style, bool Logo,
+    const std::function<TValueResult<QString>()> &EditorFolder)
+{
+    THtmlExport run;
+    run.AppPath = &EditorFolder;
+    TExportedPage exported;
+    exported.Page = buildPage(true, CopyFiles, Style, Logo, &run);
+    if (!run.Stopped)
+        return run.Stopped.Failed();
+    exported.Failures = std::move(run.Failures);
+    return exported;
 }

@@ -1,15 +1,16 @@
 #include "engine/uResource.h"
 
 #include <QRegularExpression>
-#include <stdexcept>
 
 #include "engine/StringIds.h"
 #include "engine/uUtils.h"
 
 TResourceList ResourceList;
-QStringList ResourceProblems;
 
 namespace {
+
+// The references the collection under way left out.
+QStringList ResourceProblems;
 
 const QString KindGifJpg = QStringLiteral("gif/jpg");
 
@@ -261,23 +262,20 @@ void AppendResource(const QString &LocalPath, const QString &Name, const QString
     ResourceList.push_back(std::move(r));
 }
 
-TResult CollectPageResources(const QString &DocumentFileName)
+TValueResult<QStringList> CollectPageResources(const QString &DocumentFileName)
 {
     if (DocumentFileName.isEmpty())
-        return TResult::Success();
+        return ResourceProblems;
     ResourceList.clear();
     ResourceProblems.clear();
     const QString htmlFile =
         JoinPath(HtmlDir, StripExtension(NameOnly(DocumentFileName)) + QStringLiteral(".html"));
     QString text;
-    try {
-        LoadTextFile(htmlFile, text);
-    } catch (const std::exception &e) {
-        return TResult::Failure(FileProblemText(StrId::ResourcePageUnreadable, htmlFile,
-                                                QString::fromLocal8Bit(e.what())));
-    }
+    if (const TResult read = LoadTextFile(htmlFile, text); !read)
+        return TResult::Failure(
+            FileProblemText(StrId::ResourcePageUnreadable, htmlFile, read.Problem()));
     text = StripTagComments(text);
     ScanAttribute(text, QStringLiteral("src"), htmlFile);
     ScanAttribute(text, QStringLiteral("background"), htmlFile);
-    return TResult::Success();
+    return ResourceProblems;
 }

@@ -485,7 +485,8 @@ TResult SaveServerList()
         if (ReadSetting(general, shown) != Yes) {
             Dialogs::MessageDlg(LoadStr(StrId::KeyringUnavailable).arg(keyringProblem),
                                 Dialogs::MsgKind::Warning, QMessageBox::Ok);
-            WriteSetting(general, shown, Yes);
+            // Not the user's choice: a store that cannot keep it shows the notice again.
+            (void)WriteSetting(general, shown, Yes);
         }
     }
     return TResult::Success();

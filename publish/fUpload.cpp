@@ -299,7 +299,7 @@ void TfrmUpload::SetTransferMode(const QString &Extension)
 TValueResult<TUploadFile> TfrmUpload::PlanResource(const ResourceDetail &Record,
                                                    const QString &HtmlFolder, bool FlatDir)
 {
-    const TResult refused = TResult::Failure(Record.Name);
+    const TFailure refused = TResult::Failure(Record.Name);
     QString name = Record.Name;
     name.replace(QLatin1Char('\\'), QLatin1Char('/'));
     static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
@@ -415,9 +415,8 @@ bool TfrmUpload::UploadPageFiles()
             problem = FileProblemText(StrId::UploadCannotRead, localPage, page.errorString());
         } else {
             const QString text = FlattenPage(DecodeAnsi(page.readAll()), files);
-            QString error;
-            if (!WriteFileAtomic(copy, EncodeAnsi(text), &error))
-                problem = FileProblemText(StrId::UploadFlatCopyFailed, copy, error);
+            if (const TResult written = WriteFileAtomic(copy, EncodeAnsi(text)); !written)
+                problem = FileProblemText(StrId::UploadFlatCopyFailed, copy, written.Problem());
         }
         if (!problem.isEmpty()) {
             showMessage(m_texts[TxtError] + CRLF + CRLF + problem);

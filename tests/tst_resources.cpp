@@ -101,10 +101,10 @@ private slots:
         QFETCH(int, problems);
 
         QVERIFY(TestEnv::writeFile(pageFile(), html.toLatin1()));
-        const TResult r = CollectPageResources(Document);
+        const TValueResult<QStringList> r = CollectPageResources(Document);
         QVERIFY2(r.Ok(), qPrintable(r.Problem()));
         QCOMPARE(listedNames(), names);
-        QCOMPARE(ResourceProblems.size(), problems);
+        QCOMPARE(r.Value().size(), problems);
         for (const auto &res : ResourceList) {
             QCOMPARE(res->LocalPath, JoinPath(HtmlDir, QString(res->Name).replace('/', '\\')));
             QCOMPARE(res->FileKind, QString("gif/jpg"));
@@ -117,11 +117,13 @@ private slots:
         const QByteArray html =
             R"(<img src="../secret.gif"><img src="file:///C|/My Pictures/logo.gif">)";
         QVERIFY(TestEnv::writeFile(pageFile(), html));
-        QVERIFY(CollectPageResources(Document).Ok());
-        QCOMPARE(ResourceProblems.size(), 2);
-        QVERIFY(ResourceProblems[0].contains("../secret.gif"));
-        QVERIFY(ResourceProblems[1].contains("file:///C|/My Pictures/logo.gif"));
-        QVERIFY(ResourceProblems[1].contains("C:/My Pictures/logo.gif"));
+        const TValueResult<QStringList> r = CollectPageResources(Document);
+        QVERIFY(r.Ok());
+        const QStringList &problems = r.Value();
+        QCOMPARE(problems.size(), 2);
+        QVERIFY(problems[0].contains("../secret.gif"));
+        QVERIFY(problems[1].contains("file:///C|/My Pictures/logo.gif"));
+        QVERIFY(problems[1].contains("C:/My Pictures/logo.gif"));
     }
 
     void fileUrlToPath_data()
@@ -150,15 +152,17 @@ private slots:
         QCOMPARE(ResourceList.size(), size_t(1));
 
         // An untitled document collects nothing and keeps what was found.
-        QVERIFY(CollectPageResources(QString()).Ok());
+        const TValueResult<QStringList> kept = CollectPageResources(QString());
+        QVERIFY(kept.Ok());
         QCOMPARE(listedNames(), QStringList{"graphics/a.gif"});
-        QCOMPARE(ResourceProblems.size(), 1);
+        QCOMPARE(kept.Value().size(), 1);
 
         // A page file that is gone gives an empty list, without a problem.
         QVERIFY(QFile::remove(pageFile()));
-        QVERIFY(CollectPageResources(Document).Ok());
+        const TValueResult<QStringList> gone = CollectPageResources(Document);
+        QVERIFY(gone.Ok());
         QVERIFY(ResourceList.empty());
-        QVERIFY(ResourceProblems.isEmpty());
+        QVERIFY(gone.Value().isEmpty());
     }
 
     void unreadablePageFile()
@@ -168,7 +172,7 @@ private slots:
         QVERIFY(CollectPageResources(Document).Ok());
         QVERIFY(QFile::remove(pageFile()));
         QVERIFY(QDir().mkpath(pageFile()));  // a folder where the page file should be
-        const TResult r = CollectPageResources(Document);
+        const TValueResult<QStringList> r = CollectPageResources(Document);
         QVERIFY(!r.Ok());
         QVERIFY(r.Problem().contains("My Page.html"));
         QVERIFY(ResourceList.empty());
