@@ -241,20 +241,24 @@ QStringList GetServerNames()
     return names;
 }
 
-void RememberTlsLogin(const QString &Name, const QString &Address)
+TResult RememberTlsLogin(const QString &Name, const QString &Address)
 {
     for (const auto &server : ServerList)
         if (server && server->Name == Name)
             server->TlsAddress = Address;
     if (Name.isEmpty())
-        return;
+        return TResult::Success();
     const auto store = OpenSettingsStore();
     if (!storedNames(*store).contains(Name))
-        return;
+        return TResult::Success();
     tWWWServerType s;
     s.TlsAddress = Address;
     storeTlsAddress(*store, serverGroup(Name), s);
     store->sync();
+    if (store->status() != QSettings::NoError)
+        return TResult::Failure(
+            LoadStr(StrId::SettingsFileNotWritten).arg(NativePath(store->fileName())));
+    return TResult::Success();
 }
 
 TValueResult<tWWWServerType> ReadServer(const QString &Name)

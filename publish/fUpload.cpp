@@ -255,7 +255,8 @@ bool TfrmUpload::ConnectToServer(const tWWWServerType &Server)
     }
     if (ftp.SecureLogin() && !sameAddress(Server.TlsAddress, Server.Address)) {
         this->Server.TlsAddress = Server.Address.trimmed();
-        RememberTlsLogin(Server.Name, Server.Address.trimmed());
+        if (const TResult kept = RememberTlsLogin(Server.Name, Server.Address.trimmed()); !kept)
+            qWarning("upload: %s", qPrintable(kept.Problem()));
     }
     ShowStatus(m_texts[TxtConnecting] + Server.Address);
 
