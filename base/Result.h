@@ -5,28 +5,52 @@
 //     TResult r = WriteFileAtomic(path, bytes);
 //     if (!r) ReportProblem(r.Problem());
 //
-// TValueResult<T> carries a value on success as well.
+// TValueResult<T> carries a value on success as well. A TValueResult is made from a value or
+// from a TFailure, which only TResult::Failure makes (or Failed() of a failed result), so a
+// success can never be passed where a failure is meant:
+//
+//     if (!r) return r.Failed();
+//     return TResult::Failure(QStringLiteral("..."));
 
 #include <QString>
 #include <optional>
 #include <utility>
 
+class TResult;
+template <typename T>
+class TValueResult;
+
+// A failure and its problem; made by TResult::Failure and by Failed() of a failed result.
+class [[nodiscard]] TFailure {
+public:
+    const QString &Problem() const { return m_problem; }
+
+private:
+    friend class TResult;
+    template <typename T>
+    friend class TValueResult;
+    explicit TFailure(QString Problem) : m_problem(std::move(Problem)) { }
+    QString m_problem;
+};
+
 class [[nodiscard]] TResult {
 public:
     TResult() = default;  // success
+    TResult(TFailure Failed) : m_ok(false), m_problem(std::move(Failed.m_problem)) { }
     static TResult Success() { return TResult(); }
-    static TResult Failure(QString Problem)
-    {
-        TResult r;
-        r.m_ok = false;
-        r.m_problem = std::move(Problem);
-        return r;
-    }
+    static TFailure Failure(QString Problem) { return TFailure(std::move(Problem)); }
 
     bool Ok() const { return m_ok; }
     explicit operator bool() const { return m_ok; }
     // Empty on success.
     const QString &Problem() const { return m_problem; }
+    // The failure, to pass on (only on a failure: a success passed on becomes a failure
+    // without a problem and stops a debug build).
+    TFailure Failed() const
+    {
+        Q_ASSERT(!m_ok);
+        return TFailure(m_problem);
+    }
 
 private:
     bool m_ok = true;
@@ -36,20 +60,27 @@ private:
 template <typename T>
 class [[nodiscard]] TValueResult {
 public:
-    TValueResult(T Value) : m_value(std::move(Value)) { }            // success
-    TValueResult(TResult Failed) : m_failure(std::move(Failed)) { }  // must be a failure
+    TValueResult(T Value) : m_value(std::move(Value)) { }  // success
+    TValueResult(TFailure Failed) : m_problem(std::move(Failed.m_problem)) { }
 
     bool Ok() const { return m_value.has_value(); }
     explicit operator bool() const { return Ok(); }
-    const QString &Problem() const { return m_failure.Problem(); }
+    // Empty on success.
+    const QString &Problem() const { return m_problem; }
     // Only on success.
     const T &Value() const & { return *m_value; }
     T &Value() & { return *m_value; }
     T &&Value() && { return std::move(*m_value); }
     // The outcome without the value.
-    TResult Outcome() const { return Ok() ? TResult() : m_failure; }
+    TResult Outcome() const { return Ok() ? TResult() : TResult(TFailure(m_problem)); }
+    // The failure, to pass on (only on a failure, as TResult::Failed).
+    TFailure Failed() const
+    {
+        Q_ASSERT(!Ok());
+        return TFailure(m_problem);
+    }
 
 private:
     std::optional<T> m_value;
-    TResult m_failure;
+    QString m_problem;
 };

@@ -108,7 +108,7 @@ int main(int argc, char **argv)
         for (int r = 0; r < runs; ++r) {
             QElapsedTimer t;
             t.start();
-            SaveDocumentFile(path);
+            (void)SaveDocumentFile(path);
             saveMs.push_back(msSince(t));
         }
         std::vector<QString> fields;

@@ -71,7 +71,7 @@ int main(int argc, char **argv)
         ChunkList.reserve(size_t(n));
         for (int i = 0; i < n; ++i)
             ChunkList.push_back(block(i));
-        QString page = BuildPageHTML(false, false, nullptr, false);  // fills every block's HTML
+        QString page = BuildPageHTML(false, nullptr, false);  // fills every block's HTML
         const qsizetype size = page.size();
         const QString head = page.left(page.indexOf(QLatin1String("<BODY>")) + 8);
         const QString tail = QStringLiteral("</BODY>\r\n</HTML>\r\n");
@@ -87,7 +87,7 @@ int main(int argc, char **argv)
             QElapsedTimer t;
             if ((r % 2 == 0) == (r / 2 % 2 == 0)) {
                 t.start();
-                QString fresh = BuildPageHTML(false, false, nullptr, false);
+                QString fresh = BuildPageHTML(false, nullptr, false);
                 writerUs.push_back(usSince(t));
                 page = std::move(fresh);
             } else {
@@ -104,7 +104,7 @@ int main(int argc, char **argv)
                 out = std::move(fresh);
             }
         }
-        page = BuildPageHTML(false, false, nullptr, false);
+        page = BuildPageHTML(false, nullptr, false);
         if (out != page)
             std::printf("warning: the appended text differs from the page\n");
         const TBenchFigure w = BenchFigure(writerUs);

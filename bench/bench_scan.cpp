@@ -120,7 +120,7 @@ int main(int argc, char **argv)
                 n, [&] { found += size_t(TfrmUpload::FlattenPage(p.text, p.files).size()); }));
             times[2][s].push_back(perPicture(n, [&] {
                 QString text;
-                LoadTextFile(JoinPath(HtmlDir, QStringLiteral("Bench Page.html")), text);
+                (void)LoadTextFile(JoinPath(HtmlDir, QStringLiteral("Bench Page.html")), text);
                 for (qsizetype i = text.indexOf(QLatin1String("<img")); i >= 0;
                      i = text.indexOf(QLatin1String("<img"), i + 4))
                     ++found;

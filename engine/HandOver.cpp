@@ -2,9 +2,9 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <exception>
 
 #include "engine/SafeWrite.h"
+#include "engine/StringIds.h"
 #include "engine/TextCodec.h"
 #include "engine/VelmoraHtml.h"
 #include "engine/VelmoraStyles.h"
@@ -18,6 +18,17 @@ const QString HtmlFolderName = QStringLiteral("HTMLFiles");
 const QString GraphicsFolderName = QStringLiteral("graphics");
 const QString BackgroundFolderName = QStringLiteral("backgrnd");
 
+// The hand-over's question and report are fixed texts of the hand-over itself, not entries of
+// the string table; they are all here.
+const QString HtmlFileLead = QStringLiteral("The HTML file ");
+const QString ExistsQuestionTail = QStringLiteral(" already exists. Do you wish to overwrite it?");
+const QString CreatedTail =
+    QStringLiteral(" has been created and can now be opened within Tarvik Professional.");
+const QString ImagesCopiedLead = QStringLiteral("Any related images have been copied to the ");
+const QString BackgroundLead = QStringLiteral("The backround image ");
+const QString CopiedToTheLead = QStringLiteral(" has been copied to the ");
+const QString DirectoryTail = QStringLiteral(" directory.");
+
 QString below(const QString &Folder, const QString &Name)
 {
     return QDir::cleanPath(Folder + QLatin1Char('/') + Name);
@@ -25,17 +36,12 @@ QString below(const QString &Folder, const QString &Name)
 
 }  // namespace
 
-TValueResult<QString> EditorFolder(const std::function<QString()> &Ask)
+TValueResult<QString> EditorFolder(const std::function<TValueResult<QString>()> &Ask)
 {
-    QString answer;
-    try {
-        answer = Ask ? Ask() : ProEditor::GetAppPath();
-    } catch (const std::exception &e) {
-        return TResult::Failure(QString::fromLocal8Bit(e.what()));
-    } catch (...) {
-        return TResult::Failure(QStringLiteral("the editor could not be asked for its folder"));
-    }
-    answer = answer.trimmed();
+    const TValueResult<QString> asked = Ask ? Ask() : ProEditor::GetAppPath();
+    if (!asked)
+        return asked.Failed();
+    const QString answer = asked.Value().trimmed();
     if (answer.isEmpty())
         return TResult::Failure(QStringLiteral("the editor named no folder"));
     if (!QDir::isAbsolutePath(answer))
@@ -59,78 +65,69 @@ TResult PrepareEditorFolders(const QString &Folder)
     if (failed.isEmpty())
         return TResult::Success();
     return TResult::Failure(
-        QStringLiteral("The folder %1 could not be made.").arg(failed.join(QStringLiteral(", "))));
+        LoadStr(StrId::HandOverFolderNotMade).arg(failed.join(QStringLiteral(", "))));
 }
 
 QString HandOverOverwriteQuestion(const QString &TargetFile)
 {
-    return QStringLiteral("The HTML file ") + TargetFile
-        + QStringLiteral(" already exists. Do you wish to overwrite it?");
+    return HtmlFileLead + TargetFile + ExistsQuestionTail;
 }
 
 THandOverOutcome HandOverPage(const THandOverRequest &Request)
 {
     THandOverOutcome out;
-    try {
-        const TValueResult<QString> folder = EditorFolder(Request.AppPath);
-        if (!folder) {
-            out.State = THandOverOutcome::EditorFailed;
-            out.Detail = folder.Problem();
-            return out;
-        }
-        out.EditorDir = folder.Value();
-
-        const QString baseName = StripExtension(NameOnly(Request.DocumentFileName));
-        if (baseName.isEmpty()) {
-            out.State = THandOverOutcome::PageNotWritten;
-            out.Failures << QStringLiteral("The page has no file name; save it first.");
-            return out;
-        }
-        const QString pageName = baseName + QStringLiteral(".html");
-        out.TargetFile = below(out.EditorDir, HtmlFolderName + QLatin1Char('/') + pageName);
-
-        if (QFileInfo::exists(out.TargetFile)
-            && !(Request.ConfirmOverwrite && Request.ConfirmOverwrite(out.TargetFile))) {
-            out.State = THandOverOutcome::Declined;
-            return out;
-        }
-
-        if (const TResult made = PrepareEditorFolders(out.EditorDir); !made)
-            out.Failures << made.Problem();
-
-        // The folder was checked once; every copy goes below that same folder.
-        THtmlExport exportInfo;
-        const QString editorDir = out.EditorDir;
-        exportInfo.AppPath = [editorDir] { return editorDir; };
-        const QString page = BuildPageHTML(true, true, Request.Style, Request.Logo, &exportInfo);
-        out.Failures << exportInfo.Failures;
-
-        QString error;
-        if (!WriteFileAtomic(out.TargetFile, EncodeAnsi(page), &error)) {
-            out.Failures.prepend(
-                QStringLiteral("The file %1 could not be written: %2").arg(out.TargetFile, error));
-            out.State = THandOverOutcome::PageNotWritten;
-            return out;
-        }
-
-        out.Message = QStringLiteral("The HTML file ") + out.TargetFile
-            + QStringLiteral(" has been created and can now be opened within Tarvik "
-                             "Professional.")
-            + CRLF + QStringLiteral("Any related images have been copied to the ")
-            + below(out.EditorDir, HtmlFolderName + QLatin1Char('/') + GraphicsFolderName)
-            + QStringLiteral(" directory.");
-        if (Request.Style)
-            out.Message += CRLF + QStringLiteral("The backround image ") + Request.Style->Background
-                + QStringLiteral(" has been copied to the ")
-                + below(out.EditorDir, HtmlFolderName + QLatin1Char('/') + BackgroundFolderName)
-                + QStringLiteral(" directory.");
-        out.State = THandOverOutcome::Done;
-    } catch (const std::exception &e) {
-        out.State = THandOverOutcome::PageNotWritten;
-        out.Failures << QString::fromLocal8Bit(e.what());
-    } catch (...) {
-        out.State = THandOverOutcome::PageNotWritten;
-        out.Failures << QStringLiteral("The page could not be made.");
+    const TValueResult<QString> folder = EditorFolder(Request.AppPath);
+    if (!folder) {
+        out.State = THandOverOutcome::EditorFailed;
+        out.Detail = folder.Problem();
+        return out;
     }
+    out.EditorDir = folder.Value();
+
+    const QString baseName = StripExtension(NameOnly(Request.DocumentFileName));
+    if (baseName.isEmpty()) {
+        out.State = THandOverOutcome::PageNotWritten;
+        out.Failures << LoadStr(StrId::HandOverNoFileName);
+        return out;
+    }
+    const QString pageName = baseName + QStringLiteral(".html");
+    out.TargetFile = below(out.EditorDir, HtmlFolderName + QLatin1Char('/') + pageName);
+
+    if (QFileInfo::exists(out.TargetFile)
+        && !(Request.ConfirmOverwrite && Request.ConfirmOverwrite(out.TargetFile))) {
+        out.State = THandOverOutcome::Declined;
+        return out;
+    }
+
+    if (const TResult made = PrepareEditorFolders(out.EditorDir); !made)
+        out.Failures << made.Problem();
+
+    // The folder was checked once; every copy goes below that same folder.
+    const QString editorDir = out.EditorDir;
+    const TValueResult<TExportedPage> exported =
+        ExportPageHTML(true, Request.Style, Request.Logo,
+                       [editorDir]() -> TValueResult<QString> { return editorDir; });
+    if (!exported) {
+        out.State = THandOverOutcome::PageNotWritten;
+        out.Failures << exported.Problem();
+        return out;
+    }
+    out.Failures << exported.Value().Failures;
+
+    if (const TResult written = WriteFileAtomic(out.TargetFile, EncodeAnsi(exported.Value().Page));
+        !written) {
+        out.Failures.prepend(LoadStr(StrId::FileNotWritten).arg(out.TargetFile, written.Problem()));
+        out.State = THandOverOutcome::PageNotWritten;
+        return out;
+    }
+
+    out.Message = HtmlFileLead + out.TargetFile + CreatedTail + CRLF + ImagesCopiedLead
+        + below(out.EditorDir, HtmlFolderName + QLatin1Char('/') + GraphicsFolderName)
+        + DirectoryTail;
+    if (Request.Style)
+        out.Message += CRLF + BackgroundLead + Request.Style->Background + CopiedToTheLead
+            + below(out.EditorDir, HtmlFolderName + QLatin1Char('/') + BackgroundFolderName)
+            + DirectoryTail;
+    out.State = THandOverOutcome::Done;
     return out;
 }

@@ -13,9 +13,9 @@
 struct TStyleChunk;
 
 // The editor's folder as its GetAppPath names it, checked: an absolute path of an existing
-// folder, in native form without a trailing separator. Ask: the editor's answer (it may
-// throw std::runtime_error when the editor cannot be asked); empty: ProEditor::GetAppPath.
-TValueResult<QString> EditorFolder(const std::function<QString()> &Ask = {});
+// folder, in native form without a trailing separator. Ask: the editor's answer (a failure
+// when the editor cannot be asked); empty: ProEditor::GetAppPath.
+TValueResult<QString> EditorFolder(const std::function<TValueResult<QString>()> &Ask = {});
 
 // Makes "HTMLFiles/graphics" and "HTMLFiles/backgrnd" below the editor's folder Folder
 // (native form), with any missing parent folders.
@@ -26,7 +26,7 @@ struct THandOverRequest {
     const TStyleChunk *Style = nullptr;  // the chosen Style; nullptr for "[None]"
     bool Logo = false;                   // the logo box is ticked
     // The editor's GetAppPath; empty: ProEditor::GetAppPath.
-    std::function<QString()> AppPath;
+    std::function<TValueResult<QString>()> AppPath;
     // Asked when the page file exists already (native path): true overwrites it.
     std::function<bool(const QString &TargetFile)> ConfirmOverwrite;
 };
@@ -52,5 +52,5 @@ struct THandOverOutcome {
 // The overwrite question for the page file at TargetFile (native path).
 QString HandOverOverwriteQuestion(const QString &TargetFile);
 
-// Runs the hand-over; never throws.
+// Runs the hand-over.
 THandOverOutcome HandOverPage(const THandOverRequest &Request);

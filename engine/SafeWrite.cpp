@@ -2,15 +2,8 @@
 
 #include <QSaveFile>
 
+#include "engine/StringIds.h"
 #include "engine/uUtils.h"
-
-bool WriteFileAtomic(const QString &Path, const QByteArray &Bytes, QString *Error)
-{
-    const TResult written = WriteFileAtomic(Path, Bytes);
-    if (!written && Error)
-        *Error = written.Problem();
-    return written.Ok();
-}
 
 TResult WriteFileAtomic(const QString &Path, const QByteArray &Bytes)
 {
@@ -21,7 +14,7 @@ TResult WriteFileAtomic(const QString &Path, const QByteArray &Bytes)
         return TResult::Failure(file.errorString());
     if (file.write(Bytes) != Bytes.size()) {
         const QString problem = file.error() == QFileDevice::NoError || file.errorString().isEmpty()
-            ? QStringLiteral("The disk is full.")
+            ? LoadStr(StrId::DiskFull)
             : file.errorString();
         file.cancelWriting();
         return TResult::Failure(problem);

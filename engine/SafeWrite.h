@@ -1,7 +1,7 @@
 #pragma once
 // Replaces a file atomically: the new content goes to a temporary file beside it, which then
 // takes the old file's place. On any failure (full disk, no such folder, no right to write)
-// the old file stays as it was and Error says why.
+// the old file stays as it was and the failure says why.
 
 #include <QByteArray>
 #include <QString>
@@ -11,5 +11,3 @@
 // Path is a program path ("\" or "/" between folders). The failure says why, in words the
 // user can read.
 TResult WriteFileAtomic(const QString &Path, const QByteArray &Bytes);
-// The same, for callers that keep the reason in a text of their own.
-bool WriteFileAtomic(const QString &Path, const QByteArray &Bytes, QString *Error);

@@ -52,6 +52,19 @@ inline constexpr int ThumbnailFailed = 7103;
 inline constexpr int PageFileFailed = 7104;
 inline constexpr int DeleteFailed = 7105;
 inline constexpr int RenameFailed = 7106;
+inline constexpr int DocVersionNotNumber = 7107;
+inline constexpr int DocNotAPage = 7108;
+inline constexpr int DocNegativeCount = 7109;
+inline constexpr int DocTooShort = 7110;
+inline constexpr int DocDamagedAfter = 7111;  // %1 the number of blocks read
+inline constexpr int DocUnreadable = 7112;
+inline constexpr int DiskFull = 7113;
+inline constexpr int PageNotDrawn = 7114;
+// %1 the reason:
+inline constexpr int SettingNotSaved = 7115;
+// %1 the file:
+inline constexpr int SettingsFileNotWritten = 7116;
+inline constexpr int SettingsFileDamaged = 7117;
 inline constexpr int SplashVersion = 7700;  // the splash's version label
 inline constexpr int SplashCredit = 7701;   // the splash's credit line
 
@@ -207,5 +220,8 @@ inline constexpr int NoTempFolder = 7601;
 inline constexpr int RedirectNotWritten = 7602;    // FileProblemText
 inline constexpr int HandOverCopiesFailed = 7603;  // followed by the failures, one a line
 inline constexpr int HandOverPageFailed = 7604;    // followed by the failures, one a line
+// %1 the folders:
+inline constexpr int HandOverFolderNotMade = 7605;
+inline constexpr int HandOverNoFileName = 7606;
 
 }  // namespace StrId

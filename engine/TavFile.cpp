@@ -341,12 +341,12 @@ TDocumentContent DecodeDocument(const QByteArray &Data)
     const TDocumentHeader header = CheckDocumentHeader(Data);
     if (header.damaged) {
         content.status = TDocumentContent::Damaged;
-        content.problem = QStringLiteral("the file's version is not a number");
+        content.problem = LoadStr(StrId::DocVersionNotNumber);
         return content;
     }
     if (!header.accepted) {
         content.status = TDocumentContent::NotAccepted;
-        content.problem = QStringLiteral("The file is not a Tarvik Velmora page.");
+        content.problem = LoadStr(StrId::DocNotAPage);
         return content;
     }
 
@@ -363,9 +363,8 @@ TDocumentContent DecodeDocument(const QByteArray &Data)
     if (r.failed() || count < 0 || r.remaining() / SmallestBlockRecord < count) {
         content = TDocumentContent();
         content.status = TDocumentContent::Damaged;
-        content.problem = count < 0 && !r.failed()
-            ? QStringLiteral("The file is damaged: its number of blocks is negative.")
-            : QStringLiteral("The file is damaged: it is shorter than its contents say.");
+        content.problem = count < 0 && !r.failed() ? LoadStr(StrId::DocNegativeCount)
+                                                   : LoadStr(StrId::DocTooShort);
         return content;
     }
     content.status = TDocumentContent::Loaded;
@@ -374,8 +373,7 @@ TDocumentContent DecodeDocument(const QByteArray &Data)
         auto chunk = ReadChunk(r);
         if (!chunk) {
             content.status = TDocumentContent::Partial;
-            content.problem = QStringLiteral("The file is damaged after its first %1 block(s).")
-                                  .arg(content.Chunks.size());
+            content.problem = LoadStr(StrId::DocDamagedAfter).arg(content.Chunks.size());
             break;
         }
         content.Chunks.push_back(std::move(chunk));
@@ -383,7 +381,7 @@ TDocumentContent DecodeDocument(const QByteArray &Data)
     return content;
 }
 
-bool SaveDocumentFile(const QString &FileName, QString *Error)
+TResult SaveDocumentFile(const QString &FileName)
 {
     // The thumbnail first, then the document.
     if (MainView)
@@ -394,7 +392,7 @@ bool SaveDocumentFile(const QString &FileName, QString *Error)
         style = LoadStr(StrId::NoneStyle);
     const QByteArray bytes = EncodeDocument(style, PageTitle, ChunkList);
 
-    return WriteFileAtomic(FileName, bytes, Error);
+    return WriteFileAtomic(FileName, bytes);
 }
 
 TDocumentContent ReadDocumentFile(const QString &FileName)
@@ -404,7 +402,7 @@ TDocumentContent ReadDocumentFile(const QString &FileName)
     if (!opened) {
         TDocumentContent content;
         content.status = TDocumentContent::NotAccepted;
-        content.problem = QStringLiteral("The file cannot be read.");
+        content.problem = LoadStr(StrId::DocUnreadable);
         return content;
     }
     return DecodeDocument(data);

@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include "base/Result.h"
 #include "engine/Velmora.h"
 
 // --- Primitives ------------------------------------------------------------------------------
@@ -89,9 +90,9 @@ TDocumentContent DecodeDocument(const QByteArray &Data);
 
 // Writes the page (ChunkList, PageTitle, the main window's selected Style name) to FileName
 // (a program path). The thumbnail is made first, beside it (FileName + ".bmp"); a thumbnail
-// that fails does not stop the document. Returns false, with Error set, when the document
-// could not be written; the old file is then unchanged.
-bool SaveDocumentFile(const QString &FileName, QString *Error = nullptr);
+// that fails does not stop the document. A failure says why the document could not be
+// written; the old file is then unchanged.
+TResult SaveDocumentFile(const QString &FileName);
 
 // Reads FileName without touching the page, so that a file that is refused leaves the page
 // as it was.

@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <cstring>
 #include <initializer_list>
-#include <stdexcept>
 
 #include "engine/SettingsKeys.h"
 #include "engine/SafeWrite.h"
@@ -193,11 +192,29 @@ QChar levelDigit(const QString &text, QChar fallback)
 
 // --- Export copies ---------------------------------------------------------------------------
 
-QString editorFolder(THtmlExport *ex)
+// An export on its way: where the copies go and how they fared.
+struct THtmlExport {
+    const std::function<TValueResult<QString>()> *AppPath = nullptr;
+    QStringList Failures;
+    // The editor's folder could not be had: no further copy is tried.
+    TResult Stopped;
+};
+
+// The editor's folder for the next copy; a failure (also when the export has stopped)
+// stops the copies.
+TValueResult<QString> editorFolder(THtmlExport *ex)
 {
-    if (ex && ex->AppPath)
-        return ex->AppPath();
-    throw std::runtime_error("the larger editor's folder was not given");
+    if (!ex)
+        return TResult::Failure(QStringLiteral("the larger editor's folder was not given"));
+    if (!ex->Stopped)
+        return ex->Stopped.Failed();
+    if (!ex->AppPath || !*ex->AppPath)
+        ex->Stopped = TResult::Failure(QStringLiteral("the larger editor's folder was not given"));
+    else if (TValueResult<QString> folder = (*ex->AppPath)(); folder)
+        return folder;
+    else
+        ex->Stopped = folder.Failed();
+    return ex->Stopped.Failed();
 }
 
 void fail(THtmlExport *ex, const QString &text)
@@ -239,9 +256,10 @@ void copyFile(const QString &source, const QString &target, THtmlExport *ex)
     const QByteArray bytes = in.readAll();
     in.close();
     QDir().mkpath(QFileInfo(to).absolutePath());
-    QString error;
-    if (!WriteFileAtomic(to, bytes, &error))
-        fail(ex, QStringLiteral("\"%1\" could not be copied to \"%2\": %3").arg(from, to, error));
+    if (const TResult written = WriteFileAtomic(to, bytes); !written)
+        fail(ex,
+             QStringLiteral("\"%1\" could not be copied to \"%2\": %3")
+                 .arg(from, to, written.Problem()));
 }
 
 void copyPicture(const QString &fileName, THtmlExport *ex)
@@ -260,8 +278,10 @@ void copyPicture(const QString &fileName, THtmlExport *ex)
     const QString source = JoinPath(JoinPath(HtmlDir, QStringLiteral("graphics")), name.toLower());
     if (!QFileInfo(NativePath(source)).isFile())
         return;
-    const QString target =
-        JoinPath(editorFolder(ex), QStringLiteral("HTMLFiles\\graphics\\") + name);
+    const TValueResult<QString> folder = editorFolder(ex);
+    if (!folder)
+        return;
+    const QString target = JoinPath(folder.Value(), QStringLiteral("HTMLFiles\\graphics\\") + name);
     copyFile(source, target, ex);
 }
 
@@ -270,7 +290,10 @@ void copyLogo(THtmlExport *ex)
     const QString source = JoinPath(HtmlDir, QStringLiteral("graphics\\button.gif"));
     if (!QFileInfo(NativePath(source)).isFile())
         return;
-    copyFile(source, JoinPath(editorFolder(ex), QStringLiteral("HTMLFiles\\graphics\\button.gif")),
+    const TValueResult<QString> folder = editorFolder(ex);
+    if (!folder)
+        return;
+    copyFile(source, JoinPath(folder.Value(), QStringLiteral("HTMLFiles\\graphics\\button.gif")),
              ex);
 }
 
@@ -292,8 +315,11 @@ void copyBackground(const TStyleChunk &style, THtmlExport *ex)
     if (!QFileInfo(NativePath(source)).isFile())
         return;
     // The body tag names the background in lower case.
+    const TValueResult<QString> folder = editorFolder(ex);
+    if (!folder)
+        return;
     const QString target =
-        JoinPath(JoinPath(editorFolder(ex), QStringLiteral("HTMLFiles")), rel.toLower());
+        JoinPath(JoinPath(folder.Value(), QStringLiteral("HTMLFiles")), rel.toLower());
     copyFile(source, target, ex);
 }
 
@@ -530,12 +556,7 @@ void ParaHTML(TWebChunk &Chunk) { fragmentInPlace(Chunk, *Chunk.Para, writePara)
 
 void LinkHTML(TWebChunk &Chunk) { fragmentInPlace(Chunk, *Chunk.Link, writeLink); }
 
-void ImageHTML(TWebChunk &Chunk, bool ForExport, bool CopyFiles, THtmlExport *Export)
-{
-    fragmentInPlace(Chunk, *Chunk.Image, writeImage);
-    if (ForExport && CopyFiles)
-        copyPicture(Chunk.Image->FileName, Export);
-}
+void ImageHTML(TWebChunk &Chunk) { fragmentInPlace(Chunk, *Chunk.Image, writeImage); }
 
 void HeadingHTML(TWebChunk &Chunk) { fragmentInPlace(Chunk, *Chunk.Heading, writeHeading); }
 
@@ -576,10 +597,8 @@ qsizetype fragmentEstimate(const TWebChunk &c)
     return c.HTML.size();
 }
 
-}  // namespace
-
-QString BuildPageHTML(bool ForExport, bool CopyFiles, const TStyleChunk *Style, bool Logo,
-                      THtmlExport *Export)
+QString buildPage(bool ForExport, bool CopyFiles, const TStyleChunk *Style, bool Logo,
+                  THtmlExport *Export)
 {
     const QString body =
         (ForExport && Style) ? BodyTagForStyle(*Style) + CRLF : QStringLiteral("<BODY>\r\n");
@@ -641,4 +660,25 @@ QString BuildPageHTML(bool ForExport, bool CopyFiles, const TStyleChunk *Style, 
         copyBackground(*Style, Export);
     page.append(Tail);
     return page;
+}
+
+}  // namespace
+
+QString BuildPageHTML(bool ForExport, const TStyleChunk *Style, bool Logo)
+{
+    return buildPage(ForExport, false, Style, Logo, nullptr);
+}
+
+TValueResult<TExportedPage> ExportPageHTML(
+    bool CopyFiles, const TStyleChunk *Style, bool Logo,
+    const std::function<TValueResult<QString>()> &EditorFolder)
+{
+    THtmlExport run;
+    run.AppPath = &EditorFolder;
+    TExportedPage exported;
+    exported.Page = buildPage(true, CopyFiles, Style, Logo, &run);
+    if (!run.Stopped)
+        return run.Stopped.Failed();
+    exported.Failures = std::move(run.Failures);
+    return exported;
 }

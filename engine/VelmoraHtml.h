@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "base/Result.h"
 #include "engine/Velmora.h"
 
 struct TStyleChunk;
@@ -34,27 +35,30 @@ QString LogoLine();
 // Appends Value for use between double quotes: a double quote becomes &quot;.
 void AppendAttrValue(QString &Out, const QString &Value);
 
-// What export mode needs beyond the page.
-struct THtmlExport {
-    // The editor's folder (a program or native path), asked anew for every copy (the window
-    // passes the larger editor's GetAppPath). Throws std::runtime_error when the editor cannot
-    // be asked; BuildPageHTML then stops at once, as it does when AppPath is empty.
-    std::function<QString()> AppPath;
-    // Copies whose source exists but that failed or were refused; filled by the writer.
+// The page text. Style is the chosen Style (nullptr for "[None]"); Logo is the logo box.
+// Copies nothing: an export with its copies is ExportPageHTML.
+QString BuildPageHTML(bool ForExport, const TStyleChunk *Style, bool Logo);
+
+// An exported page and the copies that failed.
+struct TExportedPage {
+    QString Page;
+    // Copies whose source exists but that failed or were refused, one line each.
     QStringList Failures;
 };
 
-// The page text. Style is the chosen Style (nullptr for "[None]"); Logo is the logo box.
-// In export mode with CopyFiles, the copies go into the folder Export names (see above); without
-// Export there is no folder and the page stops at the first copy.
-QString BuildPageHTML(bool ForExport, bool CopyFiles, const TStyleChunk *Style, bool Logo,
-                      THtmlExport *Export = nullptr);
+// The page in export mode, with the logo button (Logo) and, with CopyFiles, the pictures and
+// the Style's background copied into the editor's folder. EditorFolder names it (a program or
+// native path) and is asked anew for every copy (the window passes the larger editor's
+// GetAppPath). When EditorFolder fails, or none is given, the copies stop at once and the
+// export is that failure.
+TValueResult<TExportedPage> ExportPageHTML(
+    bool CopyFiles, const TStyleChunk *Style, bool Logo,
+    const std::function<TValueResult<QString>()> &EditorFolder);
 
 // The fragment routines: each stores its block's fragment in the block's HTML field.
 void ParaHTML(TWebChunk &Chunk);
 void LinkHTML(TWebChunk &Chunk);
-void ImageHTML(TWebChunk &Chunk, bool ForExport = false, bool CopyFiles = false,
-               THtmlExport *Export = nullptr);
+void ImageHTML(TWebChunk &Chunk);
 void HeadingHTML(TWebChunk &Chunk);
 void EmailHTML(TWebChunk &Chunk);
 void LineHTML(TWebChunk &Chunk);

@@ -267,18 +267,14 @@ QString LoadStyles()
 
 QString ReloadStyles() { return LoadStyles(); }
 
-bool WriteStylesFile(const TStyleList &Styles, QString *Error)
+TResult WriteStylesFile(const TStyleList &Styles)
 {
     const QString path = NativePath(StylesFileName());
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QString reason;
-    if (!WriteFileAtomic(path, EncodeStyles(Styles), &reason)) {
-        if (Error)
-            *Error = QStringLiteral("The style list could not be written to \"%1\": %2")
-                         .arg(path, reason);
-        return false;
-    }
-    return true;
+    if (const TResult written = WriteFileAtomic(path, EncodeStyles(Styles)); !written)
+        return TResult::Failure(QStringLiteral("The style list could not be written to \"%1\": %2")
+                                    .arg(path, written.Problem()));
+    return TResult::Success();
 }
 
 // --- Body tag --------------------------------------------------------------------------------

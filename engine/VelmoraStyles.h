@@ -10,6 +10,8 @@
 #include <QString>
 #include <vector>
 
+#include "base/Result.h"
+
 struct TStyleChunk {
     QString Name;
     QString Background;  // relative to HtmlDir, "\" separators ("backgrnd\sea.jpg"); "" = none
@@ -58,9 +60,9 @@ TStylesRead DecodeStyles(const QByteArray &Data);
 QString LoadStyles();
 QString ReloadStyles();
 
-// Writes Styles to the file, replacing it atomically. Returns false, with Error set, when
-// that failed; the old file is then unchanged.
-bool WriteStylesFile(const TStyleList &Styles, QString *Error = nullptr);
+// Writes Styles to the file, replacing it atomically. A failure says why; the old file is
+// then unchanged.
+TResult WriteStylesFile(const TStyleList &Styles);
 
 // --- Body tag --------------------------------------------------------------------------------
 // "<BODY" BACKGROUND (lower case, "/" separators; only when there is a background) BGCOLOR

@@ -2,7 +2,9 @@
 
 #include <QSettings>
 #include <QStandardPaths>
-#include <stdexcept>
+
+#include "engine/StringIds.h"
+#include "engine/uUtils.h"
 
 std::unique_ptr<TTarvikReg> TarvikReg;
 
@@ -46,6 +48,26 @@ std::unique_ptr<QSettings> OpenSettingsStore()
     const QString file = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
         + QStringLiteral("/Quorvin/Tarvik Velmora.conf");
     return std::make_unique<QSettings>(file, QSettings::IniFormat);
+}
+
+TResult StoreSetting(QSettings &Store, const QString &Key, const QVariant &Value)
+{
+    const QVariant before = Store.value(Key);
+    Store.setValue(Key, Value);
+    Store.sync();
+    const QSettings::Status status = Store.status();
+    if (status == QSettings::NoError)
+        return TResult::Success();
+    // Settings objects of one file share its unwritten changes: this one must not reach the
+    // file with a later write.
+    if (before.isValid())
+        Store.setValue(Key, before);
+    else
+        Store.remove(Key);
+    return TResult::Failure(LoadStr(status == QSettings::FormatError
+                                        ? StrId::SettingsFileDamaged
+                                        : StrId::SettingsFileNotWritten)
+                                .arg(Store.fileName()));
 }
 
 QString TTarvikReg::EscapeName(const QString &Name)
@@ -101,6 +123,16 @@ void TTarvikReg::sync()
 {
     if (m_store)
         m_store->sync();
+}
+
+TResult TTarvikReg::write(const QString &Name, const QVariant &Value)
+{
+    if (!m_store)
+        return TResult::Success();
+    // A settings object keeps its first error: after a failed write the next one starts afresh.
+    if (m_store->status() != QSettings::NoError)
+        m_store = OpenSettingsStore();
+    return StoreSetting(*m_store, fullName(Name), Value);
 }
 
 QString TTarvikReg::fullName(const QString &Name) const { return join(m_group, EscapeName(Name)); }
@@ -166,33 +198,24 @@ QString TTarvikReg::ReadString(const QString &Name) const
     return m_store->value(fullName(Name)).toString();
 }
 
-void TTarvikReg::WriteString(const QString &Name, const QString &Value)
+TResult TTarvikReg::WriteString(const QString &Name, const QString &Value)
 {
-    if (!m_store)
-        return;
-    m_store->setValue(fullName(Name), Value);
-    sync();
+    return write(Name, Value);
 }
 
-int TTarvikReg::ReadInteger(const QString &Name) const
+TValueResult<int> TTarvikReg::ReadInteger(const QString &Name) const
 {
     const QString key = fullName(Name);
     if (!m_store || !m_store->contains(key))
-        throw std::runtime_error("registry value missing: " + Name.toStdString());
+        return TResult::Failure(QStringLiteral("registry value missing: ") + Name);
     bool ok = false;
     const int value = m_store->value(key).toString().trimmed().toInt(&ok);
     if (!ok)
-        throw std::runtime_error("registry value is not a number: " + Name.toStdString());
+        return TResult::Failure(QStringLiteral("registry value is not a number: ") + Name);
     return value;
 }
 
-void TTarvikReg::WriteInteger(const QString &Name, int Value)
-{
-    if (!m_store)
-        return;
-    m_store->setValue(fullName(Name), Value);
-    sync();
-}
+TResult TTarvikReg::WriteInteger(const QString &Name, int Value) { return write(Name, Value); }
 
 bool TTarvikReg::DeleteValue(const QString &Name)
 {

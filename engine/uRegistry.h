@@ -10,7 +10,10 @@
 #include <QStringList>
 #include <memory>
 
+#include "base/Result.h"
+
 class QSettings;
+class QVariant;
 
 class TTarvikReg {
 public:
@@ -34,10 +37,11 @@ public:
     bool ValueExists(const QString &Name) const;
     // The stored text; "" when the value is missing.
     QString ReadString(const QString &Name) const;
-    void WriteString(const QString &Name, const QString &Value);
-    // Throws std::runtime_error when the value is missing or is not a whole number.
-    int ReadInteger(const QString &Name) const;
-    void WriteInteger(const QString &Name, int Value);
+    // A write fails when the store's file cannot be written (a read-only or full disk).
+    TResult WriteString(const QString &Name, const QString &Value);
+    // A failure when the value is missing or is not a whole number.
+    TValueResult<int> ReadInteger(const QString &Name) const;
+    TResult WriteInteger(const QString &Name, int Value);
     bool DeleteValue(const QString &Name);
     QStringList GetValueNames() const;
 
@@ -61,6 +65,7 @@ public:
 private:
     QString fullName(const QString &Name) const;
     void sync();
+    TResult write(const QString &Name, const QVariant &Value);
 
     std::unique_ptr<QSettings> m_store;
     QString m_group;  // the open key's group below the product key; empty for the product key
@@ -72,3 +77,6 @@ extern std::unique_ptr<TTarvikReg> TarvikReg;
 
 // A new settings object on the store (the file of the product key).
 std::unique_ptr<QSettings> OpenSettingsStore();
+// Sets Key to Value and writes the store to its file. A failure says why; the value then stays
+// as it was, also for later writes of the store.
+TResult StoreSetting(QSettings &Store, const QString &Key, const QVariant &Value);

@@ -2,16 +2,17 @@
 
 #include <QRegularExpression>
 #include <algorithm>
-#include <stdexcept>
 
 #include "engine/NameIndex.h"
 #include "engine/StringIds.h"
 #include "engine/uUtils.h"
 
 TResourceList ResourceList;
-QStringList ResourceProblems;
 
 namespace {
+
+// The references the collection under way left out.
+QStringList ResourceProblems;
 
 const QString KindGifJpg = QStringLiteral("gif/jpg");
 
@@ -427,21 +428,18 @@ QString PageReferenceName(const QString &Value)
     return listedName(Value, why);
 }
 
-TResult CollectPageResources(const QString &DocumentFileName)
+TValueResult<QStringList> CollectPageResources(const QString &DocumentFileName)
 {
     if (DocumentFileName.isEmpty())
-        return TResult::Success();
+        return ResourceProblems;
     ResourceList.clear();
     ResourceProblems.clear();
     const QString htmlFile =
         JoinPath(HtmlDir, StripExtension(NameOnly(DocumentFileName)) + QStringLiteral(".html"));
     QString text;
-    try {
-        LoadTextFile(htmlFile, text);
-    } catch (const std::exception &e) {
-        return TResult::Failure(FileProblemText(StrId::ResourcePageUnreadable, htmlFile,
-                                                QString::fromLocal8Bit(e.what())));
-    }
+    if (const TResult read = LoadTextFile(htmlFile, text); !read)
+        return TResult::Failure(
+            FileProblemText(StrId::ResourcePageUnreadable, htmlFile, read.Problem()));
     text = StripTagComments(text);
     // ScanAttribute for "src", then for "background", in one pass over the page: the "src"
     // files are listed as they come, the "background" ones after them.
@@ -454,5 +452,5 @@ TResult CollectPageResources(const QString &DocumentFileName)
     });
     for (const auto &[start, length] : backgrounds)
         AddResource(text.mid(start, length), htmlFile, KindGifJpg);
-    return TResult::Success();
+    return ResourceProblems;
 }

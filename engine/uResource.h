@@ -4,8 +4,8 @@
 //
 // Only files inside the page's own folder (the HTML folder) are listed: the upload sends each
 // under its name relative to that folder, so a file elsewhere could not be found on the web
-// under the name the page gives it. Such references are left out and named in
-// ResourceProblems, for the Send screen to show.
+// under the name the page gives it. Such references are left out and named in the
+// collection's result, for the Send screen to show.
 
 #include <QString>
 #include <QStringList>
@@ -29,15 +29,14 @@ using TResourceList = std::vector<std::unique_ptr<ResourceDetail>>;
 
 // The files of the last collection: all "src" files in page order, then all "background" ones.
 extern TResourceList ResourceList;
-// The references of the last collection that were left out, one line each for the user
-// (the reference as the page writes it and why it is not sent).
-extern QStringList ResourceProblems;
 
-// Rebuilds ResourceList and ResourceProblems from the page file of DocumentFileName (the open
-// document's full path): HtmlDir\<document name without extension>.html. An empty
-// DocumentFileName leaves both as they are. A missing page file gives empty lists; a page file
-// that cannot be read gives empty lists and a failure saying why.
-TResult CollectPageResources(const QString &DocumentFileName);
+// Rebuilds ResourceList from the page file of DocumentFileName (the open document's full
+// path): HtmlDir\<document name without extension>.html. On success: the references that were
+// left out, one line each for the user (the reference as the page writes it and why it is not
+// sent). An empty DocumentFileName leaves the list as it is and gives the last collection's
+// references again. A missing page file gives empty lists; a page file that cannot be read
+// gives an empty list and a failure saying why.
+TValueResult<QStringList> CollectPageResources(const QString &DocumentFileName);
 
 // --- Steps of the collection ----------------------------------------------------------------
 // Text without the comments that hold a tag ("<!--" .. "-->" with a "<" and a ">" inside).
@@ -47,7 +46,7 @@ QString StripTagComments(const QString &Text);
 // every name that ends in "src" counts ("lowsrc", "data-src").
 void ScanAttribute(const QString &Text, const QString &Attr, const QString &HtmlFile);
 // Lists the file of one attribute value unless it is a web address, lies outside the page's
-// folder (then it goes to ResourceProblems) or is listed already.
+// folder (then it goes to the references left out) or is listed already.
 void AddResource(const QString &Value, const QString &HtmlFile, const QString &FileKind);
 // The local path of a "file:" URL ("file:///C|/My Pictures/a.gif" -> "C:\My Pictures\a.gif",
 // "file:///home/me/a.gif" -> "\home\me\a.gif").

@@ -17,7 +17,6 @@
 #include <QThread>
 #include <QUrl>
 #include <memory>
-#include <stdexcept>
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -128,20 +127,19 @@ QString FileProblemText(int Ident, const QString &File, const QString &Detail)
 
 // --- Settings ------------------------------------------------------------------------------
 
-void WriteSetting(const QString &Section, const QString &Ident, const QString &Value)
+TResult WriteSetting(const QString &Section, const QString &Ident, const QString &Value)
 {
     const auto store = OpenSettingsStore();
     if (!store->contains(TTarvikReg::KeyMarker()))
-        return;  // no product key: nothing is written
+        return TResult::Success();  // no product key: nothing is written
     QString group = TTarvikReg::GroupOfPath(Section);
     const QString name = TTarvikReg::EscapeName(Ident);
     const QString key = group.isEmpty() ? name : group + QLatin1Char('/') + name;
     // A value that is already stored leaves the file alone (the start writes two each time).
     const QVariant stored = store->value(key);
     if (stored.isValid() && stored.toString() == Value)
-        return;
-    store->setValue(key, Value);
-    store->sync();
+        return TResult::Success();
+    return StoreSetting(*store, key, Value);
 }
 
 QString ReadSetting(const QString &Section, const QString &Ident)
@@ -273,12 +271,13 @@ QPixmap ResourcePixmap(const QString &Name)
     return picture;
 }
 
-void DrawResourceBitmap(QPainter &Canvas, const QString &Name, int X, int Y)
+TResult DrawResourceBitmap(QPainter &Canvas, const QString &Name, int X, int Y)
 {
     const QPixmap picture = ResourcePixmap(Name);
     if (picture.isNull())
-        throw std::runtime_error("picture missing: " + Name.toStdString());
+        return TResult::Failure(QStringLiteral("picture missing: ") + Name);
     Canvas.drawPixmap(X, Y, picture);
+    return TResult::Success();
 }
 
 // --- Colour, files --------------------------------------------------------------------------
@@ -350,19 +349,19 @@ QString GetTempDir()
 
 QString GetPreviewFileName() { return JoinPath(GetTempDir(), QStringLiteral("~tkqpreview.html")); }
 
-void LoadTextFile(const QString &FileName, QString &Text)
+TResult LoadTextFile(const QString &FileName, QString &Text)
 {
     const QString path = NativePath(FileName);
     if (!QFileInfo::exists(path))
-        return;
+        return TResult::Success();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("cannot read " + path.toStdString() + ": "
-                                 + file.errorString().toStdString());
+        return TResult::Failure(QStringLiteral("cannot read ") + path + QStringLiteral(": ")
+                                + file.errorString());
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw std::runtime_error("cannot read " + path.toStdString() + ": "
-                                 + file.errorString().toStdString());
+        return TResult::Failure(QStringLiteral("cannot read ") + path + QStringLiteral(": ")
+                                + file.errorString());
     const qsizetype nul = bytes.indexOf('\0');
     if (nul >= 0)
         bytes.truncate(nul);
@@ -384,6 +383,7 @@ void LoadTextFile(const QString &FileName, QString &Text)
         start = end + 1;
     }
     Text = out;
+    return TResult::Success();
 }
 
 // --- Strings ---------------------------------------------------------------------------------

@@ -9,6 +9,8 @@
 #include <QString>
 #include <functional>
 
+#include "base/Result.h"
+
 class QPainter;
 class QPixmap;
 
@@ -32,8 +34,9 @@ QHash<int, QString> ParseStringTable(const QString &Content);
 
 // --- Settings (sub-key "General" and friends of the product key) -----------------------------
 // Each call reads the store afresh. Without the product key a write is skipped and a read
-// gives ""; a missing value reads "ERROR".
-void WriteSetting(const QString &Section, const QString &Ident, const QString &Value);
+// gives ""; a missing value reads "ERROR". A write fails when the store's file cannot be
+// written (a read-only or full disk); the failure says why.
+TResult WriteSetting(const QString &Section, const QString &Ident, const QString &Value);
 QString ReadSetting(const QString &Section, const QString &Ident);
 
 // --- Sounds and pictures (main thread) ------------------------------------------------------
@@ -45,9 +48,9 @@ void PlaySoundRes(const QString &Name);
 void SetSoundHook(std::function<void(const QString &Path)> Hook);
 // The named picture of the resources at its own size; a null pixmap when there is none.
 QPixmap ResourcePixmap(const QString &Name);
-// Draws the named picture with its top-left corner at X, Y. Throws std::runtime_error when
-// the resources hold no picture of that name.
-void DrawResourceBitmap(QPainter &Canvas, const QString &Name, int X, int Y);
+// Draws the named picture with its top-left corner at X, Y. A failure when the resources hold
+// no picture of that name.
+TResult DrawResourceBitmap(QPainter &Canvas, const QString &Name, int X, int Y);
 
 // --- Colour, files --------------------------------------------------------------------------
 // "RRGGBB" of a colour $00BBGGRR; a system colour ($80000000 + 0..24) gives its usual RGB.
@@ -59,8 +62,8 @@ QString GetTempDir();
 QString GetPreviewFileName();
 // Sets Text to the page file's lines, each followed by CR LF (CR LF, CR and LF end a line; a
 // NUL ends the text), read as DecodePage reads them. A missing file leaves Text as it was.
-// Throws std::runtime_error when the file exists but cannot be read.
-void LoadTextFile(const QString &FileName, QString &Text);
+// A failure when the file exists but cannot be read.
+TResult LoadTextFile(const QString &FileName, QString &Text);
 
 // --- Strings (positions count from 1) --------------------------------------------------------
 QString MidStr(const QString &S, int From, int Count);

@@ -28,19 +28,16 @@ QImage RenderPageThumbnail(const QString &Html, const QString &BaseFolder)
         .convertToFormat(QImage::Format_RGB32);
 }
 
-bool SaveThumbnail(const QImage &Image, const QString &ThumbFile, QString *Error)
+TResult SaveThumbnail(const QImage &Image, const QString &ThumbFile)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "bmp");
-    if (!writer.write(Image)) {
-        if (Error)
-            *Error = writer.errorString();
-        return false;
-    }
+    if (!writer.write(Image))
+        return TResult::Failure(writer.errorString());
     buffer.close();
-    return WriteFileAtomic(ThumbFile, bytes, Error);
+    return WriteFileAtomic(ThumbFile, bytes);
 }
 
 bool TfrmMain::MakePageThumbnail(const QString &ThumbFile)
@@ -58,11 +55,10 @@ bool TfrmMain::MakePageThumbnail(const QString &ThumbFile)
     };
     const QImage thumb = RenderPageThumbnail(CurrentPageHTML(), HtmlDir);
     if (thumb.isNull())
-        return failed(QStringLiteral("The page could not be drawn."));
+        return failed(LoadStr(StrId::PageNotDrawn));
     Choose->ui.imgPreView->setPixmap(QPixmap::fromImage(thumb));
 
-    QString error;
-    if (!SaveThumbnail(thumb, ThumbFile, &error))
-        return failed(error);
+    if (const TResult saved = SaveThumbnail(thumb, ThumbFile); !saved)
+        return failed(saved.Problem());
     return true;
 }

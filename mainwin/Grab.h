@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QString>
 
+#include "base/Result.h"
+
 constexpr int ThumbWidth = 196;   // the width of the chooser's imgPreView
 constexpr int ThumbHeight = 229;  // its height (219) plus 10
 
@@ -18,5 +20,5 @@ constexpr int ThumbPageHeight = ThumbPageWidth * ThumbHeight / ThumbWidth;
 QImage RenderPageThumbnail(const QString &Html, const QString &BaseFolder);
 
 // Saves Image as a Windows bitmap at ThumbFile (a program path), replacing the old file
-// atomically; false with Error on failure.
-bool SaveThumbnail(const QImage &Image, const QString &ThumbFile, QString *Error = nullptr);
+// atomically. A failure says why.
+TResult SaveThumbnail(const QImage &Image, const QString &ThumbFile);

@@ -39,8 +39,13 @@ void TfrmHTMLWarn::FormCreate()
 
 void TfrmHTMLWarn::StoreShowAgain()
 {
-    if (ui.chkHTML->isChecked())
-        WriteSetting(SettingKey::General, SettingKey::ShowHTMLWarning, QStringLiteral("No"));
+    if (!ui.chkHTML->isChecked())
+        return;
+    if (const TResult stored =
+            WriteSetting(SettingKey::General, SettingKey::ShowHTMLWarning, QStringLiteral("No"));
+        !stored)
+        Dialogs::MessageDlg(LoadStr(StrId::SettingNotSaved).arg(stored.Problem()),
+                            Dialogs::MsgKind::Warning, QMessageBox::Ok, this);
 }
 
 void TfrmHTMLWarn::butYesClick()

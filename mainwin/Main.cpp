@@ -152,7 +152,9 @@ void TfrmMain::FormCreate()
 
     ChunkList.clear();
 
-    WriteSetting(SettingKey::General, SettingKey::Path, QCoreApplication::applicationFilePath());
+    // Start-up writes the user did not ask for: a store that cannot be written leaves them out.
+    (void)WriteSetting(SettingKey::General, SettingKey::Path,
+                       QCoreApplication::applicationFilePath());
     HtmlDir = JoinPath(AppDir, QStringLiteral("HTMLFiles"));
     step("help", [&] { ConnectHelp(); });
 
@@ -165,7 +167,7 @@ void TfrmMain::FormCreate()
         if (ReadSetting(SettingKey::General, SettingKey::PlaySounds) == QLatin1String("No")) {
             ui.Sounds->setChecked(false);
         } else {
-            WriteSetting(SettingKey::General, SettingKey::PlaySounds, QStringLiteral("Yes"));
+            (void)WriteSetting(SettingKey::General, SettingKey::PlaySounds, QStringLiteral("Yes"));
             ui.Sounds->setChecked(true);
         }
     });

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/Result.h"
 #include "engine/MainView.h"
 
 namespace Ui {
@@ -216,8 +217,8 @@ public:
     // Writes the document file and its thumbnail; on failure tells the user and changes
     // nothing (Modified stays set). True when written.
     bool SaveBuilder(const QString &FileName);
-    // Writes the text of memHTML into FileName (atomically); false with Error on failure.
-    bool SaveFromHTML(const QString &FileName, QString *Error = nullptr);
+    // Writes the text of memHTML into FileName (atomically); a failure says why.
+    TResult SaveFromHTML(const QString &FileName);
     // The page's HTML file in HtmlDir for a document name; "" for an untitled page.
     static QString PageFileName(const QString &DocumentFile);
     // The page as it is now, as HTML: the memo on the Preview, Send and Done screens (hand

@@ -120,13 +120,7 @@ bool TfrmMain::ReadDocument(const QString &FileName, bool *Replaced)
     if (!QFileInfo(NativePath(FileName)).isFile())
         return false;
     // The file is read first: one that is refused leaves the page as it was.
-    TDocumentContent content;
-    try {
-        content = ReadDocumentFile(FileName);
-    } catch (const std::exception &e) {
-        content.status = TDocumentContent::Damaged;
-        content.problem = QString::fromLocal8Bit(e.what());
-    }
+    TDocumentContent content = ReadDocumentFile(FileName);
     if (content.status == TDocumentContent::NotAccepted
         || content.status == TDocumentContent::Damaged) {
         Dialogs::MessageDlg(FileProblemText(StrId::OpenRejected, FileName, content.problem),
@@ -263,19 +257,13 @@ bool TfrmMain::SaveDocument()
 
 bool TfrmMain::SaveBuilder(const QString &FileName)
 {
-    QString error;
-    bool written = false;
-    try {
-        written = SaveDocumentFile(FileName, &error);
-    } catch (const std::exception &e) {
-        error = QString::fromLocal8Bit(e.what());
-    }
+    const TResult written = SaveDocumentFile(FileName);
     // Making the thumbnail empties the page list, also when the document then fails; the
     // Choose screen must not stay blank.
     if (CurrentState == TScreen::Choose)
         Choose->GetTemplates();
     if (!written) {
-        Dialogs::MessageDlg(FileProblemText(StrId::SaveFailed, FileName, error),
+        Dialogs::MessageDlg(FileProblemText(StrId::SaveFailed, FileName, written.Problem()),
                             Dialogs::MsgKind::Error, QMessageBox::Ok, this);
         return false;
     }
@@ -297,18 +285,18 @@ QString TfrmMain::PageFileName(const QString &DocumentFile)
 }
 
 namespace {
-bool WriteHtmlText(const QString &FileName, QString Text, QString *Error)
+TResult WriteHtmlText(const QString &FileName, QString Text)
 {
     // The memo separates its lines by LF; the file has CR LF, as the page was generated.
     Text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     Text.replace(QLatin1Char('\n'), CRLF);
-    return WriteFileAtomic(FileName, EncodePage(Text), Error);
+    return WriteFileAtomic(FileName, EncodePage(Text));
 }
 }  // namespace
 
-bool TfrmMain::SaveFromHTML(const QString &FileName, QString *Error)
+TResult TfrmMain::SaveFromHTML(const QString &FileName)
 {
-    return WriteHtmlText(FileName, Preview->MemoText(), Error);
+    return WriteHtmlText(FileName, Preview->MemoText());
 }
 
 QString TfrmMain::CurrentPageHTML()
@@ -329,10 +317,10 @@ bool TfrmMain::WritePageFile()
     const QString file = PageFileName(DocumentFileName);
     if (file.isEmpty())
         return false;
-    QString error;
-    if (WriteHtmlText(file, CurrentPageHTML(), &error))
+    const TResult written = WriteHtmlText(file, CurrentPageHTML());
+    if (written)
         return true;
-    ReportPageFileFailed(file, error);
+    ReportPageFileFailed(file, written.Problem());
     return false;
 }
 

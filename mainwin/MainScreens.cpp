@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QtDebug>
 
@@ -270,19 +271,15 @@ void TfrmMain::ShowRedPill(TScreen Target)
             QTimer::singleShot(0, this, [this] { close(); });
         }
     };
-    try {
-        run();
-    } catch (...) {
-        closeIfAsked();
-        throw;
-    }
+    // Last of all, also when the switch ends by an error.
+    const auto closeLast = qScopeGuard(closeIfAsked);
+    run();
     if (handOverDone) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         FlagGuard returning(ReturningFromHandOver);
         ShowRedPill(TScreen::Choose);
         QApplication::restoreOverrideCursor();
     }
-    closeIfAsked();
 }
 
 bool TfrmMain::CloseWaitsForSwitch()
@@ -311,7 +308,7 @@ void TfrmMain::OpenSelectedListPage()
 
 QString TfrmMain::GeneratePageHTML()
 {
-    return BuildPageHTML(false, false, nullptr, Send->ui.chkLogo->isChecked());
+    return BuildPageHTML(false, nullptr, Send->ui.chkLogo->isChecked());
 }
 
 // ----- Screen entry ----------------------------------------------------------------------------
@@ -391,9 +388,8 @@ void TfrmMain::ChangeState(TScreen Target)
             // The save step has written the page file already; this writes it again with the
             // page just generated.
             const QString file = PageFileName(DocumentFileName);
-            QString error;
-            if (!SaveFromHTML(file, &error))
-                ReportPageFileFailed(file, error);
+            if (const TResult written = SaveFromHTML(file); !written)
+                ReportPageFileFailed(file, written.Problem());
         }
         Send->EnterSendScreen();
         break;

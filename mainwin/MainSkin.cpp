@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QtDebug>
 
+#include "platform/Dialogs.h"
 #include "platform/HtmlViewer.h"
 #include "engine/SettingsKeys.h"
 #include "engine/StringIds.h"
@@ -372,6 +373,13 @@ void TfrmMain::RealizeToolbarPalette()
 // routine reads the setting each time it plays.
 void TfrmMain::SoundsClick()
 {
-    WriteSetting(SettingKey::General, SettingKey::PlaySounds,
-                 ui.Sounds->isChecked() ? QStringLiteral("Yes") : QStringLiteral("No"));
+    if (const TResult stored =
+            WriteSetting(SettingKey::General, SettingKey::PlaySounds,
+                         ui.Sounds->isChecked() ? QStringLiteral("Yes") : QStringLiteral("No"));
+        !stored) {
+        // The sounds go on as the setting says; so does the check mark.
+        ui.Sounds->setChecked(!ui.Sounds->isChecked());
+        Dialogs::MessageDlg(LoadStr(StrId::SettingNotSaved).arg(stored.Problem()),
+                            Dialogs::MsgKind::Warning, QMessageBox::Ok, this);
+    }
 }

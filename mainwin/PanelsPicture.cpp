@@ -3,7 +3,6 @@
 // file name, height and width are filled from the file written.
 
 #include <QApplication>
-#include <optional>
 
 #include "platform/Dialogs.h"
 #include "engine/StringIds.h"
@@ -37,22 +36,15 @@ void TPanelsScreen::spdImgFileClick()
         source = host.FileName;
     }
 
-    std::optional<TValueResult<TTakenPicture>> result;
-    {
+    const TValueResult<TTakenPicture> result = [&] {
         BusyCursor busy;
-        try {
-            result = TakePicture(source);
-        } catch (const std::exception &e) {
-            result = TResult::Failure(QString::fromLocal8Bit(e.what()));
-        } catch (...) {
-            result = TResult::Failure(QStringLiteral("unknown error"));
-        }
-    }
-    if (!*result) {
-        Dialogs::MessageDlg(result->Problem(), Dialogs::MsgKind::Error, QMessageBox::Ok, Main);
+        return TakePicture(source);
+    }();
+    if (!result) {
+        Dialogs::MessageDlg(result.Problem(), Dialogs::MsgKind::Error, QMessageBox::Ok, Main);
         return;
     }
-    const TTakenPicture &taken = result->Value();
+    const TTakenPicture &taken = result.Value();
 
     // Each text change runs its change handler, which stores it; an unchanged text
     // stores nothing.

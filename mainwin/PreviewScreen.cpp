@@ -148,11 +148,10 @@ void TPreviewScreen::DrawViewButton(const QString &Picture)
 {
     QPixmap pm(ui.imgView->size());
     pm.fill(Qt::transparent);
-    try {
+    {
         QPainter p(&pm);
-        DrawResourceBitmap(p, Picture, 0, 0);
-    } catch (const std::exception &e) {
-        qWarning("%s", e.what());
+        if (const TResult drawn = DrawResourceBitmap(p, Picture, 0, 0); !drawn)
+            qWarning("%s", qPrintable(drawn.Problem()));
     }
     ui.imgView->setPixmap(pm);
     ui.imgView->update();

@@ -132,9 +132,10 @@ TResult OpenInBrowser(const QString &Address)
     if (GetTempDir().isEmpty())
         return TResult::Failure(LoadStr(StrId::NoTempFolder));
     const QString file = NativePath(GetPreviewFileName());
-    QString error;
-    if (!WriteFileAtomic(file, EncodeAnsi(RedirectPageText(Address)), &error))
-        return TResult::Failure(FileProblemText(StrId::RedirectNotWritten, file, error));
+    if (const TResult written = WriteFileAtomic(file, EncodeAnsi(RedirectPageText(Address)));
+        !written)
+        return TResult::Failure(
+            FileProblemText(StrId::RedirectNotWritten, file, written.Problem()));
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
         return TResult::Failure(LoadStr(StrId::BrowserPreviewFailed));
     return TResult::Success();
@@ -429,7 +430,10 @@ void TRotatingWeb::drawOnWeb(const QString &Picture, int X, int Y)
     }
     {
         QPainter painter(&canvas);
-        DrawResourceBitmap(painter, Picture, X, Y);
+        if (const TResult drawn = DrawResourceBitmap(painter, Picture, X, Y); !drawn) {
+            qWarning("rotating web: %s", qPrintable(drawn.Problem()));
+            return;
+        }
     }
     imgWebBack->setPixmap(canvas);
     imgWebBack->repaint();

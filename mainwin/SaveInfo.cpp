@@ -38,8 +38,13 @@ void TfrmSaveInfo::FormCreate()
 
 void TfrmSaveInfo::btnJoyClick()
 {
-    if (ui.chkShow->isChecked())
-        WriteSetting(SettingKey::General, SettingKey::SaveInfo, QStringLiteral("No"));
+    if (ui.chkShow->isChecked()) {
+        if (const TResult stored =
+                WriteSetting(SettingKey::General, SettingKey::SaveInfo, QStringLiteral("No"));
+            !stored)
+            Dialogs::MessageDlg(LoadStr(StrId::SettingNotSaved).arg(stored.Problem()),
+                                Dialogs::MsgKind::Warning, QMessageBox::Ok, this);
+    }
     accept();
 }
 

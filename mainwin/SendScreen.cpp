@@ -110,19 +110,19 @@ void TSendScreen::EnterSendScreen()
     ui.imgUpload->show();
     ui.imgUpload->raise();
     FillServerList();
-    const TResult collected = CollectPageResources(Main->DocumentFileName);
+    const TValueResult<QStringList> collected = CollectPageResources(Main->DocumentFileName);
     UpdateFileList();
     timFlashPage->start();
-    ReportResourceProblems(collected.Problem());
+    ReportResourceProblems(collected);
 }
 
-void TSendScreen::ReportResourceProblems(const QString &ReadProblem)
+void TSendScreen::ReportResourceProblems(const TValueResult<QStringList> &Collected)
 {
-    if (!ReadProblem.isEmpty())
-        Dialogs::MessageDlg(ReadProblem, Dialogs::MsgKind::Warning, QMessageBox::Ok, Main);
-    else if (!ResourceProblems.isEmpty())
+    if (!Collected)
+        Dialogs::MessageDlg(Collected.Problem(), Dialogs::MsgKind::Warning, QMessageBox::Ok, Main);
+    else if (!Collected.Value().isEmpty())
         Dialogs::MessageDlg(LoadStr(StrId::ResourcesLeftOut) + QStringLiteral("\n\n")
-                                + ResourceProblems.join(QLatin1Char('\n')),
+                                + Collected.Value().join(QLatin1Char('\n')),
                             Dialogs::MsgKind::Warning, QMessageBox::Ok, Main);
 }
 
@@ -140,7 +140,7 @@ void TSendScreen::RefreshUploadList()
 {
     // A page file that cannot be read here has just failed to be written, and the user has
     // been told so; the list then shows no pictures.
-    const TResult collected = CollectPageResources(Main->DocumentFileName);
+    const TValueResult<QStringList> collected = CollectPageResources(Main->DocumentFileName);
     UpdateFileList();
     if (!collected)
         qWarning("%s", qPrintable(collected.Problem()));
@@ -182,8 +182,11 @@ void TSendScreen::cmbServersChange()
 {
     QCoreApplication::processEvents();
     if (TarvikReg && TarvikReg->OpenProductKey(QString::fromLatin1(SettingKey::WWWServers), true))
-        TarvikReg->WriteString(QString::fromLatin1(SettingKey::LastServer),
-                               ui.cmbServers->currentText());
+        if (const TResult stored = TarvikReg->WriteString(
+                QString::fromLatin1(SettingKey::LastServer), ui.cmbServers->currentText());
+            !stored)
+            Dialogs::MessageDlg(LoadStr(StrId::SettingNotSaved).arg(stored.Problem()),
+                                Dialogs::MsgKind::Warning, QMessageBox::Ok, Main);
     QCoreApplication::processEvents();
 }
 
@@ -241,8 +244,10 @@ void TSendScreen::timUploadTimer()
             }
             const TUploadStep &step = UploadSteps[frame];
             QPainter painter(&web);
-            DrawResourceBitmap(painter, QLatin1String(step.Picture), step.X - WebLeft,
-                               step.Y - WebTop);
+            if (const TResult drawn = DrawResourceBitmap(painter, QLatin1String(step.Picture),
+                                                         step.X - WebLeft, step.Y - WebTop);
+                !drawn)
+                qWarning("upload animation: %s", qPrintable(drawn.Problem()));
         }
         ui.imgWebBack->setPixmap(web);
         ui.imgWebBack->repaint();
@@ -298,7 +303,9 @@ void TSendScreen::CountUploadForUpgrade()
         return;  // a damaged count: the Done state and the success form have been shown
     if (count < ProPromptLimit.toInt()) {
         const QString next = QString::number(count + 1);
-        WriteSetting(general, key, next);
+        if (const TResult stored = WriteSetting(general, key, next); !stored)
+            Dialogs::MessageDlg(LoadStr(StrId::SettingNotSaved).arg(stored.Problem()),
+                                Dialogs::MsgKind::Warning, QMessageBox::Ok, Main);
         if (next == ProPromptLimit)
             Main->ui.sbGetPro->show();
     } else {

@@ -3,6 +3,9 @@
 // upload with its animation, the logo box, and the Done state after a successful upload.
 
 #include <QObject>
+#include <QStringList>
+
+#include "base/Result.h"
 
 #include "ui_SendScreen.h"
 
@@ -55,7 +58,7 @@ private:
     void AfterUpload(bool Succeeded);
     void CountUploadForUpgrade();
     QString UploadedServerURL;  // the site address of the server of the last upload
-    // The problems of the last collection, told to the user.
-    void ReportResourceProblems(const QString &ReadProblem);
+    // The problems of a collection, told to the user.
+    void ReportResourceProblems(const TValueResult<QStringList> &Collected);
     TfrmMain *Main;
 };

@@ -20,11 +20,8 @@ QPixmap DrawnPicture(const QString &Name, const QSize &Size)
     QPixmap canvas(Size);
     canvas.fill(Qt::transparent);
     QPainter painter(&canvas);
-    try {
-        DrawResourceBitmap(painter, Name, 0, 0);
-    } catch (const std::exception &e) {
-        qWarning("about box: %s", e.what());
-    }
+    if (const TResult drawn = DrawResourceBitmap(painter, Name, 0, 0); !drawn)
+        qWarning("about box: %s", qPrintable(drawn.Problem()));
     return canvas;
 }
 

@@ -4,7 +4,6 @@
 #include <QDBusConnectionInterface>
 #include <QDBusInterface>
 #include <QDBusReply>
-#include <stdexcept>
 
 namespace ProEditor {
 
@@ -37,20 +36,20 @@ bool IsEditorWindow(const QString &ClassName, const QString &Title)
             || title.startsWith(QLatin1String("Tarvik4")));
 }
 
-QString GetAppPath()
+TValueResult<QString> GetAppPath()
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
-        throw std::runtime_error("the session bus cannot be reached");
+        return TResult::Failure(QStringLiteral("the session bus cannot be reached"));
     QDBusInterface editor(QString::fromLatin1(ServiceName), QString::fromLatin1(ObjectPath),
                           QString::fromLatin1(InterfaceName), bus);
     const QDBusReply<QString> reply = editor.call(QStringLiteral("GetAppPath"));
     if (!reply.isValid())
-        throw std::runtime_error(
-            ("the editor did not answer GetAppPath: " + reply.error().message()).toStdString());
+        return TResult::Failure(QStringLiteral("the editor did not answer GetAppPath: ")
+                                + reply.error().message());
     const QString path = reply.value();
     if (path.isEmpty())
-        throw std::runtime_error("the editor named no folder");
+        return TResult::Failure(QStringLiteral("the editor named no folder"));
     return path;
 }
 

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "base/Result.h"
+
 namespace ProEditor {
 
 inline constexpr const char *ServiceName = "Tarvik4.Plugin";
@@ -18,8 +20,7 @@ bool IsRunning();
 bool IsEditorWindow(const QString &ClassName, const QString &Title);
 
 // The editor's folder, below which its "HTMLFiles" folders live, asked through its
-// GetAppPath method. Throws std::runtime_error when the editor cannot be asked or answers
-// with no folder.
-QString GetAppPath();
+// GetAppPath method. A failure when the editor cannot be asked or answers with no folder.
+TValueResult<QString> GetAppPath();
 
 }  // namespace ProEditor

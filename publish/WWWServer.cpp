@@ -241,20 +241,24 @@ QStringList GetServerNames()
     return names;
 }
 
-void RememberTlsLogin(const QString &Name, const QString &Address)
+TResult RememberTlsLogin(const QString &Name, const QString &Address)
 {
     for (const auto &server : ServerList)
         if (server && server->Name == Name)
             server->TlsAddress = Address;
     if (Name.isEmpty())
-        return;
+        return TResult::Success();
     const auto store = OpenSettingsStore();
     if (!storedNames(*store).contains(Name))
-        return;
+        return TResult::Success();
     tWWWServerType s;
     s.TlsAddress = Address;
     storeTlsAddress(*store, serverGroup(Name), s);
     store->sync();
+    if (store->status() != QSettings::NoError)
+        return TResult::Failure(
+            LoadStr(StrId::SettingsFileNotWritten).arg(NativePath(store->fileName())));
+    return TResult::Success();
 }
 
 TValueResult<tWWWServerType> ReadServer(const QString &Name)
@@ -485,7 +489,8 @@ TResult SaveServerList()
         if (ReadSetting(general, shown) != Yes) {
             Dialogs::MessageDlg(LoadStr(StrId::KeyringUnavailable).arg(keyringProblem),
                                 Dialogs::MsgKind::Warning, QMessageBox::Ok);
-            WriteSetting(general, shown, Yes);
+            // Not the user's choice: a store that cannot keep it shows the notice again.
+            (void)WriteSetting(general, shown, Yes);
         }
     }
     return TResult::Success();

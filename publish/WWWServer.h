@@ -97,8 +97,9 @@ TValueResult<tWWWServerType> ReadServer(const QString &Name);
 // The names of the stored servers, in their stored order.
 QStringList GetServerNames();
 // Remembers that the server Name logged in by TLS at Address: in its stored values and in its
-// record in ServerList, so that later uploads refuse plain FTP there.
-void RememberTlsLogin(const QString &Name, const QString &Address);
+// record in ServerList, so that later uploads refuse plain FTP there. A failure: the stored
+// values could not be written (the record in ServerList holds it still).
+TResult RememberTlsLogin(const QString &Name, const QString &Address);
 
 // --- Passwords ------------------------------------------------------------------------------
 // Mode "ENC" scrambles: the password's bytes (UTF-8) through XorKeyPhrase, written as decimal

@@ -301,7 +301,8 @@ bool TfrmUpload::ConnectToServer(const tWWWServerType &Server)
     }
     if (ftp.SecureLogin() && !sameAddress(Server.TlsAddress, Server.Address)) {
         this->Server.TlsAddress = Server.Address.trimmed();
-        RememberTlsLogin(Server.Name, Server.Address.trimmed());
+        if (const TResult kept = RememberTlsLogin(Server.Name, Server.Address.trimmed()); !kept)
+            qWarning("upload: %s", qPrintable(kept.Problem()));
     }
     ShowStatus(m_texts[TxtConnecting] + Server.Address);
 
@@ -345,7 +346,7 @@ void TfrmUpload::SetTransferMode(const QString &Extension)
 TValueResult<TUploadFile> TfrmUpload::PlanResource(const ResourceDetail &Record,
                                                    const QString &HtmlFolder, bool FlatDir)
 {
-    const TResult refused = TResult::Failure(Record.Name);
+    const TFailure refused = TResult::Failure(Record.Name);
     QString name = Record.Name;
     name.replace(QLatin1Char('\\'), QLatin1Char('/'));
     static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
@@ -488,9 +489,8 @@ bool TfrmUpload::UploadPageFiles()
             problem = FileProblemText(StrId::UploadCannotRead, localPage, page.errorString());
         } else {
             const QString text = FlattenPage(DecodePage(page.readAll()), files);
-            QString error;
-            if (!WriteFileAtomic(copy, EncodePage(text), &error))
-                problem = FileProblemText(StrId::UploadFlatCopyFailed, copy, error);
+            if (const TResult written = WriteFileAtomic(copy, EncodePage(text)); !written)
+                problem = FileProblemText(StrId::UploadFlatCopyFailed, copy, written.Problem());
         }
         if (!problem.isEmpty()) {
             showMessage(m_texts[TxtError] + CRLF + CRLF + problem);

@@ -43,8 +43,13 @@ void TfrmJoy::FormCreate()
 
 void TfrmJoy::btnJoyClick()
 {
-    if (ui.chkJoy->isChecked())
-        WriteSetting(QLatin1String(SettingKey::General), QLatin1String(SettingKey::ShowJoy),
-                     QStringLiteral("No"));
+    if (ui.chkJoy->isChecked()) {
+        if (const TResult stored =
+                WriteSetting(QLatin1String(SettingKey::General), QLatin1String(SettingKey::ShowJoy),
+                             QStringLiteral("No"));
+            !stored)
+            Dialogs::MessageDlg(LoadStr(StrId::SettingNotSaved).arg(stored.Problem()),
+                                Dialogs::MsgKind::Warning, QMessageBox::Ok, this);
+    }
     accept();
 }

@@ -471,9 +471,8 @@ QMessageBox::StandardButton TfrmStyleWiz::AskForSave()
 
 TResult TfrmStyleWiz::WriteStylesToFile()
 {
-    QString problem;
-    if (!WriteStylesFile(WizardStyles.Styles(), &problem))
-        return TResult::Failure(problem);
+    if (const TResult written = WriteStylesFile(WizardStyles.Styles()); !written)
+        return written;
     m_written = true;
     return TResult();
 }
@@ -524,10 +523,7 @@ QString TfrmStyleWiz::CreateHTML() const
 
 TResult TfrmStyleWiz::SaveFromHTML(const QString &FileName)
 {
-    QString reason;
-    if (!WriteFileAtomic(FileName, EncodeAnsi(m_sample), &reason))
-        return TResult::Failure(reason);
-    return TResult();
+    return WriteFileAtomic(FileName, EncodeAnsi(m_sample));
 }
 
 void TfrmStyleWiz::UpdateHTML() { RefreshHTML(); }

@@ -200,7 +200,7 @@ private slots:
     void editorFolder_data()
     {
         QTest::addColumn<QString>("answer");  // "<dir>" the temporary folder, "<file>" a file
-        QTest::addColumn<bool>("throws");
+        QTest::addColumn<bool>("fails");      // the editor cannot be asked
         QTest::addColumn<bool>("ok");
         QTest::newRow("existing folder") << "<dir>" << false << true;
         QTest::newRow("with trailing slash") << "<dir>/" << false << true;
@@ -215,14 +215,14 @@ private slots:
     void editorFolder()
     {
         QFETCH(QString, answer);
-        QFETCH(bool, throws);
+        QFETCH(bool, fails);
         QFETCH(bool, ok);
         QTemporaryDir dir;
         QVERIFY(TestEnv::writeFile(dir.path() + "/file", "x"));
         answer.replace("<dir>", dir.path()).replace("<file>", dir.path() + "/file");
-        const auto folder = EditorFolder([&]() -> QString {
-            if (throws)
-                throw std::runtime_error("no editor");
+        const auto folder = EditorFolder([&]() -> TValueResult<QString> {
+            if (fails)
+                return TResult::Failure("no editor");
             return answer;
         });
         QCOMPARE(folder.Ok(), ok);
@@ -289,9 +289,11 @@ private slots:
 
         // The page as generated for export: the Style's own body tag.
         const QByteArray page = TestEnv::readFile(target);
-        THtmlExport again;  // the same folder: the logo's copy lands on itself
-        again.AppPath = [e] { return e; };
-        QCOMPARE(page, EncodeAnsi(BuildPageHTML(true, false, request.Style, logo, &again)));
+        // The same folder: the logo's copy lands on itself.
+        const auto again = ExportPageHTML(false, request.Style, logo,
+                                          [e]() -> TValueResult<QString> { return e; });
+        QVERIFY(again);
+        QCOMPARE(page, EncodeAnsi(again.Value().Page));
         QVERIFY(page.contains(withStyle ? "<BODY BACKGROUND=" : "<BODY>\r\n"));
 
         // The folders the page's references use, and the copies in them.

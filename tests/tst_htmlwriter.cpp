@@ -227,7 +227,7 @@ private slots:
         ChunkList.push_back(para("Hello", TAlign::None, 1));
         const QString body =
             QStringLiteral("<H2 ALIGN=Center>Welcome</H2>\r\n\r\nHello<BR>\r\n\r\n");
-        QCOMPARE(BuildPageHTML(false, false, nullptr, false),
+        QCOMPARE(BuildPageHTML(false, nullptr, false),
                  Head + "<BODY>\r\n" + body + "</BODY>\r\n</HTML>\r\n");
         // The fragments were stored in the blocks.
         QCOMPARE(ChunkList[0]->HTML, QString("<H2 ALIGN=Center>Welcome</H2>\r\n"));
@@ -235,7 +235,7 @@ private slots:
 
         // With the logo; a chosen Style changes nothing in preview mode.
         const TStyleChunk style = NewStyle("Sea");
-        QCOMPARE(BuildPageHTML(false, false, &style, true),
+        QCOMPARE(BuildPageHTML(false, &style, true),
                  Head + "<BODY>\r\n" + body + "<CENTER>" + LogoLine()
                      + "</CENTER>\r\n</BODY>\r\n</HTML>\r\n");
     }
@@ -278,7 +278,7 @@ private slots:
                 break;
             }
         }
-        const QString page = BuildPageHTML(false, false, nullptr, false);
+        const QString page = BuildPageHTML(false, nullptr, false);
         QString body;
         for (const auto &c : ChunkList) {
             const QString stored = c->HTML;
@@ -293,14 +293,13 @@ private slots:
 
     void emptyPageAndOddBlocks()
     {
-        QCOMPARE(BuildPageHTML(false, false, nullptr, false),
-                 Head + "<BODY>\r\n</BODY>\r\n</HTML>\r\n");
+        QCOMPARE(BuildPageHTML(false, nullptr, false), Head + "<BODY>\r\n</BODY>\r\n</HTML>\r\n");
         auto odd = std::make_unique<TWebChunk>();
         odd->Kind = TBlockKind(9);  // a kind no file may hold
         odd->HTML = QStringLiteral("kept");
         ChunkList.push_back(std::move(odd));
         ChunkList.push_back(para("Hello", TAlign::None, 0));
-        QCOMPARE(BuildPageHTML(false, false, nullptr, false),
+        QCOMPARE(BuildPageHTML(false, nullptr, false),
                  Head + "<BODY>\r\nkept\r\nHello\r\n</BODY>\r\n</HTML>\r\n");
     }
 
@@ -310,13 +309,13 @@ private slots:
                  "<BR><BR><A HREF=" + Q + MakerSiteAddress() + Q + "><IMG SRC=" + Q
                      + "graphics/button.gif" + Q + "></A>");
         QVERIFY(MakerSiteAddress().startsWith("http://"));
-        WriteSetting("General", "MakerSiteAddress", "http://www.example.org");
+        QVERIFY(WriteSetting("General", "MakerSiteAddress", "http://www.example.org"));
         if (ReadSetting("General", "MakerSiteAddress") == "http://www.example.org")
             QCOMPARE(MakerSiteAddress(), QString("http://www.example.org"));
         // A value that would break the line's quotes is not used.
-        WriteSetting("General", "MakerSiteAddress", "http://x\"><script>");
+        QVERIFY(WriteSetting("General", "MakerSiteAddress", "http://x\"><script>"));
         QCOMPARE(MakerSiteAddress(), QString(DefaultMakerSiteAddress));
-        WriteSetting("General", "MakerSiteAddress", "ERROR");
+        QVERIFY(WriteSetting("General", "MakerSiteAddress", "ERROR"));
         QCOMPARE(MakerSiteAddress(), QString(DefaultMakerSiteAddress));
     }
 
@@ -325,16 +324,14 @@ private slots:
         ChunkList.push_back(para("Hello", TAlign::None, 0));
         TStyleChunk style = NewStyle("Sea");
         style.Background = QStringLiteral("backgrnd\\Sea.JPG");
-        THtmlExport ex;
-        ex.AppPath = [] { return QStringLiteral("/nonexistent-editor"); };
         const QString tag = "<BODY BACKGROUND=" + Q + "backgrnd/sea.jpg" + Q + " BGCOLOR=" + Q
             + "#C0C0C0" + Q + " TEXT=" + Q + "#000000" + Q + " LINK=" + Q + "#0000FF" + Q
             + " ALINK=" + Q + "#FF0000" + Q + " VLINK=" + Q + "#FF00FF" + Q + ">\r\n";
         // The Style's tag and one more line break.
-        QCOMPARE(BuildPageHTML(true, false, &style, false, &ex),
+        QCOMPARE(BuildPageHTML(true, &style, false),
                  Head + tag + "\r\nHello\r\n</BODY>\r\n</HTML>\r\n");
         // "[None]" in export mode: the bare tag.
-        QCOMPARE(BuildPageHTML(true, false, nullptr, false, &ex),
+        QCOMPARE(BuildPageHTML(true, nullptr, false),
                  Head + "<BODY>\r\nHello\r\n</BODY>\r\n</HTML>\r\n");
     }
 
@@ -357,12 +354,12 @@ private slots:
         style.Background = QStringLiteral("backgrnd\\sea.jpg");
 
         int asked = 0;
-        THtmlExport ex;
-        ex.AppPath = [&] {
+        const std::function<TValueResult<QString>()> folder = [&]() -> TValueResult<QString> {
             ++asked;
             return editor.path();
         };
-        BuildPageHTML(true, true, &style, true, &ex);
+        const auto exported = ExportPageHTML(true, &style, true, folder);
+        QVERIFY(exported);
         const QString e = editor.path() + "/HTMLFiles";
         QCOMPARE(readAll(e + "/graphics/sun.jpg"), QByteArray("SUN"));
         // From the graphics folder under its lower-case name, to the name the page uses.
@@ -372,25 +369,26 @@ private slots:
         // Nothing outside the editor's folder, nothing for the empty name, nothing missing.
         QVERIFY(!QFile::exists(editor.path() + "/outside.jpg"));
         QVERIFY(!QFile::exists(e + "/graphics/outside.jpg"));
-        QVERIFY2(ex.Failures.isEmpty(), qPrintable(ex.Failures.join('\n')));
+        QVERIFY2(exported.Value().Failures.isEmpty(),
+                 qPrintable(exported.Value().Failures.join('\n')));
         QCOMPARE(asked, 4);  // two pictures, the logo, the background: asked anew each time
 
         // Copies overwrite.
         writeFile(html + "/graphics/sun.jpg", "SUN2");
-        BuildPageHTML(true, true, &style, false, &ex);
+        QVERIFY(ExportPageHTML(true, &style, false, folder));
         QCOMPARE(readAll(e + "/graphics/sun.jpg"), QByteArray("SUN2"));
 
         // Without CopyFiles only the logo is copied.
         QFile::remove(e + "/graphics/button.gif");
         QFile::remove(e + "/graphics/sun.jpg");
         QFile::remove(e + "/backgrnd/sea.jpg");
-        BuildPageHTML(true, false, &style, true, &ex);
+        QVERIFY(ExportPageHTML(false, &style, true, folder));
         QVERIFY(QFile::exists(e + "/graphics/button.gif"));
         QVERIFY(!QFile::exists(e + "/graphics/sun.jpg"));
         QVERIFY(!QFile::exists(e + "/backgrnd/sea.jpg"));
         // Preview mode copies nothing and never asks the editor.
         asked = 0;
-        BuildPageHTML(false, true, &style, true, &ex);
+        BuildPageHTML(false, &style, true);
         QCOMPARE(asked, 0);
     }
 
@@ -405,21 +403,23 @@ private slots:
         ChunkList.push_back(image("graphics\\sun.jpg", "", "", "", "http://", TAlign::None, 0));
         TStyleChunk style = NewStyle("Evil");
         style.Background = QStringLiteral("..\\evil.jpg");
-        THtmlExport ex;
-        ex.AppPath = [&] { return editor.path(); };
-        const QString page = BuildPageHTML(true, true, &style, false, &ex);
+        const auto folder = [&]() -> TValueResult<QString> { return editor.path(); };
+        const auto exported = ExportPageHTML(true, &style, false, folder);
+        QVERIFY(exported);
+        const QString page = exported.Value().Page;
+        const QStringList failures = exported.Value().Failures;
         QVERIFY(page.endsWith("</HTML>\r\n"));
-        QCOMPARE(ex.Failures.size(), 2);
-        QVERIFY(ex.Failures[0].contains("sun.jpg"));
-        QVERIFY(ex.Failures[1].contains("evil.jpg"));
+        QCOMPARE(failures.size(), 2);
+        QVERIFY(failures[0].contains("sun.jpg"));
+        QVERIFY(failures[1].contains("evil.jpg"));
         QVERIFY(!QFile::exists(editor.path() + "/evil.jpg"));
 
         // An empty background copies nothing and reports nothing.
         style.Background.clear();
         ChunkList.clear();
-        ex.Failures.clear();
-        BuildPageHTML(true, true, &style, false, &ex);
-        QVERIFY(ex.Failures.isEmpty());
+        const auto again = ExportPageHTML(true, &style, false, folder);
+        QVERIFY(again);
+        QVERIFY(again.Value().Failures.isEmpty());
     }
 
     void exportStopsWhenEditorCannotBeAsked()
@@ -428,10 +428,15 @@ private slots:
         HtmlDir = JoinPath(app.path(), "HTMLFiles");
         writeFile(app.path() + "/HTMLFiles/graphics/a.jpg", "A");
         ChunkList.push_back(image("graphics\\a.jpg", "", "", "", "http://", TAlign::None, 0));
-        THtmlExport ex;
-        ex.AppPath = []() -> QString { throw std::runtime_error("editor gone"); };
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
-                                 BuildPageHTML(true, true, nullptr, false, &ex));
+        ChunkList.push_back(image("graphics\\a.jpg", "", "", "", "http://", TAlign::None, 0));
+        int asked = 0;
+        const auto exported = ExportPageHTML(true, nullptr, false, [&]() -> TValueResult<QString> {
+            ++asked;
+            return TResult::Failure("editor gone");
+        });
+        QVERIFY(!exported);
+        QCOMPARE(exported.Problem(), QString("editor gone"));
+        QCOMPARE(asked, 1);  // the copies stop at the first
     }
 
     // The editor's folder comes from the caller only: with none given, no copy goes anywhere.
@@ -441,10 +446,9 @@ private slots:
         HtmlDir = JoinPath(app.path(), "HTMLFiles");
         writeFile(app.path() + "/HTMLFiles/graphics/a.jpg", "A");
         ChunkList.push_back(image("graphics\\a.jpg", "", "", "", "http://", TAlign::None, 0));
-        THtmlExport ex;
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
-                                 BuildPageHTML(true, true, nullptr, false, &ex));
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, BuildPageHTML(true, true, nullptr, false));
+        QVERIFY(!ExportPageHTML(true, nullptr, false, {}));
+        // Without an export the page copies nothing at all.
+        QVERIFY(BuildPageHTML(true, nullptr, false).endsWith("</HTML>\r\n"));
     }
 };
 

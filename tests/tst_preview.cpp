@@ -276,7 +276,7 @@ private slots:
     }
     void init()
     {
-        WriteSetting("General", "ShowHTMLWarning", "Yes");
+        QVERIFY(WriteSetting("General", "ShowHTMLWarning", "Yes"));
         w->DocumentFileName.clear();
         w->Send->ui.chkLogo->setChecked(false);
         buildPage();
@@ -457,8 +457,8 @@ private slots:
         QVERIFY(w->Preview->MemoText().contains("Colours!</TITLE>"));
         QVERIFY(w->Preview->MemoText().contains(spaced));
         const QString pageFile = NativePath(TfrmMain::PageFileName(tmp.path() + "/Spaces.tkv"));
-        QString error;
-        QVERIFY2(w->SaveFromHTML(pageFile, &error), qPrintable(error));
+        const TResult written = w->SaveFromHTML(pageFile);
+        QVERIFY2(written, qPrintable(written.Problem()));
         QVERIFY(TestEnv::readFile(pageFile).contains("MMMM&#160;MMMM"));
         QFile::remove(pageFile);
     }
@@ -545,7 +545,7 @@ private slots:
         if (setting.isEmpty())
             TarvikReg->OpenProductKey("General", true), TarvikReg->DeleteValue("ShowHTMLWarning");
         else
-            WriteSetting("General", "ShowHTMLWarning", setting);
+            QVERIFY(WriteSetting("General", "ShowHTMLWarning", setting));
         enterPreview();
         w->Preview->ui.pagePreview->setCurrentWidget(w->Preview->ui.tabHTML);
         const QString before = w->Preview->MemoText();
@@ -630,7 +630,7 @@ private slots:
 
     void viewToggleKeepsHandEdits()
     {
-        WriteSetting("General", "ShowHTMLWarning", "No");
+        QVERIFY(WriteSetting("General", "ShowHTMLWarning", "No"));
         enterPreview();
         QWidget *button = w->Preview->ui.imgView;
         QCOMPARE(button->parentWidget(), w->Preview->uiStyles.lstStyles->parentWidget());

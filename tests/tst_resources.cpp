@@ -130,10 +130,10 @@ private slots:
         QFETCH(int, problems);
 
         QVERIFY(TestEnv::writeFile(pageFile(), html.toLatin1()));
-        const TResult r = CollectPageResources(Document);
+        const TValueResult<QStringList> r = CollectPageResources(Document);
         QVERIFY2(r.Ok(), qPrintable(r.Problem()));
         QCOMPARE(listedNames(), names);
-        QCOMPARE(ResourceProblems.size(), problems);
+        QCOMPARE(r.Value().size(), problems);
         for (const auto &res : ResourceList) {
             QCOMPARE(res->LocalPath, JoinPath(HtmlDir, QString(res->Name).replace('/', '\\')));
             QCOMPARE(res->FileKind, QString("gif/jpg"));
@@ -146,11 +146,13 @@ private slots:
         const QByteArray html =
             R"(<img src="../secret.gif"><img src="file:///C|/My Pictures/logo.gif">)";
         QVERIFY(TestEnv::writeFile(pageFile(), html));
-        QVERIFY(CollectPageResources(Document).Ok());
-        QCOMPARE(ResourceProblems.size(), 2);
-        QVERIFY(ResourceProblems[0].contains("../secret.gif"));
-        QVERIFY(ResourceProblems[1].contains("file:///C|/My Pictures/logo.gif"));
-        QVERIFY(ResourceProblems[1].contains("C:/My Pictures/logo.gif"));
+        const TValueResult<QStringList> r = CollectPageResources(Document);
+        QVERIFY(r.Ok());
+        const QStringList &problems = r.Value();
+        QCOMPARE(problems.size(), 2);
+        QVERIFY(problems[0].contains("../secret.gif"));
+        QVERIFY(problems[1].contains("file:///C|/My Pictures/logo.gif"));
+        QVERIFY(problems[1].contains("C:/My Pictures/logo.gif"));
     }
 
     void fileUrlToPath_data()
@@ -179,15 +181,17 @@ private slots:
         QCOMPARE(ResourceList.size(), size_t(1));
 
         // An untitled document collects nothing and keeps what was found.
-        QVERIFY(CollectPageResources(QString()).Ok());
+        const TValueResult<QStringList> kept = CollectPageResources(QString());
+        QVERIFY(kept.Ok());
         QCOMPARE(listedNames(), QStringList{"graphics/a.gif"});
-        QCOMPARE(ResourceProblems.size(), 1);
+        QCOMPARE(kept.Value().size(), 1);
 
         // A page file that is gone gives an empty list, without a problem.
         QVERIFY(QFile::remove(pageFile()));
-        QVERIFY(CollectPageResources(Document).Ok());
+        const TValueResult<QStringList> gone = CollectPageResources(Document);
+        QVERIFY(gone.Ok());
         QVERIFY(ResourceList.empty());
-        QVERIFY(ResourceProblems.isEmpty());
+        QVERIFY(gone.Value().isEmpty());
     }
 
     void listChangedFromOutside()
@@ -197,11 +201,11 @@ private slots:
         QVERIFY(CollectPageResources(Document).Ok());
         // Emptied by hand: what was listed before does not count as listed any more.
         ResourceList.clear();
-        ResourceProblems.clear();
         AddResource("graphics/a.gif", pageFile(), "gif/jpg");
         AddResource("../b.gif", pageFile(), "gif/jpg");
         QCOMPARE(listedNames(), QStringList{"graphics/a.gif"});
-        QCOMPARE(ResourceProblems.size(), 1);
+        // The left-out reference is named once, however often it comes.
+        QCOMPARE(CollectPageResources(QString()).Value().size(), 1);
         AddResource("./graphics/a.gif", pageFile(), "gif/jpg");
         QCOMPARE(ResourceList.size(), size_t(1));
     }
@@ -213,7 +217,7 @@ private slots:
         QVERIFY(CollectPageResources(Document).Ok());
         QVERIFY(QFile::remove(pageFile()));
         QVERIFY(QDir().mkpath(pageFile()));  // a folder where the page file should be
-        const TResult r = CollectPageResources(Document);
+        const TValueResult<QStringList> r = CollectPageResources(Document);
         QVERIFY(!r.Ok());
         QVERIFY(r.Problem().contains("My Page.html"));
         QVERIFY(ResourceList.empty());

@@ -273,8 +273,10 @@ private slots:
     void pageClicks()
     {
         WebPanel p;
-        WriteSetting(SettingKey::General, SettingKey::PalvaneAddress, "https://palv.example/x");
-        WriteSetting(SettingKey::General, SettingKey::OrletAddress, "ftp://orlet.example/");
+        QVERIFY(WriteSetting(SettingKey::General, SettingKey::PalvaneAddress,
+                             "https://palv.example/x"));
+        QVERIFY(
+            WriteSetting(SettingKey::General, SettingKey::OrletAddress, "ftp://orlet.example/"));
         for (int i = 0; i <= YourPageIndex; ++i)
             p.web->PagePicture(i)->show();
         // The user's page opens nothing before an upload.
@@ -299,7 +301,8 @@ private slots:
         QVERIFY(PalvaneAddress().endsWith(".example/r?comefrom=quorvin"));
         QVERIFY(OrletAddress().endsWith(".example/"));
         QCOMPARE(EditorPageAddress(), MakerSiteAddress() + "/tarvik");
-        WriteSetting(SettingKey::General, SettingKey::EditorPageAddress, "http://up.example/g");
+        QVERIFY(WriteSetting(SettingKey::General, SettingKey::EditorPageAddress,
+                             "http://up.example/g"));
         QCOMPARE(EditorPageAddress(), QString("http://up.example/g"));
     }
 

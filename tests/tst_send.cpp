@@ -48,7 +48,7 @@ void setServers(const QList<tWWWServerType> &Servers)
 void setLastServer(const QString &Name)
 {
     TarvikReg->OpenProductKey("WWWServers", true);
-    TarvikReg->WriteString("LastServer", Name);
+    QVERIFY(TarvikReg->WriteString("LastServer", Name));
 }
 
 QString lastServer()
@@ -382,9 +382,9 @@ private slots:
         setServers({serverRecord("Other"), record});
         setLastServer("test SERVER");
         if (showJoy != "-")
-            WriteSetting("General", "ShowJoy", showJoy);
+            QVERIFY(WriteSetting("General", "ShowJoy", showJoy));
         if (proBefore != "-")
-            WriteSetting("General", "ProPrompt", proBefore);
+            QVERIFY(WriteSetting("General", "ProPrompt", proBefore));
 
         storeServers();  // the new window loads them
         saveDocument("Sent Page.tkv");
@@ -443,6 +443,70 @@ private slots:
         QVERIFY(send().timFlashPage->isActive());
         QCOMPARE(ReadSetting("General", "ProPrompt"), QString("ERROR"));
         QVERIFY(ftp.files().isEmpty());
+    }
+
+    // --- A settings file that cannot be written ------------------------------------------------
+    // What the user chose is told not to be kept, where the user chose it; the file keeps what
+    // it held.
+    void settingNotSavedIsTold_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("section");  // where the choice is stored
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("before");  // the stored value, unchanged afterwards
+        QTest::newRow("server chosen") << "server"
+                                       << "WWWServers"
+                                       << "LastServer"
+                                       << "Alpha";
+        QTest::newRow("sounds switched off") << "sounds"
+                                             << "General"
+                                             << "PlaySounds"
+                                             << "Yes";
+        QTest::newRow("success form not again") << "joy"
+                                                << "General"
+                                                << "ShowJoy"
+                                                << "Yes";
+    }
+
+    void settingNotSavedIsTold()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, section);
+        QFETCH(QString, name);
+        QFETCH(QString, before);
+        setServers({serverRecord("Alpha", "a.test"), serverRecord("Gamma", "g.test")});
+        setLastServer("Alpha");
+        QVERIFY(WriteSetting("General", "ShowJoy", "Yes"));
+        toSendScreen();
+        QCOMPARE(lastServer(), QString("Alpha"));
+        QCOMPARE(ReadSetting(section, name), before);
+        TfrmJoy joy(w);
+
+        TestEnv::MessageAnswers answers({QMessageBox::Ok});
+        {
+            // A full disk: the settings file cannot be replaced.
+            TestEnv::FileSizeLimit full(1);
+            if (action == "server") {
+                QComboBox *box = send().ui.cmbServers;
+                box->setFocus();
+                QTest::keyClick(box, Qt::Key_Down);
+                QCOMPARE(box->currentText(), QString("Gamma"));
+            } else if (action == "sounds") {
+                QVERIFY(w->ui.Sounds->isChecked());
+                w->ui.Sounds->trigger();
+            } else {
+                joy.ui.chkJoy->setChecked(true);
+                QTest::mouseClick(joy.ui.btnJoy, Qt::LeftButton);
+            }
+        }
+        QCOMPARE(answers.texts().size(), 1);
+        const QString told = answers.texts().first();
+        QVERIFY2(told.startsWith(LoadStr(StrId::SettingNotSaved).section("%1", 0, 0)),
+                 qPrintable(told));
+        QVERIFY2(told.contains(NativePath(OpenSettingsStore()->fileName())), qPrintable(told));
+        QCOMPARE(ReadSetting(section, name), before);
+        // The menu's check mark shows what is kept.
+        QVERIFY(w->ui.Sounds->isChecked());
     }
 };
 

@@ -143,7 +143,7 @@ private slots:
         if (withoutKeyring())
             QSKIP("runs with the keyring");
         TarvikReg->OpenProductKey("WWWServers", true);
-        TarvikReg->WriteString("LastServer", "Alpha");
+        QVERIFY(TarvikReg->WriteString("LastServer", "Alpha"));
         const auto list = richList();
         setList(list);
         const TResult saved = SaveServerList();
@@ -183,7 +183,7 @@ private slots:
         if (withoutKeyring())
             QSKIP("runs with the keyring");
         TarvikReg->OpenProductKey("WWWServers", true);
-        TarvikReg->WriteString("LastServer", "Gone");
+        QVERIFY(TarvikReg->WriteString("LastServer", "Gone"));
         tWWWServerType a = server("Alpha", "first");
         a.ExtendedB = "9";
         setList({a, server("Beta", "second")});
@@ -226,7 +226,7 @@ private slots:
             TestEnv::FileSizeLimit full(16);
             QVERIFY(!SaveServerList().Ok());
         }
-        WriteSetting("General", "PlaySounds", "No");  // another write of the same store
+        QVERIFY(WriteSetting("General", "PlaySounds", "No"));  // another write of the same store
         QCOMPARE(GetServerNames(), QStringList({"Alpha", "Beta"}));
         QSettings s(storeFile(), QSettings::IniFormat);
         QVERIFY(s.childGroups().contains("WWWServers"));
@@ -348,13 +348,13 @@ private slots:
         QCOMPARE(DefaultPasswordKey().size(), 19);
         // The key is a setting; its built-in value is the default.
         const QString coded = CodePassword("abc", "ENC");
-        WriteSetting("General", SettingKey::PasswordKey, DefaultPasswordKey());
+        QVERIFY(WriteSetting("General", SettingKey::PasswordKey, DefaultPasswordKey()));
         QCOMPARE(CodePassword("abc", "ENC"), coded);
-        WriteSetting("General", SettingKey::PasswordKey, "another key");
+        QVERIFY(WriteSetting("General", SettingKey::PasswordKey, "another key"));
         QVERIFY(CodePassword("abc", "ENC") != coded);
         QCOMPARE(CodePassword(CodePassword("abc", "ENC"), "DEC"), QString("abc"));
         // With the built-in key, "a" is 'a' xor 'Q' = 48 and "b" is 'b' xor 'v' = 20.
-        WriteSetting("General", SettingKey::PasswordKey, DefaultPasswordKey());
+        QVERIFY(WriteSetting("General", SettingKey::PasswordKey, DefaultPasswordKey()));
         QCOMPARE(CodePassword("ab", "ENC"), QString("48,20"));
     }
 

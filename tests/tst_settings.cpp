@@ -37,7 +37,7 @@ private slots:
     void storeLocation()
     {
         QVERIFY(storeFile().endsWith("/Quorvin/Tarvik Velmora.conf"));
-        WriteSetting("General", "PlaySounds", "Yes");
+        QVERIFY(WriteSetting("General", "PlaySounds", "Yes"));
         QVERIFY(QFile::exists(storeFile()));
         // Plain names stay readable in the file.
         QVERIFY(fileText().contains("PlaySounds=Yes"));
@@ -48,7 +48,7 @@ private slots:
         removeStore();
         QVERIFY(!TTarvikReg::ProductKeyExists());
         QCOMPARE(ReadSetting("General", "PlaySounds"), QString(""));
-        WriteSetting("General", "PlaySounds", "Yes");
+        QVERIFY(WriteSetting("General", "PlaySounds", "Yes"));
         QVERIFY(!QFile::exists(storeFile()));
         QCOMPARE(ReadSetting("General", "PlaySounds"), QString(""));
     }
@@ -72,7 +72,7 @@ private slots:
         QVERIFY(TTarvikReg::ProductKeyExists());
         QCOMPARE(ReadSetting("General", "PlaySounds"), QString("ERROR"));
         QCOMPARE(ReadSetting("NoSection", "X"), QString("ERROR"));
-        WriteSetting("General", "ShowJoy", "No");
+        QVERIFY(WriteSetting("General", "ShowJoy", "No"));
         QCOMPARE(ReadSetting("General", "ShowJoy"), QString("No"));
         QCOMPARE(ReadSetting("General", "PlaySounds"), QString("ERROR"));
     }
@@ -94,12 +94,12 @@ private slots:
     void roundTrip()
     {
         QFETCH(QString, value);
-        WriteSetting("General", "ProPrompt", value);
+        QVERIFY(WriteSetting("General", "ProPrompt", value));
         QCOMPARE(ReadSetting("General", "ProPrompt"), value);
         TTarvikReg reg;
         QVERIFY(reg.OpenProductKey("General", false));
         QCOMPARE(reg.ReadString("ProPrompt"), value);
-        reg.WriteString("LastServer", value);
+        QVERIFY(reg.WriteString("LastServer", value));
         QCOMPARE(TTarvikReg().OpenProductKey("General", false), true);
         QCOMPARE(ReadSetting("General", "LastServer"), value);
     }
@@ -116,7 +116,7 @@ private slots:
     void namesDoNotNest()
     {
         QFETCH(QString, name);
-        WriteSetting("General", name, "v");
+        QVERIFY(WriteSetting("General", name, "v"));
         QCOMPARE(ReadSetting("General", name), QString("v"));
 
         TTarvikReg reg;
@@ -126,7 +126,7 @@ private slots:
 
         QVERIFY(reg.OpenProductKey("WWWServers", true));
         QVERIFY(reg.OpenKey(name, true));
-        reg.WriteString("Address", "ftp.example.net");
+        QVERIFY(reg.WriteString("Address", "ftp.example.net"));
         QVERIFY(reg.OpenProductKey("WWWServers", false));
         QCOMPARE(reg.GetKeyNames(), QStringList{name});
         QVERIFY(reg.OpenKey(name, false));
@@ -143,9 +143,9 @@ private slots:
 
     void changeSeenByNextCall()
     {
-        WriteSetting("General", "ShowJoy", "Yes");
+        QVERIFY(WriteSetting("General", "ShowJoy", "Yes"));
         QCOMPARE(ReadSetting("General", "ShowJoy"), QString("Yes"));
-        WriteSetting("General", "ShowJoy", "No");
+        QVERIFY(WriteSetting("General", "ShowJoy", "No"));
         QCOMPARE(ReadSetting("General", "ShowJoy"), QString("No"));
 
         // Another instance rewrites the file: the next call and the shared object see it.
@@ -161,7 +161,7 @@ private slots:
         QCOMPARE(TarvikReg->ReadString("ShowJoy"), QString("Maybe"));
 
         // What the shared object writes, the next call reads.
-        TarvikReg->WriteString("ShowJoy", "Again");
+        QVERIFY(TarvikReg->WriteString("ShowJoy", "Again"));
         QCOMPARE(ReadSetting("General", "ShowJoy"), QString("Again"));
     }
 
@@ -169,15 +169,15 @@ private slots:
     // written.
     void unchangedValueLeavesTheFile()
     {
-        WriteSetting("General", "PlaySounds", "Yes");
+        QVERIFY(WriteSetting("General", "PlaySounds", "Yes"));
         QFile f(storeFile());
         QVERIFY(f.open(QIODevice::Append));
         f.write("; a note by hand\n");
         f.close();
-        WriteSetting("General", "PlaySounds", "Yes");
+        QVERIFY(WriteSetting("General", "PlaySounds", "Yes"));
         QVERIFY(fileText().contains("; a note by hand"));
         QCOMPARE(ReadSetting("General", "PlaySounds"), QString("Yes"));
-        WriteSetting("General", "PlaySounds", "No");
+        QVERIFY(WriteSetting("General", "PlaySounds", "No"));
         QCOMPARE(ReadSetting("General", "PlaySounds"), QString("No"));
         QVERIFY(fileText().contains("PlaySounds=No"));
     }
@@ -197,9 +197,37 @@ private slots:
         QVERIFY(!reg.GetValueNames().contains(TTarvikReg::KeyMarker()));
         // A registry path opens the nested key.
         QVERIFY(reg.OpenProductKey("WWWServers\\Home", true));
-        reg.WriteString("URL", "http://example.net/");
+        QVERIFY(reg.WriteString("URL", "http://example.net/"));
         QVERIFY(reg.OpenProductKey("WWWServers", false));
         QCOMPARE(reg.GetKeyNames(), QStringList{"Home"});
+    }
+
+    // A store that cannot be written: the write says so, and the value stays as it was, also
+    // after later writes that succeed.
+    void failedWriteKeepsTheOldValue()
+    {
+        QVERIFY(WriteSetting("General", "ShowJoy", "Yes"));
+        TTarvikReg reg;
+        QVERIFY(reg.OpenProductKey("WWWServers", true));
+        QVERIFY(reg.WriteString("LastServer", "Alpha"));
+        {
+            TestEnv::FileSizeLimit full(1);
+            const TResult setting = WriteSetting("General", "ShowJoy", "No");
+            QVERIFY(!setting);
+            QVERIFY2(setting.Problem().contains(storeFile()), qPrintable(setting.Problem()));
+            const TResult value = reg.WriteString("LastServer", "Gamma");
+            QVERIFY(!value);
+            QVERIFY2(value.Problem().contains(storeFile()), qPrintable(value.Problem()));
+            QVERIFY(!reg.WriteInteger("FlatDir", 1));
+        }
+        QVERIFY(WriteSetting("General", "PlaySounds", "No"));
+        QVERIFY(reg.WriteString("Address", "ftp.example.net"));
+        QCOMPARE(ReadSetting("General", "ShowJoy"), QString("Yes"));
+        QCOMPARE(reg.ReadString("LastServer"), QString("Alpha"));
+        QVERIFY(!reg.ValueExists("FlatDir"));
+        QVERIFY(fileText().contains("ShowJoy=Yes"));
+        QVERIFY(fileText().contains("LastServer=Alpha"));
+        QVERIFY(!fileText().contains("FlatDir"));
     }
 
     void valuesOfAKey()
@@ -208,14 +236,15 @@ private slots:
         QVERIFY(reg.OpenProductKey("WWWServers", true));
         QVERIFY(reg.OpenKey("Home", true));
         QVERIFY(!reg.ValueExists("FlatDir"));
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, reg.ReadInteger("FlatDir"));
+        QVERIFY(!reg.ReadInteger("FlatDir"));
+        QVERIFY(reg.ReadInteger("FlatDir").Problem().contains("FlatDir"));
         QCOMPARE(reg.ReadString("Address"), QString(""));
-        reg.WriteInteger("FlatDir", 1);
+        QVERIFY(reg.WriteInteger("FlatDir", 1));
         QVERIFY(reg.ValueExists("FlatDir"));
-        QCOMPARE(reg.ReadInteger("FlatDir"), 1);
-        reg.WriteString("Address", "ftp.example.net");
-        reg.WriteString("ISP", "x");
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, reg.ReadInteger("ISP"));
+        QCOMPARE(reg.ReadInteger("FlatDir").Value(), 1);
+        QVERIFY(reg.WriteString("Address", "ftp.example.net"));
+        QVERIFY(reg.WriteString("ISP", "x"));
+        QVERIFY(!reg.ReadInteger("ISP"));
         QStringList names = reg.GetValueNames();
         names.sort();
         QCOMPARE(names, (QStringList{"Address", "FlatDir", "ISP"}));
@@ -228,13 +257,13 @@ private slots:
     {
         TTarvikReg reg;
         QVERIFY(reg.OpenProductKey("WWWServers", true));
-        reg.WriteString("LastServer", "Home");
+        QVERIFY(reg.WriteString("LastServer", "Home"));
         for (const char *name : {"Home", "Work"}) {
             QVERIFY(reg.OpenProductKey("WWWServers", true));
             QVERIFY(reg.OpenKey(name, true));
-            reg.WriteString("Address", name);
+            QVERIFY(reg.WriteString("Address", name));
         }
-        WriteSetting("General", "ShowJoy", "No");
+        QVERIFY(WriteSetting("General", "ShowJoy", "No"));
         QVERIFY(reg.OpenProductKey(QString(), false));
         QVERIFY(reg.DeleteKey("WWWServers"));
         QVERIFY(!reg.KeyExists("WWWServers"));

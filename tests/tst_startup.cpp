@@ -84,7 +84,7 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(QString, after);
         QFETCH(bool, checked);
-        WriteSetting("General", "PlaySounds", stored);
+        QVERIFY(WriteSetting("General", "PlaySounds", stored));
         TfrmMain w;
         QCOMPARE(ReadSetting("General", "PlaySounds"), after);
         QCOMPARE(w.ui.Sounds->isChecked(), checked);
@@ -104,7 +104,7 @@ private slots:
         QFETCH(QString, proPrompt);
         QFETCH(bool, shown);
         if (!proPrompt.isEmpty())
-            WriteSetting("General", "ProPrompt", proPrompt);
+            QVERIFY(WriteSetting("General", "ProPrompt", proPrompt));
         TfrmMain w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -326,7 +326,7 @@ private slots:
         QFETCH(int, answer);
         QFETCH(QString, saveAsFile);
         QFETCH(bool, closes);
-        WriteSetting("General", "SaveInfo", "No");
+        QVERIFY(WriteSetting("General", "SaveInfo", "No"));
         TfrmMain w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));

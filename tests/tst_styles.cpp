@@ -242,8 +242,8 @@ private slots:
         QVERIFY(StyleList.empty());
 
         const TStyleList list = {NewStyle("One"), NewStyle("Two")};
-        QString error;
-        QVERIFY2(WriteStylesFile(list, &error), qPrintable(error));
+        const TResult written = WriteStylesFile(list);
+        QVERIFY2(written, qPrintable(written.Problem()));
         QCOMPARE(ReloadStyles(), QString());
         QCOMPARE(StyleList, list);
         QFile f(dir.path() + "/Styles.data");
@@ -270,7 +270,11 @@ private slots:
         QVERIFY(QFile::remove(dir.path() + "/Styles.data"));
         QVERIFY(QDir().mkpath(dir.path() + "/Styles.data/inside"));
         QString error;
-        QVERIFY(!WriteStylesFile({NewStyle("New")}, &error));
+        {
+            const TResult written = WriteStylesFile({NewStyle("New")});
+            QVERIFY(!written);
+            error = written.Problem();
+        }
         QVERIFY(error.contains("Styles.data"));
         QVERIFY(QFileInfo(dir.path() + "/Styles.data/inside").isDir());
 
@@ -278,7 +282,11 @@ private slots:
         QVERIFY(writeBytes(dir.path() + "/plain", "x"));
         AppDir = dir.path() + "/plain/sub";
         error.clear();
-        QVERIFY(!WriteStylesFile({NewStyle("New")}, &error));
+        {
+            const TResult written = WriteStylesFile({NewStyle("New")});
+            QVERIFY(!written);
+            error = written.Problem();
+        }
         QVERIFY(!error.isEmpty());
 
         // A full disk: the old list stays whole.
@@ -292,7 +300,9 @@ private slots:
         error.clear();
         {
             TestEnv::FileSizeLimit limit(rlim_t(before.size()));
-            QVERIFY(!WriteStylesFile(many, &error));
+            const TResult written = WriteStylesFile(many);
+            QVERIFY(!written);
+            error = written.Problem();
         }
         QVERIFY(!error.isEmpty());
         QCOMPARE(TestEnv::readFile(dir.path() + "/Styles.data"), before);
@@ -485,7 +495,7 @@ private slots:
         PageTitle = "My Page";
         main.ShowRedPill(TScreen::Preview);
         QTRY_VERIFY(list->isVisible());
-        main.Preview->SetMemoFromBlocks(BuildPageHTML(false, false, nullptr, false));
+        main.Preview->SetMemoFromBlocks(BuildPageHTML(false, nullptr, false));
         const auto bodyLine = [memo] {
             const QStringList lines = memo->toPlainText().split('\n');
             QStringList body = lines.filter("<BODY");

@@ -445,14 +445,13 @@ private slots:
         ChunkList = workedExampleBlocks();
         PageTitle = "Hi";
         view.style = "";  // nothing selected: entry 0
-        QString error;
-        QVERIFY(SaveDocumentFile(path("saved.tkv"), &error));
+        QVERIFY(SaveDocumentFile(path("saved.tkv")));
         QFile f(path("saved.tkv"));
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();
         QCOMPARE(bytes.mid(27, 6), LoadStr(31).toLatin1());
         view.style = "Sea";
-        QVERIFY(SaveDocumentFile(path("saved.tkv"), &error));
+        QVERIFY(SaveDocumentFile(path("saved.tkv")));
         QVERIFY(DecodeDocument([&] {
                     QFile g(path("saved.tkv"));
                     g.open(QIODevice::ReadOnly);
@@ -481,7 +480,9 @@ private slots:
         {
             // A disk that fills up after 20 bytes.
             TestEnv::FileSizeLimit limit(20);
-            QVERIFY(!SaveDocumentFile(path("full.tkv"), &error));
+            const TResult saved = SaveDocumentFile(path("full.tkv"));
+            QVERIFY(!saved);
+            error = saved.Problem();
         }
         QVERIFY(!error.isEmpty());
         QFile again(path("full.tkv"));

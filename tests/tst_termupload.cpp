@@ -47,7 +47,7 @@ private slots:
         record.Password = server.password();
         ServerList.clear();
         ServerList.push_back(std::make_unique<tWWWServerType>(record));
-        WriteSetting("General", "ProPrompt", "1");
+        QVERIFY(WriteSetting("General", "ProPrompt", "1"));
 
         ChunkList.push_back(TWebChunk::ofKind(TBlockKind::Para));
         ChunkList.back()->Para->Text = QString(4000, QLatin1Char('x'));

@@ -11,10 +11,16 @@
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
+#include <type_traits>
 
 #include "tests/EngineEnv.h"
 #include "engine/SafeWrite.h"
 #include "engine/uUtils.h"
+
+// A success cannot stand for a failure: only TResult::Failure and Failed() make one.
+static_assert(!std::is_constructible_v<TValueResult<int>, TResult>);
+static_assert(!std::is_constructible_v<TFailure, QString>);
+static_assert(std::is_constructible_v<TValueResult<int>, TFailure>);
 
 namespace {
 const QString CR = QStringLiteral("\r");
@@ -559,7 +565,7 @@ private slots:
         f.write(bytes);
         f.close();
         QString text = "old";
-        LoadTextFile(dir.path() + "\\page.html", text);
+        QVERIFY(LoadTextFile(dir.path() + "\\page.html", text));
         QCOMPARE(text, expected);
     }
 
@@ -567,11 +573,11 @@ private slots:
     {
         QTemporaryDir dir;
         QString text = "kept";
-        LoadTextFile(dir.path() + "\\none.html", text);
+        QVERIFY(LoadTextFile(dir.path() + "\\none.html", text));
         QCOMPARE(text, QString("kept"));
     }
 
-    void loadTextFileUnreadableThrows()
+    void loadTextFileUnreadableFails()
     {
         if (::geteuid() == 0)
             QSKIP("root reads every file");
@@ -583,7 +589,9 @@ private slots:
         f.close();
         QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
         QString text = "kept";
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, LoadTextFile(path, text));
+        const TResult read = LoadTextFile(path, text);
+        QVERIFY(!read);
+        QVERIFY(read.Problem().contains("locked.html"));
         QCOMPARE(text, QString("kept"));
     }
 
@@ -613,7 +621,9 @@ private slots:
         QVERIFY(missing.isNull());
         QImage canvas(10, 10, QImage::Format_ARGB32);
         QPainter p(&canvas);
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, DrawResourceBitmap(p, "NoSuchPicture", 0, 0));
+        const TResult drawn = DrawResourceBitmap(p, "NoSuchPicture", 0, 0);
+        QVERIFY(!drawn);
+        QVERIFY(drawn.Problem().contains("NoSuchPicture"));
 
         // A shipped picture comes at its own size, also when named in another case.
         const QPixmap para = ResourcePixmap("Para");
@@ -624,7 +634,7 @@ private slots:
         target.fill(Qt::transparent);
         {
             QPainter tp(&target);
-            DrawResourceBitmap(tp, "Para", 50, 40);
+            QVERIFY(DrawResourceBitmap(tp, "Para", 50, 40));
         }
         bool painted = false;
         for (int y = 40; y < 62 && !painted; ++y)
@@ -666,7 +676,7 @@ private slots:
         QFETCH(QString, played);
         TestEnv::resetUserData();
         if (!setting.isEmpty())
-            WriteSetting("General", "PlaySounds", setting);
+            QVERIFY(WriteSetting("General", "PlaySounds", setting));
         QStringList started;
         SetSoundHook([&started](const QString &path) { started << path; });
         const auto unhook = qScopeGuard([] { SetSoundHook({}); });
@@ -685,7 +695,7 @@ private slots:
     void soundsInSuccession()
     {
         TestEnv::resetUserData();
-        WriteSetting("General", "PlaySounds", "Yes");
+        QVERIFY(WriteSetting("General", "PlaySounds", "Yes"));
         QStringList started;
         SetSoundHook([&started](const QString &path) { started << path; });
         const auto unhook = qScopeGuard([] { SetSoundHook({}); });
@@ -697,6 +707,23 @@ private slots:
     }
 
     // A failed write leaves the old file as it was and says why; both forms agree.
+    void failuresPassOn()
+    {
+        const TResult failed = TResult::Failure("the disk is full");
+        const TValueResult<int> value = failed.Failed();
+        QVERIFY(!value);
+        QCOMPARE(value.Problem(), QString("the disk is full"));
+        const TValueResult<QString> chained = value.Failed();
+        QVERIFY(!chained);
+        QCOMPARE(chained.Problem(), QString("the disk is full"));
+        const TResult outcome = value.Outcome();
+        QVERIFY(!outcome);
+        QCOMPARE(outcome.Problem(), QString("the disk is full"));
+        const TValueResult<int> three = 3;
+        QVERIFY(three.Outcome());
+        QVERIFY(three.Problem().isEmpty());
+    }
+
     void writeFileAtomic_data()
     {
         QTest::addColumn<QString>("target");  // below the temporary folder
@@ -723,7 +750,9 @@ private slots:
             if (limit)
                 full.emplace(rlim_t(limit));
             written = WriteFileAtomic(path, bytes);
-            plain = WriteFileAtomic(path, bytes, &error);
+            const TResult again = WriteFileAtomic(path, bytes);
+            plain = again.Ok();
+            error = again.Problem();
         }
         QCOMPARE(written.Ok(), ok);
         QCOMPARE(plain, ok);

@@ -14,7 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString text =
         DecodeAnsi(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));
     ResourceList.clear();
-    ResourceProblems.clear();
     const QString page = QStringLiteral("/pages/HTMLFiles\\page.html");
     const QString stripped = StripTagComments(text);
     if (stripped.size() > text.size())
