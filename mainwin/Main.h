@@ -53,7 +53,6 @@ public:
     bool PaletteMode = false;
     bool ProEditorRunning = false;
     bool RealizingPalette = false;
-    int WhatsThisContext = 1;
     bool RenameWaiting = false;
     bool TitleUpdating = false;
     bool ServersFilling = false;

@@ -13,7 +13,6 @@
 void TfrmMain::ShowWhatsThis(QWidget *Control, int X, int Y)
 {
     Help::ShowWhatsThis(Control, X, Y);
-    WhatsThisContext = Help::WhatsThisContext();
 }
 
 void TfrmMain::WhatsThis1Click()

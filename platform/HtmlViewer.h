@@ -48,9 +48,8 @@ public:
     void SetScrollBars(bool On);
     bool ScrollBars() const;
 
-    // What was shown last: the page text and the base address it resolves against.
+    // The page text shown last.
     QString CurrentHtml() const { return m_html; }
-    QUrl CurrentBase() const { return m_base; }
     // True from a load until the page (pictures included) has finished loading.
     bool IsLoading() const { return m_loading; }
     // Number of loads that have finished since the viewer was created.
@@ -85,7 +84,6 @@ protected:
 private:
     void ApplySettings(QWebEnginePage *Page) const;
     void ApplySettings();  // to the view's page, when the view is there
-    void StartLoad();
 
     QWebEngineView *m_view = nullptr;
     QWidget *m_surface = nullptr;  // the hidden stand-in, until the view is there

@@ -257,12 +257,6 @@ void RememberTlsLogin(const QString &Name, const QString &Address)
     store->sync();
 }
 
-TValueResult<tWWWServerType> ReadServer(const QString &Name)
-{
-    const auto store = OpenSettingsStore();
-    return readServer(*store, Name, nullptr);
-}
-
 QStringList KeptServerNames()
 {
     QStringList names;
