@@ -127,7 +127,7 @@ public:
     static const std::vector<SkinText> &SkinTexts();
     static const std::vector<SkinPicture> &SkinPictures();
     // Texts kept for later messages and captions.
-    QString NoneStyleName, PreviewErrorText, DeleteConfirmText, VisitLogoText, ViewPageText;
+    QString NoneStyleName, PreviewErrorText, DeleteConfirmText;
     void StringEmUp();
     void PaintEmUp();
     // Freezes the window's painting while the guard lives (nested guards are balanced); the

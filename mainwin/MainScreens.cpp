@@ -323,7 +323,7 @@ void TfrmMain::ChangeState(int Target)
     SetPicture(Preview->ui.imgView, QStringLiteral("Max_Dis"));
     Send->StopFlashingPage();
     ui.ExternalPreview1->setEnabled(true);
-    Send->Web->imgYourPage->hide();
+    Send->Web->ScreenChanged();
 
     switch (Target) {
     case 0:

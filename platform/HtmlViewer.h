@@ -46,7 +46,6 @@ public:
     void SetBorder(bool Single);
     bool HasBorder() const;
     void SetScrollBars(bool On);
-    bool ScrollBars() const;
 
     // The page text shown last.
     QString CurrentHtml() const { return m_html; }
@@ -74,9 +73,6 @@ public:
     // Makes the web view unless it is there; does nothing after the first call.
     void CreateView();
     bool HasView() const { return m_view != nullptr; }
-
-signals:
-    void LoadFinished(bool Ok);
 
 protected:
     void showEvent(QShowEvent *Event) override;
