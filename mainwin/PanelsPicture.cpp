@@ -31,7 +31,7 @@ void TPanelsScreen::spdImgFileClick()
     QString source;
     {
         TfrmImagedlg host(Main);
-        host.exec();
+        Dialogs::ExecModal(&host);
         if (!host.Chosen)
             return;
         source = host.FileName;
