@@ -369,21 +369,6 @@ QString FileURLToPath(const QString &URL)
     return rest.replace(QLatin1Char('/'), QLatin1Char('\\'));
 }
 
-QString StripBaseFolders(const QString &Path)
-{
-    const qsizetype slash = Path.indexOf(QLatin1Char('\\'));
-    return slash < 0 ? Path : Path.mid(slash + 1);
-}
-
-QString ResolvePageReference(const QString &Reference, const QString &HtmlFile)
-{
-    Refusal why = Refusal::None;
-    const QString name = relativeName(Reference, why);
-    if (name.isEmpty())
-        return {};
-    return localPathOf(name, HtmlFile);
-}
-
 void AppendResource(const QString &LocalPath, const QString &Name, const QString &FileKind)
 {
     TNameIndex &listed = listedPaths();

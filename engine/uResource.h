@@ -20,7 +20,6 @@ struct ResourceDetail {
     QString LocalPath;  // full local path, "\" separators
     QString Name;       // the reference, relative to the page's folder, "/" separators; also
                         // the remote name
-    quint8 Flag = 0;    // unused
     QString Folder;     // always empty
     QString FileKind;   // always "gif/jpg"
 };
@@ -51,11 +50,6 @@ void AddResource(const QString &Value, const QString &HtmlFile, const QString &F
 // The local path of a "file:" URL ("file:///C|/My Pictures/a.gif" -> "C:\My Pictures\a.gif",
 // "file:///home/me/a.gif" -> "\home\me\a.gif").
 QString FileURLToPath(const QString &URL);
-// The path without its first component ("C:\My Pictures\a.gif" -> "My Pictures\a.gif").
-QString StripBaseFolders(const QString &Path);
-// The full local path ("\" separators) of a reference relative to the page file; "" when the
-// reference leaves the page's folder (an absolute path, a drive, too many "..").
-QString ResolvePageReference(const QString &Reference, const QString &HtmlFile);
 void AppendResource(const QString &LocalPath, const QString &Name, const QString &FileKind);
 
 // Whether an attribute value is an address on the web (or another non-file address): any

@@ -172,8 +172,8 @@ void TColumnScreen::BrickMouseMove(TWebBlock *Brick, Qt::MouseButtons Buttons,
         Brick->raise();
         ui.imgShredderBack->raise();
         ui.imgShredder->raise();
-        DraggingBrick = true;
-        ReachedColumn = false;
+        m_brickDrag.Hold();
+        m_reached.Hold(false);
         DraggedBrick = Brick;
         // The pointer stays where it is; the pressed point of the brick follows it.
         GrabOffsetX = PressPoint.x();
@@ -210,15 +210,15 @@ void TColumnScreen::BrickMouseUp(TWebBlock *Brick, Qt::MouseButton Button, int X
             Brick->move(BrickHomeLeft, Brick->property("Tag").toInt());
             timUp->stop();
             timDown->stop();
-            Animating = false;
-            DraggingBrick = false;
+            m_sliding.Release();
+            m_brickDrag.Release();
             DraggedBrick = nullptr;
             break;
         case TBrickDrop::SlideHome:
             AnimateBrickHome(Brick);
             break;
         }
-        ReachedColumn = false;
+        m_reached.Release();
     }
     setScreenCursor(false);
 }
@@ -234,7 +234,7 @@ void TColumnScreen::AnimateBrickHome(TWebBlock *Brick)
 
 void TColumnScreen::timAnimTimer()
 {
-    Animating = true;
+    m_sliding.Hold();
     if (HomingBrick)
         HomingBrick->move(HomingBrick->x() + HomeSlideStep, HomingBrick->y());
     if (!HomingBrick || HomingBrick->x() >= BrickHomeLeft) {
@@ -243,8 +243,8 @@ void TColumnScreen::timAnimTimer()
             brick->move(BrickHomeLeft, brick->y());
         }
         timAnim->stop();
-        Animating = false;
-        DraggingBrick = false;
+        m_sliding.Release();
+        m_brickDrag.Release();
         DraggedBrick = nullptr;
         HomingBrick = nullptr;
     }
@@ -420,7 +420,7 @@ void TColumnScreen::TileMouseMove(TWebBlock *Tile, Qt::MouseButtons Buttons,
         ui.imgShredder->raise();
         HighLightBlock(slot);
         setScreenCursor(true);
-        DraggingTile = true;
+        m_tileDrag.Hold();
         PlaySoundRes(QStringLiteral("wavClick1"));
         return;
     }
@@ -445,7 +445,7 @@ void TColumnScreen::TileMouseUp(TWebBlock *Tile, Qt::MouseButton Button, int X, 
             PressedTile = nullptr;
         if (DraggingTile && Tile == DraggedTile) {
             ArrayDrop(Tile);
-            DraggingTile = false;
+            m_tileDrag.Release();
         }
     }
     setScreenCursor(false);
@@ -578,7 +578,7 @@ void TColumnScreen::DestroyTiles()
     if (DraggedTile)
         discardTile(DraggedTile);
     DraggedTile = nullptr;
-    DraggingTile = false;
+    m_tileDrag.Release();
     DraggedChunk = -1;
     if (timUp)
         timUp->stop();

@@ -15,6 +15,8 @@
 #include <QPoint>
 #include <QPointer>
 
+#include "engine/Guards.h"
+#include "engine/VelmoraColumn.h"
 #include "mainwin/WebBlock.h"
 #include "ui_ColumnScreen.h"
 
@@ -88,4 +90,10 @@ public:
 private:
     void SetupColumn();
     TfrmMain *Main;
+    // The drag flags, each held from the start of its gesture to its end (declared after
+    // the flags they hold, so that they let go first when the screen goes).
+    HeldFlag<bool> m_brickDrag{DraggingBrick};  // pick-up until the brick is home
+    HeldFlag<bool> m_reached{ReachedColumn};    // pick-up until the release (false at first)
+    HeldFlag<bool> m_sliding{Animating};        // first tick of the slide until it arrives
+    HeldFlag<bool> m_tileDrag{DraggingTile};    // pick-up until the drop
 };

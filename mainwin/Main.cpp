@@ -145,7 +145,6 @@ void TfrmMain::FormCreate()
     OpeningFromList = false;
     RealizingPalette = false;
     CurrentChunkIndex = -1;
-    WhatsThisContext = 1;
     RenameWaiting = false;
     TitleUpdating = false;
     ServersFilling = false;

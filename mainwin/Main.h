@@ -57,7 +57,6 @@ public:
     bool PaletteMode = false;
     bool ProEditorRunning = false;
     bool RealizingPalette = false;
-    int WhatsThisContext = 1;
     bool RenameWaiting = false;
     bool TitleUpdating = false;
     bool ServersFilling = false;
@@ -132,7 +131,7 @@ public:
     static const std::vector<SkinText> &SkinTexts();
     static const std::vector<SkinPicture> &SkinPictures();
     // Texts kept for later messages and captions.
-    QString NoneStyleName, PreviewErrorText, DeleteConfirmText, VisitLogoText, ViewPageText;
+    QString NoneStyleName, PreviewErrorText, DeleteConfirmText;
     void StringEmUp();
     void PaintEmUp();
     // Freezes the window's painting while the guard lives (nested guards are balanced); the

@@ -334,7 +334,8 @@ void TfrmMain::ReportPageFileFailed(const QString &FileName, const QString &Erro
 
 void TfrmMain::DoTemplate(const QString &FileName, bool Saved)
 {
-    FlagGuard noFocus(NoFocus);
+    HeldFlag noFocus(NoFocus);
+    noFocus.Hold();
     FlagGuard loading(LoadingBlock);
     if (!SaveBeforeReplace())
         return;
@@ -353,7 +354,7 @@ void TfrmMain::DoTemplate(const QString &FileName, bool Saved)
             Column->HighLightBlock(0);
         }
     }
-    NoFocus = false;
+    noFocus.Release();  // the switch to Build may move the focus
     if (!OpeningFromList)
         ShowRedPill(TScreen::Build);
 }

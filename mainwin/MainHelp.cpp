@@ -10,11 +10,7 @@
 #include "publish/serverwiz.h"
 #include "ui_Main.h"
 
-void TfrmMain::ShowWhatsThis(QWidget *Control, int X, int Y)
-{
-    Help::ShowWhatsThis(Control, X, Y);
-    WhatsThisContext = Help::WhatsThisContext();
-}
+void TfrmMain::ShowWhatsThis(QWidget *Control, int X, int Y) { Help::ShowWhatsThis(Control, X, Y); }
 
 void TfrmMain::WhatsThis1Click()
 {

@@ -326,7 +326,7 @@ void TfrmMain::ChangeState(TScreen Target)
     SetPicture(Preview->ui.imgView, QStringLiteral("Max_Dis"));
     Send->StopFlashingPage();
     ui.ExternalPreview1->setEnabled(true);
-    Send->Web->imgYourPage->hide();
+    Send->Web->ScreenChanged();
 
     switch (Target) {
     case TScreen::Choose:

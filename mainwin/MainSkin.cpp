@@ -300,8 +300,6 @@ void TfrmMain::StringEmUp()
     NoneStyleName = LoadStr(StrId::NoneStyle);
     PreviewErrorText = LoadStr(StrId::BrowserPreviewFailed);
     DeleteConfirmText = LoadStr(StrId::DeleteConfirm);
-    VisitLogoText = LoadStr(StrId::VisitLogoCaption);
-    ViewPageText = LoadStr(StrId::ViewPageCaption);
 }
 
 void TfrmMain::PaintEmUp()

@@ -30,7 +30,7 @@ void TPanelsScreen::spdImgFileClick()
     QString source;
     {
         TfrmImagedlg host(Main);
-        host.exec();
+        Dialogs::ExecModal(&host);
         if (!host.Chosen)
             return;
         source = host.FileName;

@@ -416,7 +416,7 @@ void TRotatingWeb::frame(const std::array<const char *, 4> &Pictures)
     }
     WebFrame = 0;
     timWebAn->stop();
-    PartnerIndex += RotateLeft ? -1 : 1;
+    PartnerIndex = TurnedPartnerIndex(PartnerIndex, RotateLeft, Uploaded);
     drawOnWeb(QStringLiteral("Web_Back"), 0, 0);
     DisplayMagnifier();
 }

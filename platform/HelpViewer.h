@@ -84,7 +84,6 @@ public:
     QHelpEngine *Engine() const { return m_engine; }
     QToolButton *BackButton() const { return m_back; }
     QToolButton *ForwardButton() const { return m_forward; }
-    QTabWidget *Navigation() const { return m_tabs; }
 
 private:
     void OpenHelpFile();

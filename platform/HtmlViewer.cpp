@@ -162,7 +162,6 @@ void THtmlViewer::CreateView()
         ++m_loadsFinished;
         // The viewer keeps no history.
         m_view->page()->history()->clear();
-        emit LoadFinished(status == QWebEngineLoadingInfo::LoadSucceededStatus);
     });
 }
 
@@ -233,8 +232,6 @@ void THtmlViewer::SetScrollBars(bool On)
     m_scrollBars = On;
     ApplySettings();
 }
-
-bool THtmlViewer::ScrollBars() const { return m_scrollBars; }
 
 QString THtmlViewer::ResolveFontFamily(const QString &Family)
 {

@@ -46,11 +46,9 @@ public:
     void SetBorder(bool Single);
     bool HasBorder() const;
     void SetScrollBars(bool On);
-    bool ScrollBars() const;
 
-    // What was shown last: the page text and the base address it resolves against.
+    // The page text shown last.
     QString CurrentHtml() const { return m_html; }
-    QUrl CurrentBase() const { return m_base; }
     // True from a load until the page (pictures included) has finished loading.
     bool IsLoading() const { return m_loading; }
     // Number of loads that have finished since the viewer was created.
@@ -76,16 +74,12 @@ public:
     void CreateView();
     bool HasView() const { return m_view != nullptr; }
 
-signals:
-    void LoadFinished(bool Ok);
-
 protected:
     void showEvent(QShowEvent *Event) override;
 
 private:
     void ApplySettings(QWebEnginePage *Page) const;
     void ApplySettings();  // to the view's page, when the view is there
-    void StartLoad();
 
     QWebEngineView *m_view = nullptr;
     QWidget *m_surface = nullptr;  // the hidden stand-in, until the view is there

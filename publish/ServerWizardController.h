@@ -88,7 +88,6 @@ public:
     const tWWWServerType &EditedServer() const { return *m_edited; }
     bool EditedIsListed() const;
     bool ServersChanged() const { return m_changed; }
-    bool AdvancedShown() const { return m_advancedShown; }
 
     // The site address from the fields and the chosen ISP entry; for "Common", on the host of
     // the FTP address without its port.

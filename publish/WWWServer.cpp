@@ -261,12 +261,6 @@ TResult RememberTlsLogin(const QString &Name, const QString &Address)
     return TResult::Success();
 }
 
-TValueResult<tWWWServerType> ReadServer(const QString &Name)
-{
-    const auto store = OpenSettingsStore();
-    return readServer(*store, Name, nullptr);
-}
-
 QStringList KeptServerNames()
 {
     QStringList names;

@@ -91,9 +91,6 @@ bool SendableText(const QString &Text);
 // Before an upload: reads the password where the keyring still holds it, and checks the
 // values that go into a command; a failure is the message for the user.
 TResult ReadyForUpload(tWWWServerType &Server);
-// One server's stored values (all empty when it is not stored); a failure when a stored value
-// is damaged (a "FlatDir" that is no number, a scrambled password that is no list of numbers).
-TValueResult<tWWWServerType> ReadServer(const QString &Name);
 // The names of the stored servers, in their stored order.
 QStringList GetServerNames();
 // Remembers that the server Name logged in by TLS at Address: in its stored values and in its

@@ -55,8 +55,7 @@ public:
     void BeginAdd();
     // The entry at Index is edited in place. False when there is no such entry.
     bool BeginModify(int Index);
-    // Id of the edited entry; NoId while a new record not yet in the list is edited.
-    Id EditedId() const { return m_edited; }
+    // Whether a new record not yet in the list is edited.
     bool EditingNew() const { return m_edited == NoId; }
 
     void SetName(const QString &Name);

@@ -720,6 +720,21 @@ private slots:
         QVERIFY(!frm->Column->ui.ScrollBar1->isVisible());
         checkWindowColumn();
     }
+
+    // ===== The last test: the window goes ======================================================
+
+    // A window that goes in the middle of a brick drag leaves the drag flags it shares with
+    // the engine clear, for whatever comes after it.
+    void windowGoneMidDrag()
+    {
+        startBrickDrag(KindPara);
+        pointer(brickPointer(120, 1));  // past Left 97: the column is reached
+        QVERIFY(DraggingBrick);
+        QVERIFY(ReachedColumn);
+        frm.reset();
+        QVERIFY(!DraggingBrick);
+        QVERIFY(!ReachedColumn);
+    }
 };
 
 TV_TEST_MAIN(TestColumn)

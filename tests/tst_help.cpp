@@ -635,7 +635,6 @@ private slots:
         QMenu *menu = VisibleMenu(QStringLiteral("popWhatsThis"));
         QVERIFY(menu);
         QCOMPARE(Help::WhatsThisContext(), 11);
-        QCOMPARE(frm->WhatsThisContext, 11);
         menu->hide();
         ActionNamed(menu, QStringLiteral("popMenWhatsThis"))->trigger();
         QCOMPARE(seen.context, 11);

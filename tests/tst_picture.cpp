@@ -14,6 +14,7 @@
 
 #include "mainwin/Main.h"
 #include "mainwin/PanelsScreen.h"
+#include "mainwin/quordlgs.h"
 #include "ui_Main.h"
 #include "tests/TestEnv.h"
 #include "engine/Velmora.h"
@@ -185,6 +186,18 @@ class TestPicture : public QObject {
         return c;
     }
 
+    // The picker's host form runs as it is (its file dialog is answered by FileAnswers); any
+    // other form fails the test.
+    static void runPicturePicker()
+    {
+        Dialogs::setModalHook([](QDialog *form) {
+            if (qobject_cast<TfrmImagedlg *>(form))
+                return form->exec();
+            QTest::qFail(qPrintable("unexpected form: " + form->objectName()), __FILE__, __LINE__);
+            return int(QDialog::Rejected);
+        });
+    }
+
     // Picks File through the picture button as the user does.
     void pick(const QString &file)
     {
@@ -201,6 +214,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(source.isValid());
+        runPicturePicker();
         w = TestEnv::shownMainWindow();
         QVERIFY(w);
         w->ui.pnlChoose->hide();
@@ -208,6 +222,7 @@ private slots:
     }
     void cleanupTestCase()
     {
+        TestEnv::restoreDialogHooks();
         Modified = false;
         delete w;
     }
@@ -539,6 +554,35 @@ private slots:
         QVERIFY(block.Image->FileName.isEmpty());
         QCOMPARE(added(), QStringList());
         QVERIFY(!Modified);
+    }
+
+    // The picker's host form goes through the dialog layer, so a test can answer it like
+    // any other form: the answer it gives is what is taken.
+    void hostFormAnsweredDirectly()
+    {
+        const QString file = write("answered.gif", MakeImage(12, 8, Qt::red, false), "gif");
+        TWebChunk &block = newImageBlock();
+        int hosts = 0;
+        Dialogs::setModalHook([&](QDialog *form) {
+            auto *host = qobject_cast<TfrmImagedlg *>(form);
+            if (!host)
+                return int(QDialog::Rejected);
+            ++hosts;
+            host->Chosen = true;
+            host->FileName = file;
+            return int(QDialog::Accepted);
+        });
+        TestEnv::FileAnswers files;
+        TestEnv::MessageAnswers messages;
+        QTest::mouseClick(w->Panels->ui.spdImgFile, Qt::LeftButton);
+        runPicturePicker();
+        QCOMPARE(hosts, 1);
+        QVERIFY(files.requests().isEmpty());
+        QVERIFY(messages.texts().isEmpty());
+        QCOMPARE(added(), QStringList{"answered.gif"});
+        QCOMPARE(block.Image->FileName, QString("graphics\\answered.gif"));
+        QCOMPARE(block.Image->Width, QString("12"));
+        QCOMPARE(block.Image->Height, QString("8"));
     }
 
     void filterOffersEveryReadableType()

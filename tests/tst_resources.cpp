@@ -170,7 +170,6 @@ private slots:
         QFETCH(QString, url);
         QFETCH(QString, path);
         QCOMPARE(FileURLToPath(url), path);
-        QCOMPARE(StripBaseFolders("C:\\My Pictures\\logo.gif"), QString("My Pictures\\logo.gif"));
     }
 
     void eachCollectionStartsAfresh()

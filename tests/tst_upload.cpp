@@ -748,7 +748,6 @@ private slots:
         QVERIFY(LoadServerList());
         QCOMPARE(ServerList.size(), size_t(1));
         QCOMPARE(ServerList[0]->TlsAddress, server.address());
-        QCOMPARE(ReadServer("Test server").Value().TlsAddress, server.address());
 
         const quint16 port = server.port();
         server.stop();
