@@ -727,7 +727,7 @@ private slots:
     // the engine clear, for whatever comes after it.
     void windowGoneMidDrag()
     {
-        startBrickDrag(KindPara);
+        startBrickDrag(TBlockKind::Para);
         pointer(brickPointer(120, 1));  // past Left 97: the column is reached
         QVERIFY(DraggingBrick);
         QVERIFY(ReachedColumn);

@@ -708,11 +708,11 @@ private slots:
         CharsetServer server(bytes, charset);
         QVERIFY(server.listening());
         THtmlViewer served;
-        QSignalSpy servedLoads(&served, &THtmlViewer::LoadFinished);
+        QSignalSpy servedLoads(served.View(), &QWebEngineView::loadFinished);
         served.View()->load(server.url());
         QTRY_VERIFY_WITH_TIMEOUT(!servedLoads.isEmpty(), 20000);
         THtmlViewer local;
-        QSignalSpy localLoads(&local, &THtmlViewer::LoadFinished);
+        QSignalSpy localLoads(local.View(), &QWebEngineView::loadFinished);
         local.LoadFromFile(file);
         QTRY_VERIFY_WITH_TIMEOUT(!localLoads.isEmpty(), 20000);
 
