@@ -158,15 +158,15 @@ bool FtpTestServer::exists(const QString &Relative) const
     return QFile::exists(root() + QLatin1Char('/') + Relative);
 }
 
-QStringList FtpTestServer::files() const
+QStringList FtpTestServer::filesBelow(const QString &Root)
 {
     QStringList out;
-    if (!m_dir)
-        return out;
-    const QDir base(root());
-    QDirIterator it(root(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    const QDir base(Root);
+    QDirIterator it(Root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext())
         out << base.relativeFilePath(it.next());
     out.sort();
     return out;
 }
+
+QStringList FtpTestServer::files() const { return m_dir ? filesBelow(root()) : QStringList(); }

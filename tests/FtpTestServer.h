@@ -59,6 +59,8 @@ public:
     // The bytes of a file below root() ("" when it is missing); whether it exists.
     QByteArray file(const QString &Relative) const;
     bool exists(const QString &Relative) const;
+    // Every file below Root (hidden ones too), relative to it with "/" between folders, sorted.
+    static QStringList filesBelow(const QString &Root);
     // Every file below root(), relative, sorted.
     QStringList files() const;
     // Successful log-ins so far, each "<user> tls" or "<user> plain".

@@ -2,7 +2,6 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTcpServer>
@@ -11,6 +10,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "tests/FtpTestServer.h"
 
 namespace {
 
@@ -249,15 +250,7 @@ QByteArray VsftpdServer::file(const QString &Relative) const
 
 QStringList VsftpdServer::files() const
 {
-    QStringList out;
-    if (!m_dir)
-        return out;
-    const QDir base(root());
-    QDirIterator it(root(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        out << base.relativeFilePath(it.next());
-    out.sort();
-    return out;
+    return m_dir ? FtpTestServer::filesBelow(root()) : QStringList();
 }
 
 QString VsftpdServer::log() const

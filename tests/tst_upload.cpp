@@ -54,6 +54,15 @@ TFtpFailure kind(const TFtpClient &Ftp, const TResult &Result)
     return Ftp.Failure();
 }
 
+// The client set to log in to the test server, with short timeouts.
+void pointAt(TFtpClient &Ftp, FtpTestServer &Server)
+{
+    Ftp.SetTimeouts(5, 5, 5);
+    Ftp.SetHostAddress(Server.address());
+    Ftp.SetUserName(Server.user());
+    Ftp.SetPassword(Server.password());
+}
+
 }  // namespace
 
 class TestUpload : public QObject {
@@ -960,12 +969,9 @@ private slots:
         FtpTestServer server;
         QVERIFY2(server.start(), qPrintable(server.problem()));
         TFtpClient ftp;
-        ftp.SetTimeouts(5, 5, 5);
+        pointAt(ftp, server);
         int disconnects = 0;
         connect(&ftp, &TFtpClient::Disconnected, this, [&] { ++disconnects; });
-        ftp.SetHostAddress(server.address());
-        ftp.SetUserName(server.user());
-        ftp.SetPassword(server.password());
 
         ftp.LocalFile = htmlPath("a.bin");
         ftp.RemoteFile = "a.bin";
@@ -1042,12 +1048,9 @@ private slots:
         FtpTestServer server;
         QVERIFY2(server.start(), qPrintable(server.problem()));
         TFtpClient ftp;
-        ftp.SetTimeouts(5, 5, 5);
+        pointAt(ftp, server);
         int disconnects = 0;
         connect(&ftp, &TFtpClient::Disconnected, this, [&] { ++disconnects; });
-        ftp.SetHostAddress(server.address());
-        ftp.SetUserName(server.user());
-        ftp.SetPassword(server.password());
         QCOMPARE(kind(ftp, ftp.Connect()), TFtpFailure::None);
         ftp.Drop();
         QVERIFY(!ftp.Connected());
