@@ -1331,6 +1331,8 @@ void TestServerWizard::helpAndWhatsThis()
     QVERIFY(w);
     QTest::mouseClick(w->ui.butHelp, Qt::LeftButton);
     QCOMPARE(help, QList<int>({79}));
+    // The click leaves the focus where it was, so Enter is still Next.
+    QCOMPARE(QApplication::focusWidget(), w->ui.RadioButton1);
     QTest::mouseClick(w->ui.NextButt, Qt::LeftButton);
     QTest::mouseClick(w->ui.Label1, Qt::RightButton);
     QTest::mouseClick(w->ui.lblISP, Qt::RightButton);
