@@ -384,6 +384,8 @@ private slots:
     void formLayoutAndKeys();
     void tabOrder_data();
     void tabOrder();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
     void addWithTheKeyboard();
     void modifyWithClicks();
     void reorderAndDeleteWithClicks();
@@ -725,6 +727,76 @@ void TestServerWizard::tabOrder()
         QCOMPARE(QApplication::focusWidget()->objectName(), name);
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+}
+
+void TestServerWizard::enterPressesTheFocusedButton_data()
+{
+    QTest::addColumn<QString>("road");    // as in tabOrder, and "row": click the first server
+    QTest::addColumn<QString>("button");  // reached with Tab, then Enter
+    QTest::addColumn<QString>("after");   // the page shown then, or "closed"
+    QTest::newRow("Cancel") << ""
+                            << "CancelButt"
+                            << "closed";
+    QTest::newRow("Help") << ""
+                          << "butHelp"
+                          << "tab1";
+    QTest::newRow("Back") << "next"
+                          << "BackButt"
+                          << "tab1";
+    QTest::newRow("Finish behind Next") << "modify next row next"
+                                        << "FinishButt"
+                                        << "closed";
+    QTest::newRow("Advanced") << "next next fill"
+                              << "butAdvanced"
+                              << "tab3";
+    QTest::newRow("Delete") << "delete next row"
+                            << "butDelete"
+                            << "tab4";
+}
+
+// Enter presses the button that has the focus, not the default one.
+void TestServerWizard::enterPressesTheFocusedButton()
+{
+    QFETCH(QString, road);
+    QFETCH(QString, button);
+    QFETCH(QString, after);
+    StoreServers(Home);
+    QList<int> help;
+    TfrmServerWizard::HelpHandler = [&help](int context) { help << context; };
+    auto w = ShownWizard();
+    QVERIFY(w);
+    for (const QString &step : road.split(u' ', Qt::SkipEmptyParts)) {
+        if (step == "next")
+            QTest::mouseClick(w->ui.NextButt, Qt::LeftButton);
+        else if (step == "modify")
+            QTest::mouseClick(w->ui.RadioButton2, Qt::LeftButton, {}, QPoint(8, 10));
+        else if (step == "delete")
+            QTest::mouseClick(w->ui.RadioButton3, Qt::LeftButton, {}, QPoint(8, 10));
+        else if (step == "row")
+            ClickListRow(w->ui.lstServers, 0);
+        else if (step == "fill") {
+            QTest::keyClicks(w->ui.txtName, "n");
+            QTest::keyClicks(w->ui.txtAddress, "a");
+            QTest::keyClicks(w->ui.txtLogin, "l");
+        }
+    }
+    auto *target = w->findChild<QPushButton *>(button);
+    QVERIFY(target && target->isVisible() && target->isEnabled());
+    target->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), target);
+    QTest::keyClick(target, Qt::Key_Return);
+    TfrmServerWizard::HelpHandler = nullptr;
+    if (after == "closed") {
+        QVERIFY(!w->isVisible());
+        QCOMPARE(w->result(), int(button == "CancelButt" ? QDialog::Rejected : QDialog::Accepted));
+    } else {
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->ui.PageControl1->currentWidget()->objectName(), after);
+    }
+    QCOMPARE(help, button == "butHelp" ? QList<int>({79}) : QList<int>());
+    if (button == "butDelete")
+        QCOMPARE(w->ui.lstServers->count(), 0);
+    QCOMPARE(ListText(ServerList), Home);  // nothing was saved
 }
 
 void TestServerWizard::addWithTheKeyboard()
@@ -1259,6 +1331,8 @@ void TestServerWizard::helpAndWhatsThis()
     QVERIFY(w);
     QTest::mouseClick(w->ui.butHelp, Qt::LeftButton);
     QCOMPARE(help, QList<int>({79}));
+    // The click leaves the focus where it was, so Enter is still Next.
+    QCOMPARE(QApplication::focusWidget(), w->ui.RadioButton1);
     QTest::mouseClick(w->ui.NextButt, Qt::LeftButton);
     QTest::mouseClick(w->ui.Label1, Qt::RightButton);
     QTest::mouseClick(w->ui.lblISP, Qt::RightButton);

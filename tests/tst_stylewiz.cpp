@@ -480,6 +480,65 @@ private slots:
         QCOMPARE(TestEnv::readFile(stylesPath()), before);
     }
 
+    // Enter presses the button that has the focus, not the default one.
+    void enterPressesTheFocusedButton_data()
+    {
+        QTest::addColumn<QString>("steps");   // as in pagesAndButtons
+        QTest::addColumn<QString>("button");  // reached with Tab, then Enter
+        QTest::addColumn<QString>("after");   // the page shown then, or "closed"
+        QTest::newRow("Cancel") << ""
+                                << "CancelButt"
+                                << "closed";
+        QTest::newRow("Help") << ""
+                              << "butHelp"
+                              << "tab1";
+        QTest::newRow("Back") << "an"
+                              << "BackButt"
+                              << "tab1";
+        QTest::newRow("Clear Image") << "an"
+                                     << "butClear"
+                                     << "tab2";
+        QTest::newRow("Delete") << "dns"
+                                << "butDelete"
+                                << "tab3";
+    }
+    void enterPressesTheFocusedButton()
+    {
+        QFETCH(QString, steps);
+        QFETCH(QString, button);
+        QFETCH(QString, after);
+        const QByteArray before = TestEnv::readFile(stylesPath());
+        auto w = openWizard();
+        QVERIFY(w);
+        QSignalSpy help(w.get(), &TfrmStyleWiz::HelpRequested);
+        for (const QChar step : steps) {
+            if (step == u'a')
+                click(w->ui.radAdd);
+            else if (step == u'd')
+                click(w->ui.radDelete);
+            else if (step == u'n')
+                click(w->ui.NextButt);
+            else if (step == u's')
+                clickRow(w->ui.lstStyles, 0);
+        }
+        const int listed = w->ui.lstStyles->count();
+        auto *target = w->findChild<QPushButton *>(button);
+        QVERIFY(target && target->isVisible() && target->isEnabled());
+        target->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), target);
+        QTest::keyClick(target, Qt::Key_Return);
+        if (after == "closed") {
+            QVERIFY(!w->isVisible());
+            QCOMPARE(w->result(), int(QDialog::Rejected));
+        } else {
+            QVERIFY(w->isVisible());
+            QCOMPARE(w->ui.PageControl1->currentWidget()->objectName(), after);
+        }
+        QCOMPARE(help.size(), button == "butHelp" ? 1 : 0);
+        QCOMPARE(w->ui.lstStyles->count(), button == "butDelete" ? listed - 1 : listed);
+        QCOMPARE(TestEnv::readFile(stylesPath()), before);
+    }
+
     // Each state of the wizard, reached by its buttons: the page, Back, Next or Finish, and
     // what the list page shows.
     void pagesAndButtons_data()
