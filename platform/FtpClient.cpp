@@ -238,7 +238,13 @@ TResult TFtpClient::finish(const Step &Done)
     }
     if (m_failure == TFtpFailure::None)
         return TResult::Success();
-    return TResult::Failure(m_lastReply.isEmpty() ? m_errorText : m_lastReply);
+    // The server's own words where it refused; after a broken handshake, a stall or a lost
+    // connection its last reply ("234 ...", "230 ...") is no reason, and the library's account
+    // says what went wrong.
+    const bool refused = m_lastCode >= 400 && !m_lastReply.isEmpty();
+    if (refused || m_errorText.isEmpty())
+        return TResult::Failure(m_lastReply.isEmpty() ? m_errorText : m_lastReply);
+    return TResult::Failure(m_errorText);
 }
 
 TResult TFtpClient::fail(TFtpFailure Kind) { return finish(Step{Kind}); }

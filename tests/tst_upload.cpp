@@ -557,36 +557,43 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<int>("text");
         QTest::addColumn<QString>("detail");  // the server's reply line shown ("" = none)
+        QTest::addColumn<QString>("hidden");  // a reply that is no reason, not shown
         const QStringList none;
         QTest::newRow("log-in refused") << "ftp" << none << ""
                                         << ""
-                                        << "wrong" << 212 << "530 Authentication failed.";
+                                        << "wrong" << 212 << "530 Authentication failed."
+                                        << "";
         QTest::newRow("nothing listening") << "none" << none << ""
                                            << ""
-                                           << "" << int(StrId::UploadUnreachable) << "";
+                                           << "" << int(StrId::UploadUnreachable) << ""
+                                           << "";
         QTest::newRow("no greeting") << "silent" << none << ""
                                      << ""
-                                     << "" << int(StrId::UploadUnreachable) << "";
+                                     << "" << int(StrId::UploadUnreachable) << ""
+                                     << "";
         QTest::newRow("server configuration error")
             << "scripted"
             << QStringList{"PASS=500 OOPS: refusing to run with writable root inside chroot()"}
             << ""
             << ""
             << "" << int(StrId::UploadFailed)
-            << "500 OOPS: refusing to run with writable root inside chroot()";
+            << "500 OOPS: refusing to run with writable root inside chroot()"
+            << "";
         QTest::newRow("TLS handshake fails")
             << "scripted" << QStringList{"AUTH=234 Proceed with negotiation."} << ""
             << "AUTH"
-            << "" << int(StrId::UploadSecureFailed) << "234 Proceed with negotiation.";
-        QTest::newRow("stall after log-in")
-            << "scripted" << none << "PWD"
-            << ""
-            << "" << int(StrId::UploadStalled) << "257 \"/\" is the current directory.";
+            << "" << int(StrId::UploadSecureFailed) << ""
+            << "234 Proceed with negotiation.";
+        QTest::newRow("stall after log-in") << "scripted" << none << "PWD"
+                                            << ""
+                                            << "" << int(StrId::UploadStalled) << ""
+                                            << "257 \"/\" is the current directory.";
         QTest::newRow("permission refused")
             << "scripted"
             << QStringList{"EPSV=550 Permission denied.", "PASV=550 Permission denied."} << ""
             << ""
-            << "" << int(StrId::UploadFailed) << "550 Permission denied.";
+            << "" << int(StrId::UploadFailed) << "550 Permission denied."
+            << "";
     }
     void failureMessages()
     {
@@ -597,6 +604,7 @@ private slots:
         QFETCH(QString, password);
         QFETCH(int, text);
         QFETCH(QString, detail);
+        QFETCH(QString, hidden);
         FtpTestServer ftpServer;
         FtpTestServer::Options opts;
         opts.silent = server == "silent";
@@ -622,6 +630,8 @@ private slots:
         QVERIFY2(!msg.contains(LoadStr(205)), qPrintable(msg));
         if (!detail.isEmpty())
             QVERIFY2(msg.endsWith(CRLF + CRLF + detail), qPrintable(msg));
+        if (!hidden.isEmpty())
+            QVERIFY2(!msg.contains(hidden), qPrintable(msg));
         QVERIFY(!msg.contains(s.Password));
         QCOMPARE(ftpServer.files(), QStringList());
     }
