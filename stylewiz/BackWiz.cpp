@@ -52,8 +52,10 @@ TfrmStyleWiz::TfrmStyleWiz(QWidget *parent)
     connect(ui.pnlStandard, &TColourPanel::Clicked, this, &TfrmStyleWiz::pnlStandardClick);
     connect(ui.pnlActive, &TColourPanel::Clicked, this, &TfrmStyleWiz::pnlActiveClick);
     connect(ui.pnlVisited, &TColourPanel::Clicked, this, &TfrmStyleWiz::pnlVisitedClick);
-    connect(ui.lstStyles, &QListWidget::currentRowChanged, this, [this](int Row) {
-        if (Row >= 0)
+    // A Style is chosen only by the user's click or key: the list's current row alone (as
+    // focus sets it) chooses nothing.
+    connect(ui.lstStyles, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!ui.lstStyles->selectedItems().isEmpty())
             lstStylesClick();
     });
     connect(ui.spbUp, &QToolButton::clicked, this, &TfrmStyleWiz::spbUpClick);
@@ -409,14 +411,16 @@ void TfrmStyleWiz::ShowStyles()
     ui.lstStyles->clear();
     for (int i = 0; i < WizardStyles.ListedCount(); ++i)
         ui.lstStyles->addItem(WizardStyles.ListedName(i));
-    ui.lstStyles->setCurrentRow(-1);
+    ui.lstStyles->setCurrentIndex(QModelIndex());  // and focus makes no row current
 }
 
 // --- The list -----------------------------------------------------------------------------------
 
 void TfrmStyleWiz::lstStylesClick()
 {
-    if (WizardStyles.BeginModify(ui.lstStyles->currentRow()))
+    // The selected entry: while the selection changes, the current row is still the old one.
+    const QList<QListWidgetItem *> chosen = ui.lstStyles->selectedItems();
+    if (!chosen.isEmpty() && WizardStyles.BeginModify(ui.lstStyles->row(chosen.first())))
         ShowMyDetails();
 }
 
@@ -453,7 +457,7 @@ void TfrmStyleWiz::RemoveStyle(int Index)
 {
     const QSignalBlocker quiet(ui.lstStyles);
     delete ui.lstStyles->takeItem(Index);
-    ui.lstStyles->setCurrentRow(-1);
+    ui.lstStyles->setCurrentIndex(QModelIndex());
     ui.lstStyles->clearSelection();
     WizardStyles.Remove(Index);
 }

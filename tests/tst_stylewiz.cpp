@@ -792,6 +792,32 @@ private slots:
         QVERIFY(!w->StylesWritten());
     }
 
+    // The list page chooses no Style until the user picks one: focus alone makes no row
+    // current, and the first Down picks the first Style.
+    void listChoiceIsTheUsers()
+    {
+        auto w = openWizard();
+        QVERIFY(w);
+        toList(w.get(), w->ui.radModify);
+        QListWidget *list = w->ui.lstStyles;
+        QTRY_VERIFY(list->hasFocus());
+        QCOMPARE(list->currentRow(), -1);
+        QVERIFY(list->selectedItems().isEmpty());
+        QCOMPARE(w->ui.txtStyleName->text(), QString());
+        TestEnv::MessageAnswers answers({QMessageBox::Ok});
+        click(w->ui.NextButt);  // nothing chosen: a warning, and the page stays
+        QCOMPARE(answers.texts().size(), 1);
+        QCOMPARE(w->ui.PageControl1->currentWidget(), w->ui.tab3);
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->currentRow(), 0);
+        QCOMPARE(w->ui.txtStyleName->text(), fixtureStyles()[0].Name);
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->currentRow(), 1);
+        QCOMPARE(w->ui.txtStyleName->text(), fixtureStyles()[1].Name);
+        clickRow(list, 2);
+        QCOMPARE(w->ui.txtStyleName->text(), fixtureStyles()[2].Name);
+    }
+
     // After a move the moved Style stays selected, so Delete removes the Style the user
     // chose, also where two Styles share its name.
     void moveThenDeleteActsOnTheMovedStyle()
