@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <malloc.h>
 #include <vector>
 
@@ -63,6 +64,10 @@ double median(std::vector<double> V)
     return V[V.size() / 2];
 }
 
+// glibc merges freed small blocks only when a large one is next asked for: asked for here,
+// after a Reset, so that this part of the free is done untimed too.
+void settleHeap() { std::free(std::malloc(size_t(1) << 20)); }
+
 // Microseconds per picture of Work run often enough to take a few milliseconds. Before each
 // run, untimed, Reset frees what the run before left, so that every timed run starts from
 // the same state whatever the number of runs.
@@ -74,11 +79,11 @@ double perPicture(int Pictures, F &&Work, R &&Reset)
     QElapsedTimer t;
     for (int r = 0; r < repeats; ++r) {
         Reset();
+        settleHeap();
         t.start();
         Work();
         ns += t.nsecsElapsed();
     }
-    Reset();
     return double(ns) / 1000.0 / double(repeats) / double(Pictures);
 }
 
