@@ -4,8 +4,10 @@
 // page file and finding each picture tag with one plain search.
 //
 // Each size and kind is measured in turn, 9 rounds; per size the median time per picture and
-// the spread (lowest..highest) are printed. The last line compares the time per picture at
-// 100,000 pictures with that at 1,000 (the larger of the scan's and the flat copy's ratios).
+// the spread (lowest..highest) are printed. Every timed run starts from the same state: what
+// the run before left (the scan's list, the copy, the text read) is freed before, untimed.
+// The last line compares the time per picture at 100,000 pictures with that at 1,000 (the
+// larger of the scan's and the flat copy's ratios).
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -13,6 +15,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <malloc.h>
 #include <vector>
 
 #include "engine/TextCodec.h"
@@ -60,16 +64,27 @@ double median(std::vector<double> V)
     return V[V.size() / 2];
 }
 
-// Microseconds per picture of Work run often enough to take a few milliseconds.
-template <typename F>
-double perPicture(int Pictures, F &&Work)
+// glibc merges freed small blocks only when a large one is next asked for: asked for here,
+// after a Reset, so that this part of the free is done untimed too.
+void settleHeap() { std::free(std::malloc(size_t(1) << 20)); }
+
+// Microseconds per picture of Work run often enough to take a few milliseconds. Before each
+// run, untimed, Reset frees what the run before left, so that every timed run starts from
+// the same state whatever the number of runs.
+template <typename F, typename R>
+double perPicture(int Pictures, F &&Work, R &&Reset)
 {
     const int repeats = std::max(1, 20000 / Pictures);
+    qint64 ns = 0;
     QElapsedTimer t;
-    t.start();
-    for (int r = 0; r < repeats; ++r)
+    for (int r = 0; r < repeats; ++r) {
+        Reset();
+        settleHeap();
+        t.start();
         Work();
-    return double(t.nsecsElapsed()) / 1000.0 / double(repeats) / double(Pictures);
+        ns += t.nsecsElapsed();
+    }
+    return double(ns) / 1000.0 / double(repeats) / double(Pictures);
 }
 
 }  // namespace
@@ -77,6 +92,11 @@ double perPicture(int Pictures, F &&Work)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // Freed memory stays with the process at every size: by default the allocator gives
+    // blocks from 128 KiB (or as large as the largest freed one) back to the system, so that
+    // only the large pages' runs had to take fresh pages from it.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
 
     std::vector<std::unique_ptr<Page>> pages;
     for (const int n : Sizes) {
@@ -112,19 +132,31 @@ int main(int argc, char **argv)
             const int n = Sizes[s];
             Page &p = *pages[s];
             HtmlDir = p.dir.path();
-            times[0][s].push_back(perPicture(n, [&] {
-                if (CollectPageResources(Document).Ok())
-                    found += ResourceList.size();
-            }));
+            times[0][s].push_back(perPicture(
+                n,
+                [&] {
+                    if (CollectPageResources(Document).Ok())
+                        found += ResourceList.size();
+                },
+                [] { ResourceList.clear(); }));
+            QString flat;
             times[1][s].push_back(perPicture(
-                n, [&] { found += size_t(TfrmUpload::FlattenPage(p.text, p.files).size()); }));
-            times[2][s].push_back(perPicture(n, [&] {
-                QString text;
-                (void)LoadTextFile(JoinPath(HtmlDir, QStringLiteral("Bench Page.html")), text);
-                for (qsizetype i = text.indexOf(QLatin1String("<img")); i >= 0;
-                     i = text.indexOf(QLatin1String("<img"), i + 4))
-                    ++found;
-            }));
+                n,
+                [&] {
+                    flat = TfrmUpload::FlattenPage(p.text, p.files);
+                    found += size_t(flat.size());
+                },
+                [&] { flat = QString(); }));
+            QString text;
+            times[2][s].push_back(perPicture(
+                n,
+                [&] {
+                    (void)LoadTextFile(JoinPath(HtmlDir, QStringLiteral("Bench Page.html")), text);
+                    for (qsizetype i = text.indexOf(QLatin1String("<img")); i >= 0;
+                         i = text.indexOf(QLatin1String("<img"), i + 4))
+                        ++found;
+                },
+                [&] { text = QString(); }));
         }
     }
 

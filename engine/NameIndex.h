@@ -61,11 +61,11 @@ private:
     };
 
     static quint32 hashOf(QStringView Name) { return quint32(qHash(Name, size_t(0x9e3779b9))); }
-    // A power of two with at least one free slot in two.
+    // A power of two with at least one free slot in five: small enough to stay in the caches.
     static size_t slotsFor(qsizetype Count)
     {
         size_t n = 16;
-        while (n < size_t(Count) * 2)
+        while (n * 4 < size_t(Count) * 5)
             n *= 2;
         return n;
     }

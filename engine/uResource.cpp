@@ -1,6 +1,5 @@
 #include "engine/uResource.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 
 #include "engine/NameIndex.h"
@@ -18,7 +17,7 @@ const QString KindGifJpg = QStringLiteral("gif/jpg");
 
 bool isSpace(QChar c) { return c.unicode() <= 32; }
 
-bool hasControlChar(const QString &S)
+bool hasControlChar(QStringView S)
 {
     for (const QChar c : S)
         if (c.unicode() < 0x20 || c.unicode() == 0x7F)
@@ -49,15 +48,15 @@ bool isCleanName(QStringView Name)
 enum class Refusal { None, Outside, FileAddress, BadName };
 
 // The reference as a clean name relative to the page's folder, "/" between its parts, or ""
-// with the reason it is none.
-QString relativeName(const QString &Reference, Refusal &Why)
+// with the reason it is none: a part of Reference, or Built when it had to be rebuilt.
+QStringView relativeName(QStringView Reference, Refusal &Why, QString &Built)
 {
     Why = Refusal::None;
     if (hasControlChar(Reference)) {
         Why = Refusal::BadName;
         return {};
     }
-    const QString ref = Reference.trimmed();
+    const QStringView ref = Reference.trimmed();
     if (ref.startsWith(QLatin1Char('/')) || ref.startsWith(QLatin1Char('\\'))
         || (ref.size() >= 2 && ref[1] == QLatin1Char(':') && ref[0].isLetter())) {
         Why = Refusal::Outside;  // absolute path, drive or network share
@@ -65,44 +64,56 @@ QString relativeName(const QString &Reference, Refusal &Why)
     }
     if (isCleanName(ref))
         return ref;
-    QStringList parts;
-    static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
-    for (const QString &part : ref.split(separators, Qt::SkipEmptyParts)) {
-        if (part == QLatin1String("."))
+    std::vector<QStringView> parts;
+    qsizetype partStart = 0;
+    for (qsizetype i = 0; i <= ref.size(); ++i) {
+        if (i < ref.size() && ref[i] != QLatin1Char('/') && ref[i] != QLatin1Char('\\'))
+            continue;
+        const QStringView part = ref.mid(partStart, i - partStart);
+        partStart = i + 1;
+        if (part.isEmpty() || part == QLatin1String("."))
             continue;
         if (part == QLatin1String("..")) {
-            if (parts.isEmpty()) {
+            if (parts.empty()) {
                 Why = Refusal::Outside;
                 return {};
             }
-            parts.removeLast();
+            parts.pop_back();
             continue;
         }
-        parts << part;
+        parts.push_back(part);
     }
-    if (parts.isEmpty()) {
+    if (parts.empty()) {
         Why = Refusal::BadName;  // names a folder, not a file
         return {};
     }
-    return parts.join(QLatin1Char('/'));
+    Built.clear();
+    for (const QStringView part : parts) {
+        if (!Built.isEmpty())
+            Built += QLatin1Char('/');
+        Built += part;
+    }
+    return Built;
 }
 
-// The full local path of a clean relative name.
-QString localPathOf(const QString &Name, const QString &HtmlFile)
+// The full local path of a clean relative name, into Path (whose room is used again).
+void localPathOf(QStringView Name, const QString &HtmlFile, QString &Path)
 {
     static QString lastFile, folder;  // the collection asks for one page file many times
     if (HtmlFile != lastFile) {
         lastFile = HtmlFile;
         folder = FolderOf(HtmlFile);
     }
-    QString path;
-    path.reserve(folder.size() + 1 + Name.size());
-    path += folder;
+    Path.resize(0);
+    Path += folder;
     if (!folder.endsWith(QLatin1Char('\\')))
-        path += QLatin1Char('\\');
-    for (const QChar c : Name)
-        path += c == QLatin1Char('/') ? QLatin1Char('\\') : c;
-    return path;
+        Path += QLatin1Char('\\');
+    const qsizetype at = Path.size();
+    Path += Name;
+    QChar *c = Path.data() + at;
+    for (QChar *const end = Path.data() + Path.size(); c != end; ++c)
+        if (*c == QLatin1Char('/'))
+            *c = QLatin1Char('\\');
 }
 
 // Where each line of ResourceProblems stands, so that a line is named once without
@@ -126,14 +137,14 @@ TNameIndex &namedProblems()
     return Named.lines;
 }
 
-void addProblem(const QString &Reference, Refusal Why)
+void addProblem(QStringView Reference, Refusal Why)
 {
     const int id = Why == Refusal::FileAddress ? StrId::ResourceFileAddress
         : Why == Refusal::BadName              ? StrId::ResourceBadName
                                                : StrId::ResourceOutside;
     QString line = LoadStr(id).arg(Reference.trimmed());
     if (Why == Refusal::FileAddress)
-        line = line.arg(NativePath(FileURLToPath(Reference.trimmed())));
+        line = line.arg(NativePath(FileURLToPath(Reference.trimmed().toString())));
     TNameIndex &named = namedProblems();
     if (named.find(line, [](qsizetype i) -> const QString & { return ResourceProblems[i]; }) >= 0)
         return;
@@ -168,6 +179,11 @@ TNameIndex &listedPaths()
 // The attributes the collection scans: every name that ends in "src", and "background".
 bool isSrcName(QStringView Name)
 {
+    const qsizetype n = Name.size();
+    if (n >= 3 && Name[n - 3].unicode() < 128 && Name[n - 2].unicode() < 128
+        && Name[n - 1].unicode() < 128)  // ASCII: no case folding needed
+        return (Name[n - 3].unicode() | 0x20) == 's' && (Name[n - 2].unicode() | 0x20) == 'r'
+            && (Name[n - 1].unicode() | 0x20) == 'c';
     return Name.endsWith(QLatin1String("src"), Qt::CaseInsensitive);
 }
 bool isNamed(QStringView Name, QLatin1String Attr)
@@ -241,6 +257,24 @@ void forEachAttribute(const QString &Text, VisitFn &&Visit)
     }
 }
 
+// Where Marker (three characters) next stands in Text from From on, or -1.
+qsizetype findMarker(QStringView Text, qsizetype From, const char16_t (&Marker)[4])
+{
+    for (qsizetype i = Text.indexOf(QChar(Marker[0]), From); i >= 0 && i + 2 < Text.size();
+         i = Text.indexOf(QChar(Marker[0]), i + 1))
+        if (Text[i + 1] == QChar(Marker[1]) && Text[i + 2] == QChar(Marker[2]))
+            return i;
+    return -1;
+}
+const char16_t CommentOpen[4] = u"!--";
+const char16_t CommentClose[4] = u"-->";
+
+// Whether the inside of a comment holds a tag: such comments are removed.
+bool holdsTag(QStringView Inside)
+{
+    return Inside.contains(QLatin1Char('<')) && Inside.contains(QLatin1Char('>'));
+}
+
 // A stretch of the original text that the comment removal kept: where it stands in the
 // result and in the original.
 struct KeptStretch {
@@ -265,15 +299,14 @@ QString stripTagComments(const QString &Text, std::vector<KeptStretch> *Kept)
     qsizetype cut = 0;
     qsizetype pos = 0;  // where the search goes on
     for (;;) {
-        const qsizetype open = Text.indexOf(QLatin1String("!--"), pos);
+        const qsizetype open = findMarker(Text, pos, CommentOpen);
         if (open < 0)
             break;
-        const qsizetype close = Text.indexOf(QLatin1String("-->"), open + 3);
+        const qsizetype close = findMarker(Text, open + 3, CommentClose);
         if (close < 0)
             break;  // an unclosed comment hides nothing
         pos = close + 3;
-        const QStringView inside = QStringView(Text).mid(open + 3, close - open - 3);
-        if (!inside.contains(QLatin1Char('<')) || !inside.contains(QLatin1Char('>')))
+        if (!holdsTag(QStringView(Text).mid(open + 3, close - open - 3)))
             continue;
         if (cut == 0 && out.isEmpty())
             out.reserve(Text.size());
@@ -296,28 +329,23 @@ QString stripTagComments(const QString &Text, std::vector<KeptStretch> *Kept)
     return out;
 }
 
-// The name AddResource lists for a value, or "" with the reason (Refusal::None for values
-// that are skipped without a word: empty ones and web addresses).
-QString listedName(const QString &Value, Refusal &Why)
+// forEachAttribute over StripTagComments(Text) (Stripped, with Kept when given):
+// Visit(T, name, start, length, quote) gets the text T it reads, which is Text itself when
+// no comment is removed.
+template <typename VisitFn>
+void forEachKeptAttribute(const QString &Text, QString &Stripped, std::vector<KeptStretch> *Kept,
+                          VisitFn &&Visit)
 {
-    Why = Refusal::None;
-    const QString value = Value.trimmed();
-    if (value.isEmpty() || IsWebAddress(value))
-        return {};
-    if (value.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
-        Why = Refusal::FileAddress;  // a file of this computer: the web cannot reach it there
-        return {};
-    }
-    return relativeName(value, Why);
+    Stripped = stripTagComments(Text, Kept);
+    const QString &t = Stripped.constData() == Text.constData() ? Text : Stripped;
+    forEachAttribute(t, [&](QStringView Name, qsizetype Start, qsizetype Length, QChar Quote) {
+        Visit(t, Name, Start, Length, Quote);
+    });
 }
 
-}  // namespace
-
-QString StripTagComments(const QString &Text) { return stripTagComments(Text, nullptr); }
-
-bool IsWebAddress(const QString &Value)
+bool isWebAddress(QStringView Value)
 {
-    const QString v = Value.trimmed();
+    const QStringView v = Value.trimmed();
     if (v.startsWith(QLatin1String("//")))
         return true;
     // A scheme: a letter, then letters, digits, "+", "-" or "."; one letter is a drive.
@@ -333,28 +361,69 @@ bool IsWebAddress(const QString &Value)
     return v.left(i).compare(QLatin1String("file"), Qt::CaseInsensitive) != 0;
 }
 
-void ScanAttribute(const QString &Text, const QString &Attr, const QString &HtmlFile)
+// Whether a value begins with "file:", in any letter case.
+bool isFileAddress(QStringView Value)
 {
-    const bool src = Attr == QLatin1String("src");
-    forEachAttribute(Text, [&](QStringView Name, qsizetype Start, qsizetype Length, QChar) {
-        if (src ? isSrcName(Name) : Name.compare(Attr, Qt::CaseInsensitive) == 0)
-            AddResource(Text.mid(Start, Length), HtmlFile, KindGifJpg);
-    });
+    if (Value.size() >= 5) {
+        const char16_t *c = Value.utf16();
+        if (c[0] < 128 && c[1] < 128 && c[2] < 128 && c[3] < 128)  // ASCII: no case folding
+            return (c[0] | 0x20) == 'f' && (c[1] | 0x20) == 'i' && (c[2] | 0x20) == 'l'
+                && (c[3] | 0x20) == 'e' && c[4] == ':';
+    }
+    return Value.startsWith(QLatin1String("file:"), Qt::CaseInsensitive);
 }
 
-void AddResource(const QString &Value, const QString &HtmlFile, const QString &FileKind)
+// The name AddResource lists for a value (a part of Value, or Built), or "" with the reason
+// (Refusal::None for values that are skipped without a word: empty ones and web addresses).
+QStringView listedName(QStringView Value, Refusal &Why, QString &Built)
 {
+    Why = Refusal::None;
+    const QStringView value = Value.trimmed();
+    if (value.isEmpty() || isWebAddress(value))
+        return {};
+    if (isFileAddress(value)) {
+        Why = Refusal::FileAddress;  // a file of this computer: the web cannot reach it there
+        return {};
+    }
+    return relativeName(value, Why, Built);
+}
+
+// AddResource for a value as it stands in the page's text: nothing is copied for a value
+// that is not listed or is listed already.
+void addResource(QStringView Value, const QString &HtmlFile, const QString &FileKind)
+{
+    static QString built, path;  // their room serves every value
     Refusal why = Refusal::None;
-    const QString name = listedName(Value, why);
+    const QStringView name = listedName(Value, why, built);
     if (name.isEmpty()) {
         if (why != Refusal::None)
             addProblem(Value, why);
         return;
     }
-    const QString localPath = localPathOf(name, HtmlFile);
-    if (listedPaths().find(localPath, listedPathAt) >= 0)
+    localPathOf(name, HtmlFile, path);
+    if (listedPaths().find(path, listedPathAt) >= 0)
         return;
-    AppendResource(localPath, name, FileKind);
+    AppendResource(QStringView(path).toString(), name.toString(), FileKind);
+}
+
+}  // namespace
+
+QString StripTagComments(const QString &Text) { return stripTagComments(Text, nullptr); }
+
+bool IsWebAddress(const QString &Value) { return isWebAddress(Value); }
+
+void ScanAttribute(const QString &Text, const QString &Attr, const QString &HtmlFile)
+{
+    const bool src = Attr == QLatin1String("src");
+    forEachAttribute(Text, [&](QStringView Name, qsizetype Start, qsizetype Length, QChar) {
+        if (src ? isSrcName(Name) : Name.compare(Attr, Qt::CaseInsensitive) == 0)
+            addResource(QStringView(Text).mid(Start, Length), HtmlFile, KindGifJpg);
+    });
+}
+
+void AddResource(const QString &Value, const QString &HtmlFile, const QString &FileKind)
+{
+    addResource(Value, HtmlFile, FileKind);
 }
 
 QString FileURLToPath(const QString &URL)
@@ -385,7 +454,7 @@ void ForEachPageReference(const QString &Text,
                           const std::function<void(const TPageReference &)> &Visit)
 {
     std::vector<KeptStretch> kept;
-    const QString t = stripTagComments(Text, &kept);
+    QString t;
     // Where a character of t stands in Text.
     auto original = [&](qsizetype At) {
         auto it = std::upper_bound(kept.begin(), kept.end(), At,
@@ -394,23 +463,31 @@ void ForEachPageReference(const QString &Text,
         return it->from + (At - it->at);
     };
     TPageReference ref;
-    forEachAttribute(t, [&](QStringView Name, qsizetype Start, qsizetype Length, QChar Quote) {
-        if (Length == 0 || !(isSrcName(Name) || isNamed(Name, BackgroundName)))
-            return;
-        const qsizetype from = original(Start);
-        const qsizetype to = original(Start + Length - 1) + 1;  // a comment inside stays inside
-        ref.Start = from;
-        ref.Length = to - from;
-        ref.Value = t.mid(Start, Length);
-        ref.Quote = Quote;
-        Visit(ref);
-    });
+    forEachKeptAttribute(
+        Text, t, &kept,
+        [&](const QString &T, QStringView Name, qsizetype Start, qsizetype Length, QChar Quote) {
+            if (Length == 0 || !(isSrcName(Name) || isNamed(Name, BackgroundName)))
+                return;
+            if (&T == &Text) {
+                ref.Start = Start;
+                ref.Length = Length;
+            } else {
+                const qsizetype from = original(Start);
+                // a comment inside stays inside
+                const qsizetype to = original(Start + Length - 1) + 1;
+                ref.Start = from;
+                ref.Length = to - from;
+            }
+            ref.Value = QStringView(T).mid(Start, Length);
+            ref.Quote = Quote;
+            Visit(ref);
+        });
 }
 
-QString PageReferenceName(const QString &Value)
+QStringView PageReferenceName(QStringView Value, QString &Built)
 {
     Refusal why = Refusal::None;
-    return listedName(Value, why);
+    return listedName(Value, why, Built);
 }
 
 TValueResult<QStringList> CollectPageResources(const QString &DocumentFileName)
@@ -425,17 +502,21 @@ TValueResult<QStringList> CollectPageResources(const QString &DocumentFileName)
     if (const TResult read = LoadTextFile(htmlFile, text); !read)
         return TResult::Failure(
             FileProblemText(StrId::ResourcePageUnreadable, htmlFile, read.Problem()));
-    text = StripTagComments(text);
-    // ScanAttribute for "src", then for "background", in one pass over the page: the "src"
-    // files are listed as they come, the "background" ones after them.
-    std::vector<std::pair<qsizetype, qsizetype>> backgrounds;
-    forEachAttribute(text, [&](QStringView Name, qsizetype Start, qsizetype Length, QChar) {
-        if (isSrcName(Name))
-            AddResource(text.mid(Start, Length), htmlFile, KindGifJpg);
-        else if (isNamed(Name, BackgroundName))
-            backgrounds.emplace_back(Start, Length);
-    });
-    for (const auto &[start, length] : backgrounds)
-        AddResource(text.mid(start, length), htmlFile, KindGifJpg);
+    // ScanAttribute for "src", then for "background", in one pass over the page without its
+    // comments that hold a tag: the "src" files are listed as they come, the "background"
+    // ones after them.
+    QString stripped;
+    std::vector<QStringView> backgrounds;  // inside text or stripped
+    forEachKeptAttribute(
+        text, stripped, nullptr,
+        [&](const QString &T, QStringView Name, qsizetype Start, qsizetype Length, QChar) {
+            const QStringView value = QStringView(T).mid(Start, Length);
+            if (isSrcName(Name))
+                addResource(value, htmlFile, KindGifJpg);
+            else if (isNamed(Name, BackgroundName))
+                backgrounds.push_back(value);
+        });
+    for (const QStringView value : backgrounds)
+        addResource(value, htmlFile, KindGifJpg);
     return ResourceProblems;
 }

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -62,7 +63,7 @@ bool IsWebAddress(const QString &Value);
 struct TPageReference {
     qsizetype Start = 0;   // first character of the value (inside its quotes)
     qsizetype Length = 0;  // its length; never 0
-    QString Value;         // the value as written
+    QStringView Value;     // the value as written (in a text valid while it is visited)
     QChar Quote;           // '"' or '\'' around it, or none
 };
 // Hands the references of Text to Visit in text order, exactly those the collection scans:
@@ -70,5 +71,6 @@ struct TPageReference {
 void ForEachPageReference(const QString &Text,
                           const std::function<void(const TPageReference &)> &Visit);
 // The name that AddResource lists for an attribute value (the "Name" of its record), or ""
-// when it lists none (empty, a web or file address, outside the page's folder).
-QString PageReferenceName(const QString &Value);
+// when it lists none (empty, a web or file address, outside the page's folder): a part of
+// Value, or of Built when the name had to be rebuilt ("./a/../b.gif").
+QStringView PageReferenceName(QStringView Value, QString &Built);

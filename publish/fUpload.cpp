@@ -407,25 +407,37 @@ bool TfrmUpload::IsSendable(const QString &LocalFile)
 
 QString TfrmUpload::FlattenPage(const QString &Page, const std::vector<TUploadFile> &Files)
 {
-    TNameIndex names;  // the records' names
+    // The first file of each name among Files[0, indexed): filled as far as a search needs,
+    // while the names just compared are still in the caches.
+    TNameIndex names;
     names.reserve(qsizetype(Files.size()));
+    size_t indexed = 0;
     auto nameAt = [&](qsizetype I) -> const QString & { return Files[size_t(I)].Name; };
-    for (size_t i = 0; i < Files.size(); ++i)
-        if (names.find(Files[i].Name, nameAt) < 0)
-            names.insert(Files[i].Name, qsizetype(i));
+    auto indexUpTo = [&](size_t End) {
+        for (; indexed < End; ++indexed)
+            if (names.find(Files[indexed].Name, nameAt) < 0)
+                names.insert(Files[indexed].Name, qsizetype(indexed));
+    };
     QString out;
     out.reserve(Page.size());
     qsizetype last = 0;
+    QString built;
     // The files come in the order the page first names them: the first not named yet is
     // tried before the index.
     size_t next = 0;
     ForEachPageReference(Page, [&](const TPageReference &r) {
-        const QString name = PageReferenceName(r.Value);
+        const QStringView name = PageReferenceName(r.Value, built);
         qsizetype at = -1;
-        if (next < Files.size() && Files[next].Name == name)
+        if (next < Files.size() && Files[next].Name == name) {
             at = qsizetype(next++);
-        else
+        } else {
+            indexUpTo(next);  // the first of the name before next, if any
             at = names.find(name, nameAt);
+            if (at < 0 && indexed < Files.size()) {
+                indexUpTo(Files.size());
+                at = names.find(name, nameAt);
+            }
+        }
         if (at < 0)
             return;
         // The name it was sent under; the new value must end where the old one did.
