@@ -6,8 +6,10 @@
 // Each size and kind is measured in turn, 9 rounds; per size the median time per picture and
 // the spread (lowest..highest) are printed. Every timed run starts from the same state: what
 // the run before left (the scan's list, the copy, the text read) is freed before, untimed.
-// The last line compares the time per picture at 100,000 pictures with that at 1,000 (the
-// larger of the scan's and the flat copy's ratios).
+// The last line judges the growth of the time per picture from 1,000 to 100,000 pictures: the
+// scan's own (aim 1.5 x), and the flat copy's beside the floor's, which meets the same caches
+// and memory (the copy's growth at most 1.5 times the floor's, as "linear" means for the page
+// writer); the ratio printed is the larger of the two.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -161,7 +163,7 @@ int main(int argc, char **argv)
     }
 
     const char *kinds[] = {"scan", "flat copy", "floor (read + find tags)"};
-    double ratios[2] = {};
+    double ratios[3] = {};
     for (int kind = 0; kind < 3; ++kind) {
         std::printf("%s, microseconds per picture, median of %d [lowest..highest]:\n", kinds[kind],
                     Rounds);
@@ -171,13 +173,13 @@ int main(int argc, char **argv)
                         *std::min_element(v.begin(), v.end()),
                         *std::max_element(v.begin(), v.end()));
         }
-        if (kind < 2) {
-            ratios[kind] = median(times[kind][SizeCount - 1]) / median(times[kind][1]);
-            std::printf("  per picture at 100,000 / at 1,000: %.2f\n", ratios[kind]);
-        }
+        ratios[kind] = median(times[kind][SizeCount - 1]) / median(times[kind][1]);
+        std::printf("  per picture at 100,000 / at 1,000: %.2f\n", ratios[kind]);
     }
     Sink = found;  // keeps the work from being optimised away
-    const double ratio = std::max(ratios[0], ratios[1]);
+    const double flatBesideFloor = ratios[1] / ratios[2];
+    std::printf("flat copy's growth beside the floor's: %.2f\n", flatBesideFloor);
+    const double ratio = std::max(ratios[0], flatBesideFloor);
     const double aim = 1.50;
     std::printf("RESULT scan ratio=%.2f aim=%.2f %s\n", ratio, aim, ratio <= aim ? "pass" : "MISS");
     return 0;
