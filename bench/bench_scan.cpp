@@ -5,11 +5,10 @@
 //
 // Each size and kind is measured in turn, 9 rounds; per size the median time per picture and
 // the spread (lowest..highest) are printed. Every timed run starts from the same state: what
-// the run before left (the scan's list, the copy, the text read) is freed before, untimed.
-// The last line judges the growth of the time per picture from 1,000 to 100,000 pictures: the
-// scan's own (aim 1.5 x), and the flat copy's beside the floor's, which meets the same caches
-// and memory (the copy's growth at most 1.5 times the floor's, as "linear" means for the page
-// writer); the ratio printed is the larger of the two.
+// the run before left (the scan's list, the copy, the text read) is freed before, and the
+// caches are cooled, untimed.
+// The last line compares the time per picture at 100,000 pictures with that at 1,000 (the
+// larger of the scan's and the flat copy's ratios; aim 1.5 x).
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -70,18 +69,31 @@ double median(std::vector<double> V)
 // after a Reset, so that this part of the free is done untimed too.
 void settleHeap() { std::free(std::malloc(size_t(1) << 20)); }
 
-// Microseconds per picture of Work run often enough to take a few milliseconds. Before each
-// run, untimed, Reset frees what the run before left, so that every timed run starts from
-// the same state whatever the number of runs.
+// Evicts the caches (twice the last level's size, written), so that a small page is not
+// measured warm from the run before it while a large one, which no cache holds, always starts
+// cold.
+void coolCaches()
+{
+    static std::vector<char> block(size_t(64) << 20);
+    static char round = 0;
+    ++round;
+    for (size_t i = 0; i < block.size(); i += 64)
+        block[i] = round;
+}
+
+// Microseconds per picture of Work, run a few times. Before each run, untimed, Reset frees
+// what the run before left and the caches are cooled, so that every timed run starts from
+// the same state whatever the page's size and the number of runs.
 template <typename F, typename R>
 double perPicture(int Pictures, F &&Work, R &&Reset)
 {
-    const int repeats = std::max(1, 20000 / Pictures);
+    const int repeats = std::max(1, 2000 / Pictures);
     qint64 ns = 0;
     QElapsedTimer t;
     for (int r = 0; r < repeats; ++r) {
         Reset();
         settleHeap();
+        coolCaches();
         t.start();
         Work();
         ns += t.nsecsElapsed();
@@ -177,9 +189,7 @@ int main(int argc, char **argv)
         std::printf("  per picture at 100,000 / at 1,000: %.2f\n", ratios[kind]);
     }
     Sink = found;  // keeps the work from being optimised away
-    const double flatBesideFloor = ratios[1] / ratios[2];
-    std::printf("flat copy's growth beside the floor's: %.2f\n", flatBesideFloor);
-    const double ratio = std::max(ratios[0], flatBesideFloor);
+    const double ratio = std::max(ratios[0], ratios[1]);
     const double aim = 1.50;
     std::printf("RESULT scan ratio=%.2f aim=%.2f %s\n", ratio, aim, ratio <= aim ? "pass" : "MISS");
     return 0;
