@@ -15,6 +15,7 @@
 #include "mainwin/TApplication.h"
 #include "platform/WebEngineSetup.h"
 #include "engine/uRegistry.h"
+#include "engine/uResource.h"
 #include "engine/uUtils.h"
 
 namespace TestEnv {
@@ -169,6 +170,18 @@ FileAnswers::FileAnswers(std::deque<Answer> answers) : m_answers(std::move(answe
 }
 
 FileAnswers::~FileAnswers() { Dialogs::setFileHook(unexpectedFileDialog); }
+
+TempHtmlDir::TempHtmlDir() : m_saved(HtmlDir)
+{
+    HtmlDir = m_dir.path();
+    ResourceList.clear();
+}
+
+TempHtmlDir::~TempHtmlDir()
+{
+    ResourceList.clear();
+    HtmlDir = m_saved;
+}
 
 QByteArray MakePcx(int w, int h)
 {

@@ -78,6 +78,20 @@ private:
     QList<Dialogs::FileRequest> m_requests;
 };
 
+// A temporary folder standing for HtmlDir while it lives, with the resource list empty at
+// both ends; HtmlDir is what it was before again afterwards.
+class TempHtmlDir {
+public:
+    TempHtmlDir();
+    ~TempHtmlDir();
+    QString path() const { return m_dir.path(); }
+    QString path(const QString &Rel) const { return m_dir.path() + QLatin1Char('/') + Rel; }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_saved;
+};
+
 }  // namespace TestEnv
 
 #define TV_TEST_MAIN(TestClass)                                                                    \

@@ -68,10 +68,9 @@ void pointAt(TFtpClient &Ftp, FtpTestServer &Server)
 class TestUpload : public QObject {
     Q_OBJECT
 
-    QTemporaryDir *m_html = nullptr;
-    QString m_savedHtmlDir;
+    std::unique_ptr<TestEnv::TempHtmlDir> m_html;
 
-    QString htmlPath(const QString &Rel) const { return m_html->path() + "/" + Rel; }
+    QString htmlPath(const QString &Rel) const { return m_html->path(Rel); }
 
     // The page "My Page.html" showing the given pictures (as the page writes them), with a
     // text that mentions "graphics/" without referring to a file.
@@ -154,20 +153,11 @@ class TestUpload : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        m_html = new QTemporaryDir;
-        m_savedHtmlDir = HtmlDir;
-        HtmlDir = m_html->path();
-        ResourceList.clear();
-    }
+    void init() { m_html = std::make_unique<TestEnv::TempHtmlDir>(); }
 
     void cleanup()
     {
-        ResourceList.clear();
-        HtmlDir = m_savedHtmlDir;
-        delete m_html;
-        m_html = nullptr;
+        m_html.reset();
         TestEnv::restoreDialogHooks();
     }
 

@@ -29,26 +29,16 @@ QByteArray randomBytes(int Size, quint32 Seed)
 class TestVsftpd : public QObject {
     Q_OBJECT
 
-    QTemporaryDir *m_html = nullptr;
-    QString m_savedHtmlDir;
+    std::unique_ptr<TestEnv::TempHtmlDir> m_html;
 
-    QString htmlPath(const QString &Rel) const { return m_html->path() + "/" + Rel; }
+    QString htmlPath(const QString &Rel) const { return m_html->path(Rel); }
 
 private slots:
-    void init()
-    {
-        m_html = new QTemporaryDir;
-        m_savedHtmlDir = HtmlDir;
-        HtmlDir = m_html->path();
-        ResourceList.clear();
-    }
+    void init() { m_html = std::make_unique<TestEnv::TempHtmlDir>(); }
 
     void cleanup()
     {
-        ResourceList.clear();
-        HtmlDir = m_savedHtmlDir;
-        delete m_html;
-        m_html = nullptr;
+        m_html.reset();
         TestEnv::restoreDialogHooks();
     }
 
