@@ -10,8 +10,11 @@ TResourceList ResourceList;
 
 namespace {
 
-// The references the collection under way left out.
+// The references the collection under way left out, and where each line stands in the list,
+// so that a line is named once without searching it. Both are emptied together, only when a
+// collection starts.
 QStringList ResourceProblems;
+TNameIndex ProblemLines;
 
 const QString KindGifJpg = QStringLiteral("gif/jpg");
 
@@ -116,27 +119,6 @@ void localPathOf(QStringView Name, const QString &HtmlFile, QString &Path)
             *c = QLatin1Char('\\');
 }
 
-// Where each line of ResourceProblems stands, so that a line is named once without
-// searching the list.
-struct ProblemIndex {
-    TNameIndex lines;
-    QString last;
-} Named;
-
-// Named, in step with ResourceProblems again if the list was changed from outside.
-TNameIndex &namedProblems()
-{
-    const QString last = ResourceProblems.isEmpty() ? QString() : ResourceProblems.last();
-    if (Named.lines.size() != ResourceProblems.size() || Named.last != last) {
-        Named.lines.clear();
-        Named.lines.reserve(ResourceProblems.size());
-        for (qsizetype i = 0; i < ResourceProblems.size(); ++i)
-            Named.lines.insert(ResourceProblems[i], i);
-        Named.last = last;
-    }
-    return Named.lines;
-}
-
 void addProblem(QStringView Reference, Refusal Why)
 {
     const int id = Why == Refusal::FileAddress ? StrId::ResourceFileAddress
@@ -145,12 +127,11 @@ void addProblem(QStringView Reference, Refusal Why)
     QString line = LoadStr(id).arg(Reference.trimmed());
     if (Why == Refusal::FileAddress)
         line = line.arg(NativePath(FileURLToPath(Reference.trimmed().toString())));
-    TNameIndex &named = namedProblems();
-    if (named.find(line, [](qsizetype i) -> const QString & { return ResourceProblems[i]; }) >= 0)
+    if (ProblemLines.find(line, [](qsizetype i) -> const QString & { return ResourceProblems[i]; })
+        >= 0)
         return;
     ResourceProblems << line;
-    named.insert(line, ResourceProblems.size() - 1);
-    Named.last = line;
+    ProblemLines.insert(line, ResourceProblems.size() - 1);
 }
 
 // Where each local path of ResourceList stands, so that a file is found listed without
@@ -496,6 +477,7 @@ TValueResult<QStringList> CollectPageResources(const QString &DocumentFileName)
         return ResourceProblems;
     ResourceList.clear();
     ResourceProblems.clear();
+    ProblemLines.clear();
     const QString htmlFile =
         JoinPath(HtmlDir, StripExtension(NameOnly(DocumentFileName)) + QStringLiteral(".html"));
     QString text;

@@ -68,7 +68,7 @@ public:
     // Family actually used for Family: itself when installed, else its metric equivalent.
     static QString ResolveFontFamily(const QString &Family);
 
-    // The web view, made now if it is not there yet.
+    // The web view; this call makes it when the viewer has none.
     QWebEngineView *View();
     // Makes the web view unless it is there; does nothing after the first call.
     void CreateView();

@@ -47,12 +47,19 @@ def make_certificate(folder):
     return path
 
 
-def run_silent():
-    """Accepts connections and never says a word."""
+def listening(port):
+    """A socket listening on 127.0.0.1 at port (0 = a free one), announced with PORT."""
     srv = socket.socket()
-    srv.bind(("127.0.0.1", 0))
+    srv.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    srv.bind(("127.0.0.1", port))
     srv.listen(8)
     say("PORT", srv.getsockname()[1])
+    return srv
+
+
+def run_silent():
+    """Accepts connections and never says a word."""
+    srv = listening(0)
     held = []
     while True:
         conn, _ = srv.accept()
@@ -76,11 +83,7 @@ def run_scripted(args):
     for r in args.reply:
         verb, _, line = r.partition("=")
         replies[verb.upper()] = line
-    srv = socket.socket()
-    srv.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-    srv.bind(("127.0.0.1", args.port))
-    srv.listen(8)
-    say("PORT", srv.getsockname()[1])
+    srv = listening(args.port)
     held = []
     while True:
         conn, _ = srv.accept()
