@@ -216,8 +216,9 @@ QString TfrmUpload::failureDetail(const TResult &Outcome, bool Short) const
     case TFtpFailure::Other:
         break;
     }
-    // The server's own words say more than the library's account of them, except in a list.
-    return Short ? ftp.ErrorText() : Outcome.Problem();
+    // The server's reply to the operation's own commands, or the library's account where
+    // the server said nothing to them.
+    return Outcome.Problem();
 }
 
 bool TfrmUpload::sameAddress(const QString &A, const QString &B)

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTimer>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -500,6 +501,86 @@ private slots:
         QCOMPARE(server.logins().size(), 1);
     }
 
+    // Each file that could not be sent is named with the server's reply to its own commands,
+    // every line of it, or the network library's account where the server said nothing.
+    void failedFileLines_data()
+    {
+        QTest::addColumn<QStringList>("storReplies");
+        QTest::addColumn<QStringList>("endReplies");
+        QTest::addColumn<int>("refuseData");
+        QTest::addColumn<QString>("after");  // the message after string 208, as a pattern
+        const auto line = [](const QString &Name, const QString &Reply) {
+            return QRegularExpression::escape(Name + " (" + Reply + ")");
+        };
+        // No reply code: the library's words.
+        const auto libraryLine = [](const QString &Name) {
+            return QRegularExpression::escape(Name) + R"( \((?![0-9]{3}\b)[^\r\n]+\))";
+        };
+        const auto list = [](const QStringList &Lines) {
+            return QRegularExpression::escape(LoadStr(StrId::UploadFilesFailed) + CRLF)
+                + Lines.join(QRegularExpression::escape(CRLF));
+        };
+        const QString quota = "552 Quota exceeded: [sun.jpg] won't be saved";
+        const QString twoLines = "451-Error during write to file\n451 Transfer aborted";
+        const QString twoLinesShown = "451 Error during write to file / Transfer aborted";
+        QTest::newRow("552 to the STOR") << QStringList{"sun.jpg=" + quota} << QStringList{} << 0
+                                         << list({line("graphics/sun.jpg", quota)});
+        QTest::newRow("452 at the end")
+            << QStringList{} << QStringList{"sun.jpg=452 Transfer aborted. No space left on device"}
+            << 0
+            << list({line("graphics/sun.jpg", "452 Transfer aborted. No space left on device")});
+        QTest::newRow("451 of two lines at the end")
+            << QStringList{} << QStringList{"sun.jpg=" + twoLines} << 0
+            << list({line("graphics/sun.jpg", twoLinesShown)});
+        QTest::newRow("553 with a line of plain text")
+            << QStringList{"sun.jpg=553-Could not create file.\n Check the rights.\n553 End."}
+            << QStringList{} << 0
+            << list({line("graphics/sun.jpg",
+                          "553 Could not create file. / Check the rights. / End.")});
+        QTest::newRow("two files, each its own reply")
+            << QStringList{"moon.gif=552 Quota exceeded."} << QStringList{"star.gif=" + twoLines}
+            << 0
+            << list({line("graphics/moon.gif", "552 Quota exceeded."),
+                     line("graphics/star.gif", twoLinesShown)});
+        QTest::newRow("silence after another file's reply")
+            << QStringList{"moon.gif=552 Quota exceeded."} << QStringList{} << 3
+            << list({line("graphics/moon.gif", "552 Quota exceeded."),
+                     libraryLine("graphics/sun.jpg")});
+        QTest::newRow("a reply after the new log-in")
+            << QStringList{"sun.jpg=" + quota} << QStringList{} << 2
+            << list({libraryLine("graphics/moon.gif"), line("graphics/sun.jpg", quota)});
+        QTest::newRow("the page, two lines")
+            << QStringList{} << QStringList{"MyPage.html=" + twoLines} << 0
+            << QRegularExpression::escape(twoLinesShown);
+    }
+    void failedFileLines()
+    {
+        QFETCH(QStringList, storReplies);
+        QFETCH(QStringList, endReplies);
+        QFETCH(int, refuseData);
+        QFETCH(QString, after);
+        FtpTestServer server;
+        FtpTestServer::Options opts;
+        opts.storReplies = storReplies;
+        opts.endReplies = endReplies;
+        opts.refuseData = refuseData;
+        QVERIFY2(server.start(opts), qPrintable(server.problem()));
+        addPicture("graphics/moon.gif", 100, 1);
+        addPicture("graphics/sun.jpg", 100, 2);
+        addPicture("graphics/star.gif", 100, 3);
+        writePage({"graphics/moon.gif", "graphics/sun.jpg", "graphics/star.gif"});
+
+        const Outcome out = runUpload(record(server));
+        QVERIFY(!out.succeeded);
+        QCOMPARE(out.messages.size(), 1);
+        const QString msg = out.messages[0];
+        const QString head = LoadStr(208) + CRLF + CRLF;
+        QVERIFY2(msg.startsWith(head), qPrintable(msg));
+        const QRegularExpression expected(QRegularExpression::anchoredPattern(after));
+        QVERIFY2(expected.match(msg.mid(head.size())).hasMatch(), qPrintable(msg));
+        QVERIFY(!msg.contains(server.password()));
+    }
+
     void serverDiesMidFile()
     {
         FtpTestServer server;
@@ -578,6 +659,11 @@ private slots:
                                             << ""
                                             << "" << int(StrId::UploadStalled) << ""
                                             << "257 \"/\" is the current directory.";
+        QTest::newRow("a reply that repeats the password")
+            << "scripted" << QStringList{"PASS=530 Login incorrect: webuser/pass word 1."} << ""
+            << ""
+            << "" << 212 << "530 Login incorrect: webuser/***."
+            << "";
         QTest::newRow("permission refused")
             << "scripted"
             << QStringList{"EPSV=550 Permission denied.", "PASV=550 Permission denied."} << ""
