@@ -37,6 +37,23 @@ QByteArray randomBytes(int Size, quint32 Seed)
 
 QByteArray unixLines(QByteArray B) { return B.replace("\r\n", "\n"); }
 
+// The values of the "src" and "background" attributes (in double quotes), in text order.
+QStringList references(const QString &Page)
+{
+    static const QRegularExpression re("(?:src|background)=\"([^\"]*)\"",
+                                       QRegularExpression::CaseInsensitiveOption);
+    QStringList out;
+    for (const QRegularExpressionMatch &m : re.globalMatch(Page))
+        out << m.captured(1);
+    return out;
+}
+
+QString extension(const QString &File)
+{
+    const qsizetype dot = File.lastIndexOf('.');
+    return dot < 0 ? QString() : File.mid(dot + 1);
+}
+
 struct Outcome {
     bool succeeded = false;
     QStringList messages;
@@ -296,6 +313,74 @@ private slots:
         if (!out.succeeded) {
             QCOMPARE(out.messages.size(), 1);
             QVERIFY2(out.messages[0].contains("graphics/gone.gif"), qPrintable(out.messages[0]));
+        }
+    }
+
+    // On a flat server two different files whose names lose their folders to one name are
+    // both sent, the later under a name of its own, and each reference of the copy on the
+    // server names a file that holds its own picture's bytes. One file that the page spells
+    // twice keeps its spellings.
+    void flatNameClashes_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QStringList>("pictures");  // files below the HTML folder
+        QTest::addColumn<QStringList>("copy");      // the copy's references, in page order
+        QTest::newRow("picture and background")
+            << R"(<body background="backgrnd/sea.png"><img src="graphics/sea.png">)"
+            << QStringList{"graphics/sea.png", "backgrnd/sea.png"}
+            << QStringList{"sea-2.png", "sea.png"};
+        QTest::newRow("letter case")
+            << R"(<img src="graphics/Sea.png"><img src="backgrnd/sea.png">)"
+            << QStringList{"graphics/Sea.png", "backgrnd/sea.png"}
+            << QStringList{"Sea.png", "sea-2.png"};
+        QTest::newRow("numbered name taken")
+            << R"(<img src="graphics/sea.png"><img src="backgrnd/sea.png"><img src="graphics/sea-2.png">)"
+            << QStringList{"graphics/sea.png", "backgrnd/sea.png", "graphics/sea-2.png"}
+            << QStringList{"sea.png", "sea-3.png", "sea-2.png"};
+        QTest::newRow("the page's name")
+            << R"(<iframe src="graphics/MyPage.html"></iframe><img src="graphics/sea.png">)"
+            << QStringList{"graphics/MyPage.html", "graphics/sea.png"}
+            << QStringList{"MyPage-2.html", "sea.png"};
+        QTest::newRow("no extension")
+            << R"(<img src="graphics/sea"><img src="backgrnd/sea">)"
+            << QStringList{"graphics/sea", "backgrnd/sea"} << QStringList{"sea", "sea-2"};
+        QTest::newRow("one file, two spellings")
+            << R"(<img src="graphics/Sun.JPG"><img src="graphics/sun.jpg">)"
+            << QStringList{"graphics/sun.jpg"} << QStringList{"Sun.JPG", "sun.jpg"};
+    }
+    void flatNameClashes()
+    {
+        QFETCH(QString, body);
+        QFETCH(QStringList, pictures);
+        QFETCH(QStringList, copy);
+        FtpTestServer server;
+        QVERIFY2(server.start(), qPrintable(server.problem()));
+        QVERIFY(QDir().mkpath(server.root() + "/public_html"));
+        quint32 seed = 1;
+        for (const QString &p : pictures) {
+            // A page goes in text mode: its lines end as the server's do.
+            const QByteArray bytes = TfrmUpload::IsTextExtension(extension(p))
+                ? "<p>" + p.toLatin1() + "</p>\n"
+                : randomBytes(200, seed++);
+            QVERIFY(TestEnv::writeFile(htmlPath(p), bytes));
+        }
+        const QString page = "<html>\r\n" + body + "\r\n</html>\r\n";
+        QVERIFY(TestEnv::writeFile(htmlPath("My Page.html"), page.toLatin1()));
+        QVERIFY(CollectPageResources("/home/someone/pages/My Page.tkv").Ok());
+
+        const Outcome out = runUpload(record(server, "public_html", true));
+        QVERIFY2(out.messages.isEmpty(), qPrintable(out.messages.join(" | ")));
+        QVERIFY(out.succeeded);
+        const QByteArray arrived = server.file("public_html/MyPage.html");
+        QCOMPARE(arrived, unixLines(TestEnv::readFile(htmlPath("My Page.nodir.html"))));
+        const QStringList original = references(page);
+        QCOMPARE(references(QString::fromLatin1(arrived)), copy);
+        for (qsizetype i = 0; i < original.size(); ++i) {
+            QString local = htmlPath(original[i]);
+            if (!QFile::exists(local))
+                local = htmlPath(original[i].toLower());  // the program's copies
+            QVERIFY2(server.file("public_html/" + copy[i]) == TestEnv::readFile(local),
+                     qPrintable(copy[i]));
         }
     }
 
