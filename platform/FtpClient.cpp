@@ -234,9 +234,19 @@ bool TFtpClient::keepsConnection(const Step &Done)
     case TFtpFailure::LocalFile:
     case TFtpFailure::Busy:
         return true;
-    default:
+    case TFtpFailure::NotConnected:
+    case TFtpFailure::Cancelled:
+    case TFtpFailure::TlsRefused:
+    case TFtpFailure::DataInClear:
+    case TFtpFailure::Certificate:
+    case TFtpFailure::Tls:
+    case TFtpFailure::Unreachable:
+    case TFtpFailure::Stalled:
+    case TFtpFailure::LoginRefused:
+    case TFtpFailure::Other:
         return false;
     }
+    return false;
 }
 
 TResult TFtpClient::finish(const Step &Done)
