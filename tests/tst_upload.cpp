@@ -114,6 +114,15 @@ class TestUpload : public QObject {
         return bytes;
     }
 
+    // The page showing graphics/moon.gif, graphics/sun.jpg and graphics/star.gif, listed.
+    void writeThreePicturePage()
+    {
+        addPicture("graphics/moon.gif", 100, 1);
+        addPicture("graphics/sun.jpg", 100, 2);
+        addPicture("graphics/star.gif", 100, 3);
+        writePage({"graphics/moon.gif", "graphics/sun.jpg", "graphics/star.gif"});
+    }
+
     void addRecord(const QString &Name, const QString &LocalPath)
     {
         auto r = std::make_unique<ResourceDetail>();
@@ -569,10 +578,7 @@ private slots:
         FtpTestServer::Options opts;
         opts.refuse = QStringList{refused};
         QVERIFY2(server.start(opts), qPrintable(server.problem()));
-        addPicture("graphics/moon.gif", 100, 1);
-        addPicture("graphics/sun.jpg", 100, 2);
-        addPicture("graphics/star.gif", 100, 3);
-        writePage({"graphics/moon.gif", "graphics/sun.jpg", "graphics/star.gif"});
+        writeThreePicturePage();
 
         const Outcome out = runUpload(record(server));
         QVERIFY(!out.succeeded);
@@ -650,10 +656,7 @@ private slots:
         opts.endReplies = endReplies;
         opts.refuseData = refuseData;
         QVERIFY2(server.start(opts), qPrintable(server.problem()));
-        addPicture("graphics/moon.gif", 100, 1);
-        addPicture("graphics/sun.jpg", 100, 2);
-        addPicture("graphics/star.gif", 100, 3);
-        writePage({"graphics/moon.gif", "graphics/sun.jpg", "graphics/star.gif"});
+        writeThreePicturePage();
 
         const Outcome out = runUpload(record(server));
         QVERIFY(!out.succeeded);
