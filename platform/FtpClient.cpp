@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <cctype>
 #include <condition_variable>
 #include <cstdio>
 #include <curl/curl.h>
@@ -90,6 +91,17 @@ bool curlKeepsConnection(int Code)
     default:
         return false;
     }
+}
+
+// The lines of one reply kept for its Problem; a server's longer replies are cut there.
+constexpr qsizetype MaxReplyLines = 10;
+
+// Text with every occurrence of Secret (not empty) hidden.
+QString withoutSecret(QString Text, const QString &Secret)
+{
+    if (!Secret.isEmpty())
+        Text.replace(Secret, QStringLiteral("***"));
+    return Text;
 }
 
 bool hasControlChars(const QString &S)
@@ -222,9 +234,19 @@ bool TFtpClient::keepsConnection(const Step &Done)
     case TFtpFailure::LocalFile:
     case TFtpFailure::Busy:
         return true;
-    default:
+    case TFtpFailure::NotConnected:
+    case TFtpFailure::Cancelled:
+    case TFtpFailure::TlsRefused:
+    case TFtpFailure::DataInClear:
+    case TFtpFailure::Certificate:
+    case TFtpFailure::Tls:
+    case TFtpFailure::Unreachable:
+    case TFtpFailure::Stalled:
+    case TFtpFailure::LoginRefused:
+    case TFtpFailure::Other:
         return false;
     }
+    return false;
 }
 
 TResult TFtpClient::finish(const Step &Done)
@@ -236,14 +258,16 @@ TResult TFtpClient::finish(const Step &Done)
         if (m_errorText.isEmpty())
             m_errorText = QString::fromUtf8(curl_easy_strerror(CURLcode(Done.Curl)));
     }
+    m_errorText = withoutSecret(m_errorText, m_password);
     if (m_failure == TFtpFailure::None)
         return TResult::Success();
     // The server's own words where it refused; after a broken handshake, a stall or a lost
     // connection its last reply ("234 ...", "230 ...") is no reason, and the library's account
-    // says what went wrong.
-    const bool refused = m_lastCode >= 400 && !m_lastReply.isEmpty();
+    // says what went wrong. A reply to an earlier operation is never this one's reason.
+    const bool refused = Done.ReplyCode >= 400 && !Done.Reply.isEmpty();
     if (refused || m_errorText.isEmpty())
-        return TResult::Failure(m_lastReply.isEmpty() ? m_errorText : m_lastReply);
+        return TResult::Failure(Done.Reply.isEmpty() ? m_errorText
+                                                     : withoutSecret(Done.Reply, m_password));
     return TResult::Failure(m_errorText);
 }
 
@@ -265,12 +289,29 @@ void TFtpClient::noteLine(bool Incoming, const char *Data, size_t Size)
         for (char &c : line)
             if (uchar(c) < 0x20 || uchar(c) == 0x7f)
                 c = ' ';
-        m_lastReply = QString::fromUtf8(line.left(300));
-        bool ok = false;
-        const int code = line.left(3).toInt(&ok);
-        if (!ok || line.size() < 3)
-            continue;
-        m_lastCode = code;
+        // "451-first line", lines of any text, "451 last line"; or one line "451 text".
+        const bool coded = line.size() >= 3 && std::isdigit(uchar(line[0]))
+            && std::isdigit(uchar(line[1])) && std::isdigit(uchar(line[2]))
+            && (line.size() == 3 || line[3] == ' ' || line[3] == '-');
+        const int code = coded ? line.left(3).toInt() : 0;
+        const bool more = coded && line.size() > 3 && line[3] == '-';
+        if (!m_replyOpen) {
+            if (!coded)
+                continue;  // no reply of the protocol's
+            m_replyTexts.clear();
+            m_lastCode = code;
+            m_replyOpen = true;
+        }
+        const QString said = QString::fromUtf8((coded ? line.mid(4) : line).trimmed().left(300));
+        if (!said.isEmpty() && m_replyTexts.size() < MaxReplyLines)
+            m_replyTexts << said;
+        if (more || !coded || code != m_lastCode)
+            continue;  // the reply goes on
+        m_replyOpen = false;
+        m_lastReply = QString::number(code);
+        if (!m_replyTexts.isEmpty())
+            m_lastReply += QLatin1Char(' ') + m_replyTexts.join(QStringLiteral(" / "));
+        m_lastReplyCode = code;
         if (m_lastVerb == "AUTH" && code == 234)
             m_authAccepted = true;
         else if (m_lastVerb == "PROT")
@@ -387,6 +428,9 @@ TFtpClient::Step TFtpClient::perform(const QString &Url, bool Upload, const QStr
         return Step{TFtpFailure::None, CURLE_FAILED_INIT};
     CURL *e = m_easy;
     m_errorBuffer[0] = 0;
+    m_lastReply.clear();
+    m_lastReplyCode = 0;
+    m_replyOpen = false;
 
     const QByteArray url = Url.toUtf8();
     const QByteArray user = m_user.toUtf8();
@@ -493,7 +537,7 @@ TFtpClient::Step TFtpClient::perform(const QString &Url, bool Upload, const QStr
         std::fclose(file);
     if (aborted || (m_abort.load() && result == CURLE_ABORTED_BY_CALLBACK))
         return Step{TFtpFailure::Cancelled};
-    return Step{TFtpFailure::None, result};
+    return Step{TFtpFailure::None, result, m_lastReply, m_lastReplyCode};
 }
 
 TFtpClient::Step TFtpClient::runBlocking(const std::function<Step()> &Work)
@@ -566,11 +610,11 @@ TResult TFtpClient::Connect()
     const QString url = baseUrl();
     Step done = runBlocking([this, url] { return perform(url, false, {}); });
     if (done.Own == TFtpFailure::None && done.Curl == CURLE_USE_SSL_FAILED) {
-        done = Step{m_authAccepted ? TFtpFailure::DataInClear : TFtpFailure::TlsRefused};
+        done.Own = m_authAccepted ? TFtpFailure::DataInClear : TFtpFailure::TlsRefused;
     } else if (done.Own == TFtpFailure::None && done.Curl == CURLE_OK && m_authAccepted
                && !m_protAccepted) {
         // Logged in over TLS, but the files would go in the clear.
-        done = Step{TFtpFailure::DataInClear};
+        done.Own = TFtpFailure::DataInClear;
         m_dropping = true;
         runBlocking([this] {
             releaseHandles();

@@ -4,9 +4,10 @@
 // Every operation blocks its caller until it has finished, but the caller's event loop keeps
 // running meanwhile (the network work happens on a worker thread), so windows paint and a
 // Cancel button works. Each operation returns its outcome as a TResult; a failure's Problem
-// is the server's last reply line, or the network library's account when the server said
-// nothing (it may be empty for the failures of the client's own). Failure() then names the
-// kind of failure, for the caller to pick its words.
+// is the server's last reply to that operation's own commands (its code and the text of each
+// of its lines: "451 Error during write to file / Transfer aborted"), or the network library's
+// account when the server said nothing to them (it may be empty for the failures of the
+// client's own). Failure() then names the kind of failure, for the caller to pick its words.
 //
 //     if (const TResult r = ftp.ChangeDir(Dir); !r)
 //         Report(ftp.Failure(), r.Problem());
@@ -15,7 +16,8 @@
 // host name are checked. Only a server that offers no TLS at all is spoken to in plain FTP
 // (and not even that with SetRequireTls); a certificate that fails its check ends the
 // connection attempt (TFtpFailure::Certificate). After a TLS log-in no file goes over a clear
-// data connection. The password is never logged and never part of a Problem.
+// data connection. The password is never logged and never part of a Problem (a server that
+// repeats it has it replaced by "***").
 //
 // The host address is "host", "host:port", "[v6-address]" or "[v6-address]:port" (port 21
 // when none is named).
@@ -121,6 +123,8 @@ private:
     struct Step {
         TFtpFailure Own = TFtpFailure::None;
         int Curl = 0;
+        QString Reply = {};  // the server's last reply to this work ("" when it said nothing)
+        int ReplyCode = 0;   // that reply's code
     };
     Step runBlocking(const std::function<Step()> &Work);
     Step perform(const QString &Url, bool Upload, const QStringList &PostQuote);
@@ -171,9 +175,12 @@ private:
     char m_errorBuffer[256] = {};
 
     // What the control connection said (worker side during an operation).
-    QString m_lastReply;
-    int m_lastCode = 0;     // the code of the last reply
-    QByteArray m_lastVerb;  // the last command sent, without its argument
+    QString m_lastReply;       // the last complete reply to the running work: its code and
+    int m_lastReplyCode = 0;   // the texts of its lines, " / " between them
+    QStringList m_replyTexts;  // the texts of the reply being read
+    bool m_replyOpen = false;  // a reply of several lines whose last line is still to come
+    int m_lastCode = 0;        // the code of the last reply on the connection
+    QByteArray m_lastVerb;     // the last command sent, without its argument
     bool m_authAccepted = false;
     bool m_protAccepted = false;
     std::atomic<bool> m_secureLogin{false};

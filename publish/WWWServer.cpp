@@ -136,14 +136,20 @@ std::optional<QString> decodePassword(const QString &Stored)
     return ansi.isValid() ? QString(ansi(bytes)) : QString::fromLatin1(bytes);
 }
 
-// Reads one server from the store; Notes gets what the user should hear about it. A password
-// in the keyring is read only when ReadKeyring is set.
-TValueResult<tWWWServerType> readServer(QSettings &S, const QString &Name, QStringList *Notes,
-                                        bool ReadKeyring = true)
+// One server as read from the store, and what the user should hear about it.
+struct TReadServer {
+    tWWWServerType Server;
+    QString Note;  // the keyring could not give its password ("" when it could)
+};
+
+// Reads one server from the store. A password in the keyring is read only when ReadKeyring
+// is set.
+TValueResult<TReadServer> readServer(QSettings &S, const QString &Name, bool ReadKeyring = true)
 {
-    tWWWServerType r;
+    TReadServer read;
+    tWWWServerType &r = read.Server;
     if (Name.isEmpty() || !storedNames(S).contains(Name))
-        return r;
+        return read;
     const QString g = serverGroup(Name);
     r.Name = Name;
     r.Address = storedText(S, valueKey(g, SettingKey::Address));
@@ -168,9 +174,8 @@ TValueResult<tWWWServerType> readServer(QSettings &S, const QString &Name, QStri
         const QString entry = storedText(S, valueKey(g, SettingKey::KeyringEntry));
         r.KeyringKey = entry.isEmpty() ? keyringKey(Name) : entry;
         if (ReadKeyring) {
-            const TResult read = ReadServerPassword(r);
-            if (!read && Notes)
-                *Notes << read.Problem();
+            if (const TResult password = ReadServerPassword(r); !password)
+                read.Note = password.Problem();
         }
     } else {
         const auto password = decodePassword(storedText(S, valueKey(g, SettingKey::Password)));
@@ -178,7 +183,7 @@ TValueResult<tWWWServerType> readServer(QSettings &S, const QString &Name, QStri
             return TResult::Failure(QStringLiteral("the stored password is damaged"));
         r.Password = *password;
     }
-    return r;
+    return read;
 }
 
 // The server's TLS log-in, kept through every save of the list.
@@ -341,8 +346,8 @@ TResult LoadServerList(TPasswordReading Passwords)
         const QString name = TTarvikReg::UnescapeName(group);
         // A stored name that is not the escaped form of any description names no server.
         auto server = TTarvikReg::EscapeName(name) == group
-            ? readServer(*store, name, &problems, Passwords == TPasswordReading::Now)
-            : TValueResult<tWWWServerType>(
+            ? readServer(*store, name, Passwords == TPasswordReading::Now)
+            : TValueResult<TReadServer>(
                 TResult::Failure(QStringLiteral("its stored name is damaged")));
         if (!server) {
             problems << LoadStr(StrId::ServerUnreadable).arg(name, server.Problem())
@@ -350,7 +355,9 @@ TResult LoadServerList(TPasswordReading Passwords)
             KeptGroups << group;
             continue;
         }
-        ServerList.push_back(std::make_unique<tWWWServerType>(std::move(server).Value()));
+        if (!server.Value().Note.isEmpty())
+            problems << server.Value().Note;
+        ServerList.push_back(std::make_unique<tWWWServerType>(std::move(server.Value().Server)));
     }
     LoadISPList();
     if (!problems.isEmpty())

@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <exception>
 
 #include "engine/NameIndex.h"
@@ -70,6 +72,49 @@ QString withoutFolders(const QString &Name, bool NamesFirst)
     const QString b = QStringLiteral("backgrnd/");
     return NamesFirst ? ReplaceAllNoCase(ReplaceAllNoCase(Name, b, QString()), g, QString())
                       : ReplaceAllNoCase(ReplaceAllNoCase(Name, g, QString()), b, QString());
+}
+
+// The file a planned file is read from, however the page reaches it.
+QString fileIdentity(const QString &LocalFile)
+{
+    const QString canonical = QFileInfo(LocalFile).canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(LocalFile) : canonical;
+}
+
+// The name with "-N" before the extension of its last part: "sea.png" -> "sea-2.png".
+QString numberedName(const QString &Name, int N)
+{
+    const qsizetype slash = Name.lastIndexOf(QLatin1Char('/'));
+    const qsizetype dot = Name.lastIndexOf(QLatin1Char('.'));
+    const qsizetype at = dot > slash + 1 ? dot : Name.size();
+    return Name.left(at) + QLatin1Char('-') + QString::number(N) + Name.mid(at);
+}
+
+// On a flat server the files of two folders may come to one name ("graphics/sea.png" and
+// "backgrnd/sea.png" to "sea.png"): of two different files there the later gets a name of its
+// own ("sea-2.png"), one that no other file nor the page is sent under. Names that differ only
+// in letter case clash too: a server on a file system that ignores case would keep one file.
+void giveClashingFilesOwnNames(std::vector<TUploadFile> &Files, const QString &RemotePage)
+{
+    const auto key = [](const QString &Name) { return Name.toCaseFolded(); };
+    QSet<QString> wanted{key(RemotePage)};
+    for (const TUploadFile &f : Files)
+        wanted.insert(key(f.RemoteFile));
+    // Each name given so far and the file sent under it ("" for the page).
+    QHash<QString, QString> owners{{key(RemotePage), QString()}};
+    for (TUploadFile &f : Files) {
+        const QString file = fileIdentity(f.LocalFile);
+        QString name = f.RemoteFile;
+        for (int n = 2;; ++n) {
+            const auto owner = owners.constFind(key(name));
+            if (owner != owners.cend() ? *owner == file
+                                       : name == f.RemoteFile || !wanted.contains(key(name)))
+                break;
+            name = numberedName(f.RemoteFile, n);
+        }
+        owners.insert(key(name), file);
+        f.RemoteFile = name;
+    }
 }
 
 // The folders on the server that the files' names need, parents first, each once, without
@@ -216,8 +261,9 @@ QString TfrmUpload::failureDetail(const TResult &Outcome, bool Short) const
     case TFtpFailure::Other:
         break;
     }
-    // The server's own words say more than the library's account of them, except in a list.
-    return Short ? ftp.ErrorText() : Outcome.Problem();
+    // The server's reply to the operation's own commands, or the library's account where
+    // the server said nothing to them.
+    return Outcome.Problem();
 }
 
 bool TfrmUpload::sameAddress(const QString &A, const QString &B)
@@ -462,6 +508,7 @@ bool TfrmUpload::UploadPageFiles()
     ShowStatus(m_texts[TxtUploading]);
 
     const QString pageName = NameOnly(StripExtension(DocumentFileName)) + QStringLiteral(".html");
+    const QString remotePage = ReplaceAll(pageName, QStringLiteral(" "), QString());
     QString localPage = NativePath(JoinPath(HtmlDir, pageName));
 
     // Each file checked before anything is sent; what may not be sent is listed at the end.
@@ -494,6 +541,7 @@ bool TfrmUpload::UploadPageFiles()
             if (!Cancelled)
                 (void)ftp.MakeDir(dir);
     } else {
+        giveClashingFilesOwnNames(files, remotePage);
         const QString copy = StripExtension(localPage) + QStringLiteral(".nodir.html");
         QFile page(localPage);
         QString problem;
@@ -517,7 +565,7 @@ bool TfrmUpload::UploadPageFiles()
     if (result) {
         ui.pbProgress->setValue(ui.pbProgress->value() + 1);
         ftp.LocalFile = localPage;
-        ftp.RemoteFile = ReplaceAll(pageName, QStringLiteral(" "), QString());
+        ftp.RemoteFile = remotePage;
         SetTransferMode(extensionOf(ftp.LocalFile));
         const TResult sent = ftp.SendFile();
         if (Cancelled)

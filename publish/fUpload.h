@@ -12,8 +12,12 @@
 // named like the document with ".html" and without blanks, and its files under their names
 // as the page writes them ("graphics/My Sun.JPG", "backgrnd/tile.gif"); a file is read from
 // the HTML folder under that name, or else under it in lower case (the program's copies). With
-// FlatDir every file goes into the Directory itself and the page is sent as a copy
-// ("<page>.nodir.html" in the HTML folder) whose references to them lost their folders.
+// FlatDir no folder is made: the names lose every "graphics/" and "backgrnd/" (in any letter
+// case), so the program's pictures and backgrounds go into the Directory itself (a name in
+// another folder keeps it), and the page is sent as a copy ("<page>.nodir.html" in the HTML
+// folder) whose references name the files as they were sent. Where two different files would
+// come to one name there, letter case aside ("graphics/sea.png", "backgrnd/sea.png"), the
+// later gets a name of its own ("sea-2.png").
 
 #include <QDialog>
 #include <QPixmap>

@@ -64,6 +64,10 @@ bool FtpTestServer::start(const Options &Opts)
         args << QStringLiteral("--mute-after") << Opts.muteAfter;
     if (!Opts.garbageAfter.isEmpty())
         args << QStringLiteral("--garbage-after") << Opts.garbageAfter;
+    for (const QString &r : Opts.storReplies)
+        args << QStringLiteral("--stor-reply") << r;
+    for (const QString &r : Opts.endReplies)
+        args << QStringLiteral("--end-reply") << r;
 
     m_proc = std::make_unique<QProcess>();
     m_proc->setProcessChannelMode(QProcess::SeparateChannels);

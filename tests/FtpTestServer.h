@@ -33,6 +33,11 @@ struct FtpTestServerOptions {
     QStringList replies;
     QString muteAfter;
     QString garbageAfter;
+    // "name=reply": the STOR of the file so named is answered with the reply, or the file is
+    // received, dropped, and the end of its transfer answered with it (in place of 226); "\n"
+    // between the lines of a reply of several (pyftpdlib server).
+    QStringList storReplies;
+    QStringList endReplies;
 };
 
 class FtpTestServer {

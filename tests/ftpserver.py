@@ -130,6 +130,12 @@ def main():
     ap.add_argument("--mute-after", default="", help="never answer after this command (scripted)")
     ap.add_argument("--garbage-after", default="",
                     help="after this command's reply, send bytes that are no TLS and hang up")
+    ap.add_argument("--stor-reply", action="append", default=[],
+                    help="NAME=reply: the STOR of file NAME gets this reply, its lines "
+                         "separated by \\n (may be repeated)")
+    ap.add_argument("--end-reply", action="append", default=[],
+                    help="NAME=reply: file NAME is received, then dropped, and the end of its "
+                         "transfer gets this reply in place of 226 (may be repeated)")
     args = ap.parse_args()
 
     if args.silent:
@@ -139,6 +145,16 @@ def main():
         run_scripted(args)
         return
     passive_requests = [0]
+
+    def replies_by_name(options):
+        table = {}
+        for o in options:
+            name, _, reply = o.partition("=")
+            table[name] = reply.replace("\n", "\r\n")
+        return table
+
+    stor_replies = replies_by_name(args.stor_reply)
+    end_replies = replies_by_name(args.end_reply)
 
     from pyftpdlib.authorizers import DummyAuthorizer
     from pyftpdlib.handlers import FTPHandler, DTPHandler, ThrottledDTPHandler
@@ -220,13 +236,35 @@ def main():
             secure = getattr(self, "_ssl_established", False)
             say("LOGIN", username, "tls" if secure else "plain")
 
+        end_reply = None  # (file, reply): the running transfer's file and its end's reply
+        dropped = False
+
+        def respond(self, resp, logfun=None):
+            if self.end_reply is not None and resp.startswith("226"):
+                # As a server that could not keep the file: gone before the reply says so.
+                file, resp = self.end_reply
+                self.end_reply = None
+                os.remove(file)
+                self.dropped = True
+            if logfun is None:
+                return super().respond(resp)
+            return super().respond(resp, logfun)
+
         def on_file_received(self, file):
+            if self.dropped:
+                self.dropped = False
+                return
             say("STORED", os.path.relpath(file, args.root))
 
         def ftp_STOR(self, file, mode="w"):
             if os.path.basename(file) in args.refuse:
                 self.respond("553 Refused by the test server.")
                 return
+            if os.path.basename(file) in stor_replies:
+                self.respond(stor_replies[os.path.basename(file)])
+                return
+            reply = end_replies.get(os.path.basename(file))
+            self.end_reply = (file, reply) if reply is not None else None
             if args.die_during and os.path.basename(file) == args.die_during:
                 self.ioloop.call_later(0.3, os._exit, 3)
             return super().ftp_STOR(file, mode)

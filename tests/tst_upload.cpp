@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTimer>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -35,6 +36,23 @@ QByteArray randomBytes(int Size, quint32 Seed)
 }
 
 QByteArray unixLines(QByteArray B) { return B.replace("\r\n", "\n"); }
+
+// The values of the "src" and "background" attributes (in double quotes), in text order.
+QStringList references(const QString &Page)
+{
+    static const QRegularExpression re("(?:src|background)=\"([^\"]*)\"",
+                                       QRegularExpression::CaseInsensitiveOption);
+    QStringList out;
+    for (const QRegularExpressionMatch &m : re.globalMatch(Page))
+        out << m.captured(1);
+    return out;
+}
+
+QString extension(const QString &File)
+{
+    const qsizetype dot = File.lastIndexOf('.');
+    return dot < 0 ? QString() : File.mid(dot + 1);
+}
 
 struct Outcome {
     bool succeeded = false;
@@ -94,6 +112,15 @@ class TestUpload : public QObject {
         TestEnv::writeFile(htmlPath(Name), bytes);
         addRecord(Name, JoinPath(HtmlDir, QString(Name).replace('/', '\\')));
         return bytes;
+    }
+
+    // The page showing graphics/moon.gif, graphics/sun.jpg and graphics/star.gif, listed.
+    void writeThreePicturePage()
+    {
+        addPicture("graphics/moon.gif", 100, 1);
+        addPicture("graphics/sun.jpg", 100, 2);
+        addPicture("graphics/star.gif", 100, 3);
+        writePage({"graphics/moon.gif", "graphics/sun.jpg", "graphics/star.gif"});
     }
 
     void addRecord(const QString &Name, const QString &LocalPath)
@@ -298,6 +325,74 @@ private slots:
         }
     }
 
+    // On a flat server two different files whose names lose their folders to one name are
+    // both sent, the later under a name of its own, and each reference of the copy on the
+    // server names a file that holds its own picture's bytes. One file that the page spells
+    // twice keeps its spellings.
+    void flatNameClashes_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QStringList>("pictures");  // files below the HTML folder
+        QTest::addColumn<QStringList>("copy");      // the copy's references, in page order
+        QTest::newRow("picture and background")
+            << R"(<body background="backgrnd/sea.png"><img src="graphics/sea.png">)"
+            << QStringList{"graphics/sea.png", "backgrnd/sea.png"}
+            << QStringList{"sea-2.png", "sea.png"};
+        QTest::newRow("letter case")
+            << R"(<img src="graphics/Sea.png"><img src="backgrnd/sea.png">)"
+            << QStringList{"graphics/Sea.png", "backgrnd/sea.png"}
+            << QStringList{"Sea.png", "sea-2.png"};
+        QTest::newRow("numbered name taken")
+            << R"(<img src="graphics/sea.png"><img src="backgrnd/sea.png"><img src="graphics/sea-2.png">)"
+            << QStringList{"graphics/sea.png", "backgrnd/sea.png", "graphics/sea-2.png"}
+            << QStringList{"sea.png", "sea-3.png", "sea-2.png"};
+        QTest::newRow("the page's name")
+            << R"(<iframe src="graphics/MyPage.html"></iframe><img src="graphics/sea.png">)"
+            << QStringList{"graphics/MyPage.html", "graphics/sea.png"}
+            << QStringList{"MyPage-2.html", "sea.png"};
+        QTest::newRow("no extension")
+            << R"(<img src="graphics/sea"><img src="backgrnd/sea">)"
+            << QStringList{"graphics/sea", "backgrnd/sea"} << QStringList{"sea", "sea-2"};
+        QTest::newRow("one file, two spellings")
+            << R"(<img src="graphics/Sun.JPG"><img src="graphics/sun.jpg">)"
+            << QStringList{"graphics/sun.jpg"} << QStringList{"Sun.JPG", "sun.jpg"};
+    }
+    void flatNameClashes()
+    {
+        QFETCH(QString, body);
+        QFETCH(QStringList, pictures);
+        QFETCH(QStringList, copy);
+        FtpTestServer server;
+        QVERIFY2(server.start(), qPrintable(server.problem()));
+        QVERIFY(QDir().mkpath(server.root() + "/public_html"));
+        quint32 seed = 1;
+        for (const QString &p : pictures) {
+            // A page goes in text mode: its lines end as the server's do.
+            const QByteArray bytes = TfrmUpload::IsTextExtension(extension(p))
+                ? "<p>" + p.toLatin1() + "</p>\n"
+                : randomBytes(200, seed++);
+            QVERIFY(TestEnv::writeFile(htmlPath(p), bytes));
+        }
+        const QString page = "<html>\r\n" + body + "\r\n</html>\r\n";
+        QVERIFY(TestEnv::writeFile(htmlPath("My Page.html"), page.toLatin1()));
+        QVERIFY(CollectPageResources("/home/someone/pages/My Page.tkv").Ok());
+
+        const Outcome out = runUpload(record(server, "public_html", true));
+        QVERIFY2(out.messages.isEmpty(), qPrintable(out.messages.join(" | ")));
+        QVERIFY(out.succeeded);
+        const QByteArray arrived = server.file("public_html/MyPage.html");
+        QCOMPARE(arrived, unixLines(TestEnv::readFile(htmlPath("My Page.nodir.html"))));
+        const QStringList original = references(page);
+        QCOMPARE(references(QString::fromLatin1(arrived)), copy);
+        for (qsizetype i = 0; i < original.size(); ++i) {
+            QString local = htmlPath(original[i]);
+            if (!QFile::exists(local))
+                local = htmlPath(original[i].toLower());  // the program's copies
+            QVERIFY2(server.file("public_html/" + copy[i]) == TestEnv::readFile(local),
+                     qPrintable(copy[i]));
+        }
+    }
+
     // The flat copy is ASCII whether the page holds references or, written by an older
     // version, Windows-1252 bytes; only the picture's reference changes.
     void flatCopyIsAscii_data()
@@ -483,10 +578,7 @@ private slots:
         FtpTestServer::Options opts;
         opts.refuse = QStringList{refused};
         QVERIFY2(server.start(opts), qPrintable(server.problem()));
-        addPicture("graphics/moon.gif", 100, 1);
-        addPicture("graphics/sun.jpg", 100, 2);
-        addPicture("graphics/star.gif", 100, 3);
-        writePage({"graphics/moon.gif", "graphics/sun.jpg", "graphics/star.gif"});
+        writeThreePicturePage();
 
         const Outcome out = runUpload(record(server));
         QVERIFY(!out.succeeded);
@@ -498,6 +590,83 @@ private slots:
         }
         QCOMPARE(server.files(), arrived);
         QCOMPARE(server.logins().size(), 1);
+    }
+
+    // Each file that could not be sent is named with the server's reply to its own commands,
+    // every line of it, or the network library's account where the server said nothing.
+    void failedFileLines_data()
+    {
+        QTest::addColumn<QStringList>("storReplies");
+        QTest::addColumn<QStringList>("endReplies");
+        QTest::addColumn<int>("refuseData");
+        QTest::addColumn<QString>("after");  // the message after string 208, as a pattern
+        const auto line = [](const QString &Name, const QString &Reply) {
+            return QRegularExpression::escape(Name + " (" + Reply + ")");
+        };
+        // No reply code: the library's words.
+        const auto libraryLine = [](const QString &Name) {
+            return QRegularExpression::escape(Name) + R"( \((?![0-9]{3}\b)[^\r\n]+\))";
+        };
+        const auto list = [](const QStringList &Lines) {
+            return QRegularExpression::escape(LoadStr(StrId::UploadFilesFailed) + CRLF)
+                + Lines.join(QRegularExpression::escape(CRLF));
+        };
+        const QString quota = "552 Quota exceeded: [sun.jpg] won't be saved";
+        const QString twoLines = "451-Error during write to file\n451 Transfer aborted";
+        const QString twoLinesShown = "451 Error during write to file / Transfer aborted";
+        QTest::newRow("552 to the STOR") << QStringList{"sun.jpg=" + quota} << QStringList{} << 0
+                                         << list({line("graphics/sun.jpg", quota)});
+        QTest::newRow("452 at the end")
+            << QStringList{} << QStringList{"sun.jpg=452 Transfer aborted. No space left on device"}
+            << 0
+            << list({line("graphics/sun.jpg", "452 Transfer aborted. No space left on device")});
+        QTest::newRow("451 of two lines at the end")
+            << QStringList{} << QStringList{"sun.jpg=" + twoLines} << 0
+            << list({line("graphics/sun.jpg", twoLinesShown)});
+        QTest::newRow("553 with a line of plain text")
+            << QStringList{"sun.jpg=553-Could not create file.\n Check the rights.\n553 End."}
+            << QStringList{} << 0
+            << list({line("graphics/sun.jpg",
+                          "553 Could not create file. / Check the rights. / End.")});
+        QTest::newRow("two files, each its own reply")
+            << QStringList{"moon.gif=552 Quota exceeded."} << QStringList{"star.gif=" + twoLines}
+            << 0
+            << list({line("graphics/moon.gif", "552 Quota exceeded."),
+                     line("graphics/star.gif", twoLinesShown)});
+        QTest::newRow("silence after another file's reply")
+            << QStringList{"moon.gif=552 Quota exceeded."} << QStringList{} << 3
+            << list({line("graphics/moon.gif", "552 Quota exceeded."),
+                     libraryLine("graphics/sun.jpg")});
+        QTest::newRow("a reply after the new log-in")
+            << QStringList{"sun.jpg=" + quota} << QStringList{} << 2
+            << list({libraryLine("graphics/moon.gif"), line("graphics/sun.jpg", quota)});
+        QTest::newRow("the page, two lines")
+            << QStringList{} << QStringList{"MyPage.html=" + twoLines} << 0
+            << QRegularExpression::escape(twoLinesShown);
+    }
+    void failedFileLines()
+    {
+        QFETCH(QStringList, storReplies);
+        QFETCH(QStringList, endReplies);
+        QFETCH(int, refuseData);
+        QFETCH(QString, after);
+        FtpTestServer server;
+        FtpTestServer::Options opts;
+        opts.storReplies = storReplies;
+        opts.endReplies = endReplies;
+        opts.refuseData = refuseData;
+        QVERIFY2(server.start(opts), qPrintable(server.problem()));
+        writeThreePicturePage();
+
+        const Outcome out = runUpload(record(server));
+        QVERIFY(!out.succeeded);
+        QCOMPARE(out.messages.size(), 1);
+        const QString msg = out.messages[0];
+        const QString head = LoadStr(208) + CRLF + CRLF;
+        QVERIFY2(msg.startsWith(head), qPrintable(msg));
+        const QRegularExpression expected(QRegularExpression::anchoredPattern(after));
+        QVERIFY2(expected.match(msg.mid(head.size())).hasMatch(), qPrintable(msg));
+        QVERIFY(!msg.contains(server.password()));
     }
 
     void serverDiesMidFile()
@@ -578,6 +747,11 @@ private slots:
                                             << ""
                                             << "" << int(StrId::UploadStalled) << ""
                                             << "257 \"/\" is the current directory.";
+        QTest::newRow("a reply that repeats the password")
+            << "scripted" << QStringList{"PASS=530 Login incorrect: webuser/pass word 1."} << ""
+            << ""
+            << "" << 212 << "530 Login incorrect: webuser/***."
+            << "";
         QTest::newRow("permission refused")
             << "scripted"
             << QStringList{"EPSV=550 Permission denied.", "PASV=550 Permission denied."} << ""
