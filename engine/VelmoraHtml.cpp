@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 
@@ -107,11 +108,8 @@ public:
         return m_d ? m_d - reinterpret_cast<const char16_t *>(m_s.constData()) : m_at;
     }
 
-    void put(QStringView v)
-    {
-        std::memcpy(m_d, v.utf16(), size_t(v.size()) * sizeof(char16_t));
-        m_d += v.size();
-    }
+    // An empty field's view may point nowhere: copy_n takes that, memcpy must not be given it.
+    void put(QStringView v) { m_d = std::copy_n(v.utf16(), v.size(), m_d); }
     void put(QChar c) { *m_d++ = c.unicode(); }
     void crlf()
     {
