@@ -222,4 +222,45 @@ QByteArray MakePcx(int w, int h)
     return out;
 }
 
+namespace {
+
+void appendBe32(QByteArray &Out, quint32 Value)
+{
+    for (int i = 3; i >= 0; --i)
+        Out.append(char((Value >> (8 * i)) & 0xff));
+}
+
+// The CRC of a PNG chunk (ISO 3309), over its type and data.
+quint32 PngCrc(const QByteArray &Bytes)
+{
+    quint32 crc = 0xffffffffu;
+    for (const char c : Bytes) {
+        crc ^= uchar(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc & 1) ? 0xedb88320u ^ (crc >> 1) : crc >> 1;
+    }
+    return crc ^ 0xffffffffu;
+}
+
+}  // namespace
+
+QByteArray MakePngHeader(int w, int h)
+{
+    const auto chunk = [](const QByteArray &type, const QByteArray &data) {
+        QByteArray out;
+        appendBe32(out, quint32(data.size()));
+        out.append(type + data);
+        appendBe32(out, PngCrc(type + data));
+        return out;
+    };
+    QByteArray header;
+    appendBe32(header, quint32(w));
+    appendBe32(header, quint32(h));
+    header.append("\x08\x06\x00\x00\x00", 5);  // 8-bit RGBA, deflate, no interlace
+    // The start of its pixels: a zlib stream of a few bytes (qCompress puts its length first).
+    const QByteArray pixels = qCompress(QByteArray(64, '\0')).mid(4);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", pixels)
+        + chunk("IEND", {});
+}
+
 }  // namespace TestEnv

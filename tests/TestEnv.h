@@ -44,6 +44,10 @@ void answerSaveInfo(int *Shown = nullptr);
 // blue.
 QByteArray MakePcx(int W, int H);
 
+// A PNG whose header declares W x H pixels of 8-bit RGBA, with only the first few bytes of
+// its pixels.
+QByteArray MakePngHeader(int W, int H);
+
 // Share of the pixels of Img inside Area whose colour is within Tol of C in each channel.
 double colourShare(const QImage &Img, const QRect &Area, const QColor &C, int Tol = 40);
 

@@ -17,6 +17,7 @@
 #include "mainwin/quordlgs.h"
 #include "ui_Main.h"
 #include "tests/TestEnv.h"
+#include "engine/StringIds.h"
 #include "engine/Velmora.h"
 #include "engine/uUtils.h"
 
@@ -461,6 +462,31 @@ private slots:
         const QColor left = out.pixelColor(5, 15), right = out.pixelColor(35, 15);
         QVERIFY(left.red() > 200 && left.blue() < 60);
         QVERIFY(right.blue() > 200 && right.red() < 60);
+    }
+
+    // A picture larger than the readers allow is refused before its pixels are read, with
+    // its own message.
+    void tooLargePicture_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("png") << "Huge Poster.png" << TestEnv::MakePngHeader(20000, 20000);
+    }
+    void tooLargePicture()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        const QString file = source.filePath(name);
+        QVERIFY(TestEnv::writeFile(file, content));
+        TWebChunk &block = newImageBlock();
+        TestEnv::MessageAnswers messages({QMessageBox::Ok});
+        pick(file);
+        QCOMPARE(messages.texts(),
+                 QStringList{LoadStr(StrId::PictureTooLarge).arg(QDir::toNativeSeparators(file))});
+        QCOMPARE(added(), QStringList());
+        QVERIFY(block.Image->FileName.isEmpty());
+        QVERIFY(w->Panels->ui.txtImgHeight->text().isEmpty());
+        QVERIFY(!Modified);
     }
 
     void notAPicture_data()

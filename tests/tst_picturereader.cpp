@@ -50,6 +50,7 @@ bool nearColour(const QImage &img, int x, int y, const QColor &c)
 }  // namespace
 
 Q_DECLARE_METATYPE(Maker)
+Q_DECLARE_METATYPE(TPictureFailure)
 
 class TestPictureReader : public QObject {
     Q_OBJECT
@@ -113,35 +114,47 @@ private slots:
     }
 
     // Nothing that is not a picture of a type we read is handed to anything else: a
-    // PostScript file is refused under any name and never runs.
+    // PostScript file is refused under any name and never runs. A picture past the allocation
+    // limit of Qt's readers is refused from its header, before its pixels are read, through
+    // Qt and through the imaging library alike, and known as too large.
     void refused_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<Maker>("make");
+        QTest::addColumn<TPictureFailure>("failure");
+        const auto unreadable = TPictureFailure::Unreadable;
         const QString marker = path("ran");
-        QTest::newRow("eps") << "a.eps" << Maker([=] { return MakePostScript(marker); });
+        QTest::newRow("eps") << "a.eps" << Maker([=] { return MakePostScript(marker); })
+                             << unreadable;
         QTest::newRow("postscript named pcx")
-            << "b.pcx" << Maker([=] { return MakePostScript(marker); });
+            << "b.pcx" << Maker([=] { return MakePostScript(marker); }) << unreadable;
         QTest::newRow("postscript named pcd")
-            << "c.pcd" << Maker([=] { return MakePostScript(marker); });
-        QTest::newRow("empty pcx") << "d.pcx" << Maker([] { return QByteArray(); });
+            << "c.pcd" << Maker([=] { return MakePostScript(marker); }) << unreadable;
+        QTest::newRow("empty pcx") << "d.pcx" << Maker([] { return QByteArray(); }) << unreadable;
         QTest::newRow("pcx cut in its header")
-            << "e.pcx" << Maker([] { return TestEnv::MakePcx(40, 30).left(60); });
+            << "e.pcx" << Maker([] { return TestEnv::MakePcx(40, 30).left(60); }) << unreadable;
         QTest::newRow("pcx of huge size") << "f.pcx" << Maker([] {
             QByteArray pcx = TestEnv::MakePcx(4, 4);
             pcx[8] = pcx[9] = pcx[10] = pcx[11] = '\xff';
             return pcx;
-        });
-        QTest::newRow("text") << "g.txt" << Maker([] { return QByteArray("hello\n"); });
+        }) << TPictureFailure::TooLarge;
+        QTest::newRow("text") << "g.txt" << Maker([] { return QByteArray("hello\n"); })
+                              << unreadable;
+
+        const auto tooLarge = TPictureFailure::TooLarge;
+        QTest::newRow("png too large")
+            << "h.png" << Maker([] { return TestEnv::MakePngHeader(20000, 20000); }) << tooLarge;
     }
     void refused()
     {
         QFETCH(QString, name);
         QFETCH(Maker, make);
+        QFETCH(TPictureFailure, failure);
         QVERIFY(TestEnv::writeFile(path(name), make()));
-        const TValueResult<QImage> read = ReadPicture(path(name));
+        const TPictureRead read = ReadPicture(path(name));
         QVERIFY(!read.Ok());
         QVERIFY(!read.Problem().isEmpty());
+        QVERIFY2(read.Failure() == failure, qPrintable(read.Problem()));
         QVERIFY(!QFile::exists(path("ran")));
     }
 
