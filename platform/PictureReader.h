@@ -1,6 +1,8 @@
 #pragma once
-// Reads a picture file the user picked: every type Qt reads, and PCX and PCD, which Qt has no
-// reader for. Each type is read only by the reader of that type; no outside program is run.
+// Reads a picture file the user picked: every type Qt reads; PCX and PCD, which Qt has no
+// reader for; and the BMP, TIFF and TGA files Qt's readers refuse (other header forms, CMYK
+// or deep TIFF, TGA without the 2.0 footer or run-length coded). Each type is read only by
+// the reader of that type; no outside program is run.
 
 #include <QImage>
 #include <QString>
