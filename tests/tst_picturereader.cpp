@@ -185,10 +185,10 @@ private slots:
     // The imaging library's own limits on width and height count as too large as well.
     void pastLibraryWidthLimit()
     {
+        QVERIFY(TestEnv::writeFile(path("wide.tga"), TestEnv::MakeTga(200, 2, 2)));
         Magick::InitializeMagick(nullptr);
         const MagickCore::MagickSizeType width = Magick::ResourceLimits::width();
         Magick::ResourceLimits::width(100);
-        QVERIFY(TestEnv::writeFile(path("wide.tga"), TestEnv::MakeTga(200, 2, 2)));
         const TPictureRead read = ReadPicture(path("wide.tga"));
         Magick::ResourceLimits::width(width);
         QCOMPARE(read.Failure(), TPictureFailure::TooLarge);
