@@ -60,9 +60,15 @@ TValueResult<TTakenPicture> TakePicture(const QString &Source)
 
     // The type from the name first, then from the content (a ".jpg" that holds a PNG).
     // A converted picture is written upright: the JPEG keeps no orientation of its own.
-    const TValueResult<QImage> read = ReadPicture(Source);
-    if (!read)
+    const TPictureRead read = ReadPicture(Source);
+    switch (read.Failure()) {
+    case TPictureFailure::None:
+        break;
+    case TPictureFailure::Unreadable:
         return TResult::Failure(LoadStr(StrId::PictureUnreadable).arg(shownName));
+    case TPictureFailure::TooLarge:
+        return TResult::Failure(LoadStr(StrId::PictureTooLarge).arg(shownName));
+    }
     const QImage &picture = read.Value();
 
     const auto copyFailed = [&](const QString &reason) -> TValueResult<TTakenPicture> {

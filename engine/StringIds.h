@@ -45,6 +45,7 @@ inline constexpr int FileNotWritten = 5086;        // %1 file, %2 reason
 inline constexpr int PictureUnreadable = 5090;     // %1 file
 inline constexpr int PictureCopyFailed = 5091;     // %1 file, %2 reason
 inline constexpr int PictureConvertFailed = 5092;  // %1 file, %2 reason
+inline constexpr int PictureTooLarge = 5093;       // %1 file
 inline constexpr int OpenRejected = 7100;
 inline constexpr int OpenPartial = 7101;
 inline constexpr int SaveFailed = 7102;

@@ -8,7 +8,7 @@ packages=(
   libcurl4-openssl-dev qtkeychain-qt6-dev
   fonts-liberation2
   python3-pyftpdlib python3-openssl vsftpd openssl curl dbus gnome-keyring xvfb xauth x11-utils
-  qt6-tools-dev qt6-tools-dev-tools qt6-documentation-tools libmagick++-dev desktop-file-utils
+  qt6-tools-dev qt6-tools-dev-tools qt6-documentation-tools libmagick++-dev libtiff-dev desktop-file-utils
   libqt6sql6-sqlite
   clang libclang-rt-14-dev
 )

@@ -5,8 +5,10 @@
 
 #include <QColor>
 #include <QImage>
+#include <QList>
 #include <QMessageBox>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QTest>
@@ -43,6 +45,23 @@ void answerSaveInfo(int *Shown = nullptr);
 // A 24-bit PCX picture of W x H pixels, run-length coded: the left half red, the right half
 // blue.
 QByteArray MakePcx(int W, int H);
+
+// Pictures in forms Qt's readers refuse, each of W x H pixels, the left half red and the
+// right half blue:
+// - a TGA without the 2.0 footer (as most programs write it), bottom row first, of the TGA
+//   image type ImageType (1: colour-mapped, 8-bit entries into a map of 24-bit colours;
+//   2: 24-bit true colour; 9 and 10: those run-length coded);
+// - a 24-bit BMP with an info header of HeaderSize bytes (52 and 56: the version 2 and 3
+//   forms, with colour masks);
+// - an uncompressed 16-bit CMYK TIFF with one page of each size in Pages (one of W x H when
+//   empty), all of them pointing at the same W x H pixels.
+QByteArray MakeTga(int W, int H, int ImageType);
+QByteArray MakeBmp(int W, int H, int HeaderSize);
+QByteArray MakeCmykTiff(int W, int H, QList<QSize> Pages = {});
+
+// A PNG whose header declares W x H pixels of 8-bit RGBA, with only the first few bytes of
+// its pixels.
+QByteArray MakePngHeader(int W, int H);
 
 // Share of the pixels of Img inside Area whose colour is within Tol of C in each channel.
 double colourShare(const QImage &Img, const QRect &Area, const QColor &C, int Tol = 40);

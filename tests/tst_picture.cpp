@@ -17,6 +17,7 @@
 #include "mainwin/quordlgs.h"
 #include "ui_Main.h"
 #include "tests/TestEnv.h"
+#include "engine/StringIds.h"
 #include "engine/Velmora.h"
 #include "engine/uUtils.h"
 
@@ -442,25 +443,92 @@ private slots:
         QVERIFY(Modified);
     }
 
-    // PCX, which Qt has no reader for, is read all the same and converted like the rest.
-    void pickPcx()
+    // Pictures that Qt's readers refuse (PCX, which it has no reader for, and the TGA, BMP
+    // and TIFF forms it does not read) are read all the same and converted like the rest.
+    void pickConvertsOtherForms_data()
     {
-        const QString file = source.filePath("Old Scan.PCX");
-        QVERIFY(TestEnv::writeFile(file, TestEnv::MakePcx(40, 30)));
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("stem");
+        QTest::addColumn<QString>("ext");
+        QTest::newRow("pcx") << "Old Scan.PCX" << TestEnv::MakePcx(40, 30) << "oldscan"
+                             << "pcx";
+        QTest::newRow("tga without footer") << "Logo.tga" << TestEnv::MakeTga(40, 30, 2) << "logo"
+                                            << "tga";
+        QTest::newRow("tga run-length coded")
+            << "Run Length.TGA" << TestEnv::MakeTga(40, 30, 10) << "runlength"
+            << "tga";
+        QTest::newRow("tga colour-mapped") << "Map.tga" << TestEnv::MakeTga(40, 30, 1) << "map"
+                                           << "tga";
+        QTest::newRow("tga colour-mapped, run-length coded")
+            << "Map Run.tga" << TestEnv::MakeTga(40, 30, 9) << "maprun"
+            << "tga";
+        QTest::newRow("bmp, version 3 header")
+            << "Print.bmp" << TestEnv::MakeBmp(40, 30, 56) << "print"
+            << "bmp";
+        QTest::newRow("bmp, version 2 header")
+            << "Masks.BMP" << TestEnv::MakeBmp(40, 30, 52) << "masks"
+            << "bmp";
+        QTest::newRow("tiff in CMYK")
+            << "Print Shop.tif" << TestEnv::MakeCmykTiff(40, 30) << "printshop"
+            << "tif";
+    }
+    void pickConvertsOtherForms()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, stem);
+        QFETCH(QString, ext);
+        const QString file = source.filePath(name);
+        QVERIFY(TestEnv::writeFile(file, content));
         TWebChunk &block = newImageBlock();
         TestEnv::MessageAnswers noMessage;
         pick(file);
         QCOMPARE(noMessage.texts(), QStringList());
-        QCOMPARE(added(), (QStringList{"oldscan.jpg", "oldscan.pcx"}));
-        QCOMPARE(FileBytes(graphics() + "/oldscan.pcx"), FileBytes(file));
-        QCOMPARE(block.Image->FileName, QString("graphics\\oldscan.jpg"));
+        const QString copy = stem + "." + ext, jpeg = stem + ".jpg";
+        QStringList expected{jpeg, copy};
+        expected.sort();
+        QCOMPARE(added(), expected);
+        QCOMPARE(FileBytes(graphics() + "/" + copy), FileBytes(file));
+        QCOMPARE(block.Image->FileName, "graphics\\" + jpeg);
         QCOMPARE(block.Image->Height, QString("30"));
         QCOMPARE(block.Image->Width, QString("40"));
-        const QImage out(graphics() + "/oldscan.jpg");
+        QImageReader reader(graphics() + "/" + jpeg);
+        QCOMPARE(reader.format(), QByteArray("jpeg"));
+        const QImage out = reader.read();
         QCOMPARE(out.size(), QSize(40, 30));
         const QColor left = out.pixelColor(5, 15), right = out.pixelColor(35, 15);
         QVERIFY(left.red() > 200 && left.blue() < 60);
         QVERIFY(right.blue() > 200 && right.red() < 60);
+    }
+
+    // A picture larger than the readers allow is refused before its pixels are read, with
+    // its own message.
+    void tooLargePicture_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("png") << "Huge Poster.png" << TestEnv::MakePngHeader(20000, 20000);
+        QByteArray tga = TestEnv::MakeTga(4, 4, 2);
+        tga[12] = tga[14] = char(20000 & 0xff);
+        tga[13] = tga[15] = char(20000 >> 8);
+        QTest::newRow("tga without footer") << "huge.tga" << tga;
+    }
+    void tooLargePicture()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        const QString file = source.filePath(name);
+        QVERIFY(TestEnv::writeFile(file, content));
+        TWebChunk &block = newImageBlock();
+        TestEnv::MessageAnswers messages({QMessageBox::Ok});
+        pick(file);
+        QCOMPARE(messages.texts(),
+                 QStringList{LoadStr(StrId::PictureTooLarge).arg(QDir::toNativeSeparators(file))});
+        QCOMPARE(added(), QStringList());
+        QVERIFY(block.Image->FileName.isEmpty());
+        QVERIFY(w->Panels->ui.txtImgHeight->text().isEmpty());
+        QVERIFY(!Modified);
     }
 
     void notAPicture_data()

@@ -50,6 +50,7 @@ bool nearColour(const QImage &img, int x, int y, const QColor &c)
 }  // namespace
 
 Q_DECLARE_METATYPE(Maker)
+Q_DECLARE_METATYPE(TPictureFailure)
 
 class TestPictureReader : public QObject {
     Q_OBJECT
@@ -82,6 +83,10 @@ private slots:
         QTest::newRow("pcx named otherwise")
             << "scan.dat" << Maker([] { return TestEnv::MakePcx(20, 10); }) << QSize(20, 10);
         QTest::newRow("pcd") << "photo.pcd" << Maker(MakePcd) << QSize(768, 512);
+        // Only the first page is read, the one whose size is checked.
+        QTest::newRow("tiff in CMYK, second page too large") << "two.tif" << Maker([] {
+            return TestEnv::MakeCmykTiff(40, 30, {QSize(40, 30), QSize(20000, 20000)});
+        }) << QSize(40, 30);
         QTest::newRow("png through Qt") << "c.png" << Maker([] {
             QImage img(16, 8, QImage::Format_RGB32);
             img.fill(Blue);
@@ -113,36 +118,99 @@ private slots:
     }
 
     // Nothing that is not a picture of a type we read is handed to anything else: a
-    // PostScript file is refused under any name and never runs.
+    // PostScript file is refused under any name and never runs. A picture past the allocation
+    // limit of Qt's readers is refused from its header, before its pixels are read, through
+    // Qt and through the imaging library alike, and known as too large.
     void refused_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<Maker>("make");
+        QTest::addColumn<TPictureFailure>("failure");
+        const auto unreadable = TPictureFailure::Unreadable;
         const QString marker = path("ran");
-        QTest::newRow("eps") << "a.eps" << Maker([=] { return MakePostScript(marker); });
+        QTest::newRow("eps") << "a.eps" << Maker([=] { return MakePostScript(marker); })
+                             << unreadable;
         QTest::newRow("postscript named pcx")
-            << "b.pcx" << Maker([=] { return MakePostScript(marker); });
+            << "b.pcx" << Maker([=] { return MakePostScript(marker); }) << unreadable;
         QTest::newRow("postscript named pcd")
-            << "c.pcd" << Maker([=] { return MakePostScript(marker); });
-        QTest::newRow("empty pcx") << "d.pcx" << Maker([] { return QByteArray(); });
+            << "c.pcd" << Maker([=] { return MakePostScript(marker); }) << unreadable;
+        QTest::newRow("empty pcx") << "d.pcx" << Maker([] { return QByteArray(); }) << unreadable;
         QTest::newRow("pcx cut in its header")
-            << "e.pcx" << Maker([] { return TestEnv::MakePcx(40, 30).left(60); });
+            << "e.pcx" << Maker([] { return TestEnv::MakePcx(40, 30).left(60); }) << unreadable;
         QTest::newRow("pcx of huge size") << "f.pcx" << Maker([] {
             QByteArray pcx = TestEnv::MakePcx(4, 4);
             pcx[8] = pcx[9] = pcx[10] = pcx[11] = '\xff';
             return pcx;
-        });
-        QTest::newRow("text") << "g.txt" << Maker([] { return QByteArray("hello\n"); });
+        }) << TPictureFailure::TooLarge;
+        QTest::newRow("text") << "g.txt" << Maker([] { return QByteArray("hello\n"); })
+                              << unreadable;
+
+        const auto sized = [](QByteArray header, int sizeAt, int w, int h, int bytes) {
+            for (int i = 0; i < bytes; ++i) {
+                header[sizeAt + i] = char((w >> (8 * i)) & 0xff);
+                header[sizeAt + bytes + i] = char((h >> (8 * i)) & 0xff);
+            }
+            return header;
+        };
+        const auto tooLarge = TPictureFailure::TooLarge;
+        QTest::newRow("png too large")
+            << "h.png" << Maker([] { return TestEnv::MakePngHeader(20000, 20000); }) << tooLarge;
+        QTest::newRow("tga without footer, too large") << "i.tga" << Maker([=] {
+            return sized(TestEnv::MakeTga(4, 4, 2), 12, 20000, 20000, 2);
+        }) << tooLarge;
+        QTest::newRow("tga with footer, too large") << "j.tga" << Maker([=] {
+            return sized(TestEnv::MakeTga(4, 4, 2), 12, 20000, 20000, 2) + QByteArray(8, '\0')
+                + QByteArray("TRUEVISION-XFILE.", 18);
+        }) << tooLarge;
+        QTest::newRow("bmp with version 3 header, too large") << "k.bmp" << Maker([=] {
+            return sized(TestEnv::MakeBmp(4, 4, 56), 18, 20000, 20000, 4);
+        }) << tooLarge;
+        QTest::newRow("tiff in CMYK, too large")
+            << "l.tif" << Maker([] { return TestEnv::MakeCmykTiff(4, 4, {QSize(20000, 20000)}); })
+            << tooLarge;
     }
     void refused()
     {
         QFETCH(QString, name);
         QFETCH(Maker, make);
+        QFETCH(TPictureFailure, failure);
         QVERIFY(TestEnv::writeFile(path(name), make()));
-        const TValueResult<QImage> read = ReadPicture(path(name));
+        const TPictureRead read = ReadPicture(path(name));
         QVERIFY(!read.Ok());
         QVERIFY(!read.Problem().isEmpty());
+        QVERIFY2(read.Failure() == failure, qPrintable(read.Problem()));
         QVERIFY(!QFile::exists(path("ran")));
+    }
+
+    // The imaging library's own limits on width and height count as too large as well.
+    void pastLibraryWidthLimit()
+    {
+        QVERIFY(TestEnv::writeFile(path("wide.tga"), TestEnv::MakeTga(200, 2, 2)));
+        Magick::InitializeMagick(nullptr);
+        const MagickCore::MagickSizeType width = Magick::ResourceLimits::width();
+        Magick::ResourceLimits::width(100);
+        const TPictureRead read = ReadPicture(path("wide.tga"));
+        Magick::ResourceLimits::width(width);
+        QCOMPARE(read.Failure(), TPictureFailure::TooLarge);
+        QVERIFY(ReadPicture(path("wide.tga")).Ok());
+    }
+
+    // libtiff's message handlers are process-wide: a TIFF the imaging library read leaves
+    // none of its own behind for Qt's TIFF reader, which meets warnings in the next file.
+    void tiffThroughBothReaders()
+    {
+        QVERIFY(TestEnv::writeFile(path("print.tif"), TestEnv::MakeCmykTiff(40, 30)));
+        QVERIFY(TestEnv::writeFile(path("poster.tif"),
+                                   TestEnv::MakeCmykTiff(4, 4, {QSize(20000, 20000)})));
+        for (int round = 0; round < 2; ++round) {
+            const TPictureRead print = ReadPicture(path("print.tif"));
+            QVERIFY2(print.Ok(), qPrintable(print.Problem()));
+            QCOMPARE(print.Value().size(), QSize(40, 30));
+            QVERIFY(nearColour(print.Value(), 0, 0, Red));
+            QVERIFY(nearColour(print.Value(), 39, 29, Blue));
+            // Its strip's length is past the end of the file: libtiff warns.
+            QCOMPARE(ReadPicture(path("poster.tif")).Failure(), TPictureFailure::TooLarge);
+        }
     }
 
     void missingFile()
