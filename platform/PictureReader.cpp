@@ -165,6 +165,10 @@ TPictureRead ReadWithLibrary(const QByteArray &Bytes, const QByteArray &Type)
             return TooLarge(qint64(image.columns()), qint64(image.rows()));
         image.magick(Type.toStdString());
         image.read(blob);
+        // A TGA's descriptor counts the alpha bits of each pixel; with none, the fourth byte of
+        // a 32-bit pixel is no transparency (often zero), though the coder takes it for one.
+        if (Type == "TGA" && (uchar(Bytes.at(17)) & 0x0F) == 0)
+            image.matte(false);
         const qint64 width = qint64(image.columns()), height = qint64(image.rows());
         if (PastAllocationLimit(width, height, 32))
             return TooLarge(width, height);

@@ -182,6 +182,32 @@ private slots:
         QVERIFY(!QFile::exists(path("ran")));
     }
 
+    // A 32-bit TGA is transparent only where its descriptor counts alpha bits: without them
+    // the fourth byte of a pixel (zero here) is no transparency.
+    void tgaAlphaFollowsItsDescriptor_data()
+    {
+        QTest::addColumn<int>("descriptor");
+        QTest::addColumn<int>("alpha");
+        QTest::newRow("no alpha bits") << 0x00 << 255;
+        QTest::newRow("no alpha bits, top row first") << 0x20 << 255;
+        QTest::newRow("eight alpha bits") << 0x08 << 0;
+    }
+    void tgaAlphaFollowsItsDescriptor()
+    {
+        QFETCH(int, descriptor);
+        QFETCH(int, alpha);
+        QByteArray tga("\0\0\x02\0\0\0\0\0\0\0\0\0\x04\0\x02\0\x20", 17);
+        tga.append(char(descriptor));
+        for (int i = 0; i < 8; ++i)
+            tga.append("\x00\x00\xff\x00", 4);  // red, its fourth byte zero
+        QVERIFY(TestEnv::writeFile(path("alpha.tga"), tga));
+        const TPictureRead read = ReadPicture(path("alpha.tga"));
+        QVERIFY2(read.Ok(), qPrintable(read.Problem()));
+        QCOMPARE(read.Value().size(), QSize(4, 2));
+        QVERIFY(nearColour(read.Value(), 3, 1, Red));
+        QCOMPARE(read.Value().pixelColor(3, 1).alpha(), alpha);
+    }
+
     // The imaging library's own limits on width and height count as too large as well.
     void pastLibraryWidthLimit()
     {
