@@ -10,8 +10,12 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <fcntl.h>
+#include <future>
 #include <sys/stat.h>
 #include <type_traits>
+#include <unistd.h>
 
 #include "tests/EngineEnv.h"
 #include "engine/SafeWrite.h"
@@ -577,19 +581,41 @@ private slots:
         QCOMPARE(text, QString("kept"));
     }
 
+    // A file that is there but cannot be read fails, and leaves the text as it was, for root
+    // too; a pipe fails at once instead of waiting for someone to write into it.
+    void loadTextFileUnreadableFails_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("folder in its place") << "folder";
+        QTest::newRow("pipe in its place") << "pipe";
+        if (::geteuid() != 0)  // root reads every file
+            QTest::newRow("no right to read") << "locked";
+    }
     void loadTextFileUnreadableFails()
     {
-        if (::geteuid() == 0)
-            QSKIP("root reads every file");
+        QFETCH(QString, kind);
         QTemporaryDir dir;
         const QString path = dir.filePath("locked.html");
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("x");
-        f.close();
-        QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+        if (kind == "folder") {
+            QVERIFY(QDir().mkdir(path));
+        } else if (kind == "pipe") {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("x");
+            f.close();
+            QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+        }
         QString text = "kept";
-        const TResult read = LoadTextFile(path, text);
+        auto reading = std::async(std::launch::async, [&] { return LoadTextFile(path, text); });
+        if (reading.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            // Blocked in the pipe: a writer that comes and goes ends the read.
+            ::close(::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK));
+            reading.wait();
+            QFAIL("the read waits for the pipe");
+        }
+        const TResult read = reading.get();
         QVERIFY(!read);
         QVERIFY(read.Problem().contains("locked.html"));
         QCOMPARE(text, QString("kept"));
