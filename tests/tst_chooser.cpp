@@ -430,13 +430,27 @@ private slots:
     }
 
     // --- Make Template -------------------------------------------------------------------
+    // The name as typed: "tkt" is added unless it ends in ".tkt" already.
+    void makeTemplate_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("caption");  // in the list; the file is caption + ".tkt"
+        QTest::newRow("with the extension") << "Mine.tkt"
+                                            << "Mine";
+        QTest::newRow("without") << "Mine"
+                                 << "Mine";
+        QTest::newRow("a dot of its own") << "my.page"
+                                          << "my.page";
+    }
     void makeTemplate()
     {
+        QFETCH(QString, typed);
+        QFETCH(QString, caption);
         ChunkList.push_back(TestEnv::para("for everyone"));
         w->LoadChunk(0, false);
         Modified = true;
-        const QString file = Templates() + "/Mine.tkt";
-        FileAnswers files({{file, {}}});
+        const QString file = Templates() + "/" + caption + ".tkt";
+        FileAnswers files({{Templates() + "/" + typed, {}}});
         w->ui.menFileMake->trigger();
         QCOMPARE(files.requests()[0].filter, QString("Tarvik Velmora Template (*.tkt)"));
         QCOMPARE(files.requests()[0].defaultSuffix, QString("tkt"));
@@ -445,8 +459,10 @@ private slots:
         QVERIFY(QFile::exists(file + ".bmp"));
         QCOMPARE(NativePath(w->DocumentFileName), file);
         QVERIFY(!Modified);
-        QVERIFY(item("Mine"));
-        QVERIFY(!QFile::exists(NativePath(HtmlDir) + "/Mine.html"));
+        QVERIFY(item(caption));
+        QVERIFY(!QFile::exists(NativePath(HtmlDir) + "/" + caption + ".html"));
+        QCOMPARE(QDir(Templates()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 QStringList({caption + ".tkt", caption + ".tkt.bmp"}));
     }
 
     // --- Thumbnails ----------------------------------------------------------------------
