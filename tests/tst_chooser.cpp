@@ -78,6 +78,10 @@ class TestChooser : public QObject {
         });
         w->Choose->ui.Rename1->trigger();
         QVERIFY(!w->RenameWaiting);
+        // The editor may have closed first, as the window became active again after the menu;
+        // Enter's own commit is then still queued. It runs now, while its editor exists (Qt
+        // Test deletes deferred objects after each test function, but runs nothing else).
+        QCoreApplication::sendPostedEvents(list()->itemDelegate(), QEvent::MetaCall);
     }
 
 private slots:
