@@ -65,6 +65,8 @@ inline constexpr int SettingNotSaved = 7115;
 // %1 the file:
 inline constexpr int SettingsFileNotWritten = 7116;
 inline constexpr int SettingsFileDamaged = 7117;
+// A page name too long for the page's files:
+inline constexpr int PageNameTooLong = 7118;
 inline constexpr int SplashVersion = 7700;  // the splash's version label
 inline constexpr int SplashCredit = 7701;   // the splash's credit line
 

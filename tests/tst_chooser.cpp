@@ -324,13 +324,16 @@ private slots:
         QTest::addColumn<bool>("escape");
         QTest::addColumn<QString>("result");  // the name on disk afterwards
         QTest::addColumn<int>("messages");
-        QTest::newRow("new name") << "home" << false << "home" << 0;
-        QTest::newRow("name of another page") << "other" << false << "index" << 1;
-        QTest::newRow("slash") << "a/b" << false << "index" << 1;
-        QTest::newRow("blanks only") << "   " << false << "index" << 0;
-        QTest::newRow("same name") << "index" << false << "index" << 0;
-        QTest::newRow("Esc") << "home" << true << "index" << 0;
-        QTest::newRow("other letter case") << "Index" << false << "Index" << 0;
+        QTest::addColumn<int>("text");  // the message's string number; 0 for none
+        QTest::newRow("new name") << "home" << false << "home" << 0 << 0;
+        QTest::newRow("name of another page") << "other" << false << "index" << 1 << 5083;
+        QTest::newRow("slash") << "a/b" << false << "index" << 1 << 5082;
+        QTest::newRow("blanks only") << "   " << false << "index" << 0 << 0;
+        QTest::newRow("same name") << "index" << false << "index" << 0 << 0;
+        QTest::newRow("Esc") << "home" << true << "index" << 0 << 0;
+        QTest::newRow("other letter case") << "Index" << false << "Index" << 0 << 0;
+        // Its thumbnail "<name>.tkv.bmp" would not fit, nor "<name>.nodir.html".
+        QTest::newRow("name too long") << QString(245, 'n') << false << "index" << 1 << 7118;
     }
     void renameRules()
     {
@@ -338,6 +341,7 @@ private slots:
         QFETCH(bool, escape);
         QFETCH(QString, result);
         QFETCH(int, messages);
+        QFETCH(int, text);
         makePage(Save() + "/index.tkv", {"i"});
         TestEnv::writeFile(Save() + "/index.tkv.bmp", "thumb of index");
         makePage(Save() + "/other.tkv", {"o"});
@@ -349,6 +353,7 @@ private slots:
         QCOMPARE(answers.texts().size(), messages);
         if (typed == "a/b")
             QCOMPARE(answers.texts().value(0), LoadStr(5082));
+        QCOMPARE(answers.texts().value(0), text ? LoadStr(text) : QString());
         QVERIFY(QFile::exists(Save() + "/" + result + ".tkv"));
         QCOMPARE(TestEnv::readFile(Save() + "/" + result + ".tkv.bmp"),
                  QByteArray("thumb of index"));

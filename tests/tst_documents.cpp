@@ -19,6 +19,7 @@
 #include "mainwin/PreviewScreen.h"
 #include "ui_Main.h"
 #include "mainwin/SaveInfo.h"
+#include "engine/SafeWrite.h"
 #include "engine/TavFile.h"
 #include "tests/TestEnv.h"
 #include "engine/Velmora.h"
@@ -331,6 +332,97 @@ private slots:
                      QString("typed by hand"));
             QCOMPARE(NativePath(w->DocumentFileName), file);
             QVERIFY(QFile::exists(Html() + "/my.page.html"));
+        }
+    }
+
+    // The longest name Save As takes leaves room for every file named after the page: its
+    // thumbnail "<name>.tkv.bmp" beside it, and "<name>.html" and "<name>.nodir.html" in
+    // the HTML folder. Such a page saves again and again; a longer name is refused at once.
+    // Names are counted in the bytes the file system stores.
+    void longNames_data()
+    {
+        QTest::addColumn<QString>("typed");  // without ".tkv"
+        QTest::addColumn<bool>("taken");
+        const qsizetype longest = std::min(LongestFileName(Save()), LongestFileName(Html()));
+        const qsizetype room = longest - 11;  // "<name>.nodir.html" is the longest of them
+        const QString e = QString::fromUtf8("\xc3\xa9");
+        QTest::newRow("longest") << QString(room, 'L') << true;
+        QTest::newRow("one byte more") << QString(room + 1, 'L') << false;
+        QTest::newRow("longest, two-byte letters") << e.repeated(room / 2) << true;
+        QTest::newRow("one two-byte letter more") << e.repeated(room / 2 + 1) << false;
+        QTest::newRow("far too long") << QString(300, 'L') << false;
+    }
+    void longNames()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, taken);
+        addBlock(para("first version"));
+        const QString file = Save() + "/" + typed + ".tkv";
+        MessageAnswers answers(
+            std::deque<QMessageBox::StandardButton>(taken ? 0 : 1, QMessageBox::Ok));
+        {
+            FileAnswers files({{Save() + "/" + typed, {}}});
+            w->ui.menFileSaveAs->trigger();
+        }
+        if (!taken) {
+            QCOMPARE(answers.texts(), QStringList{LoadStr(7118)});
+            QVERIFY(QDir(Save()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+            QVERIFY(QDir(Html()).entryList({"*.html"}, QDir::Files | QDir::Hidden).isEmpty());
+            QVERIFY(w->DocumentFileName.isEmpty());
+            QVERIFY(Modified);
+            return;
+        }
+        QCOMPARE(w->DocumentFileName, file);
+        ChunkList[0]->Para->Text = "second version";
+        Modified = true;
+        w->ui.menFileSave->trigger();
+        QVERIFY(answers.texts().isEmpty());
+        QVERIFY(!Modified);
+        QCOMPARE(DecodeDocument(TestEnv::readFile(file)).Chunks[0]->Para->Text,
+                 QString("second version"));
+        QVERIFY(!QImage(file + ".bmp").isNull());
+        QCOMPARE(QDir(Save()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+        QVERIFY(QFile::exists(Html() + "/" + typed + ".html"));
+    }
+
+    // A page saved under a longer name before (252 bytes with ".tkv") saves again: File >
+    // Save and the save before Send write it each time, with no file left behind. Its
+    // thumbnail's name cannot be written, which is said in the system's words.
+    void longNameSavedBeforeSavesAgain()
+    {
+        const QString name = QString(248, 'n') + ".tkv";
+        const QString file = makeFile(Save() + "/" + name, {"saved before"});
+        openFromChooser(QString(248, 'n'), file);
+        QCOMPARE(NativePath(w->DocumentFileName), file);
+
+        MessageAnswers answers(std::deque<QMessageBox::StandardButton>(5, QMessageBox::Ok));
+        for (const char *text : {"first change", "second change"}) {
+            ChunkList[0]->Para->Text = text;
+            Modified = true;
+            w->ui.menFileSave->trigger();
+            QVERIFY(!Modified);
+            QCOMPARE(DecodeDocument(TestEnv::readFile(file)).Chunks[0]->Para->Text, QString(text));
+        }
+        // Changed once more, and saved on the way to Send with the name it has.
+        ChunkList[0]->Para->Text = "before Send";
+        Modified = true;
+        {
+            FileAnswers files({{file, {}}});
+            QVERIFY(w->SaveDocument());
+        }
+        QCOMPARE(DecodeDocument(TestEnv::readFile(file)).Chunks[0]->Para->Text,
+                 QString("before Send"));
+        QVERIFY(
+            TestEnv::readFile(Html() + "/" + QString(248, 'n') + ".html").contains("before Send"));
+        QCOMPARE(QDir(Save()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+
+        // The three thumbnails could not be written; the warning says why.
+        QCOMPARE(answers.texts().size(), 4);
+        QCOMPARE(answers.texts()[2], LoadStr(101));
+        for (int i : {0, 1, 3}) {
+            QVERIFY(answers.texts()[i].startsWith(LoadStr(7103)));
+            QVERIFY2(answers.texts()[i].endsWith(qt_error_string(ENAMETOOLONG)),
+                     qPrintable(answers.texts()[i]));
         }
     }
 
