@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "engine/SafeWrite.h"
 #include "engine/StringIds.h"
 #include "engine/uUtils.h"
 
@@ -27,6 +28,18 @@ TResult DeletePageFile(const QString &FileName)
     if (QFileInfo::exists(thumbnailOf(native)))
         QFile::remove(thumbnailOf(native));
     return TResult::Success();
+}
+
+bool PageNameFits(const QString &FileName)
+{
+    const QFileInfo page(NativePath(FileName));
+    const QString base = StripExtension(page.fileName());
+    const auto fits = [](const QString &Folder, const QString &Name) {
+        return QFile::encodeName(Name).size() <= LongestFileName(Folder);
+    };
+    return fits(page.absolutePath(), thumbnailOf(page.fileName()))
+        && fits(HtmlDir, base + QStringLiteral(".html"))
+        && fits(HtmlDir, base + QStringLiteral(".nodir.html"));
 }
 
 bool PageNameTaken(const QString &OldPath, const QString &NewPath)

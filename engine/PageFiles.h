@@ -10,6 +10,12 @@
 // does its thumbnail; a missing file is no failure.
 TResult DeletePageFile(const QString &FileName);
 
+// Whether every file named after the page FileName fits its folder's longest file name:
+// the page and its thumbnail beside it, and in HtmlDir its Web Page file "<name>.html" and
+// the Web Page's copy for a flat server "<name>.nodir.html" (<name> the page's name without
+// its last extension).
+bool PageNameFits(const QString &FileName);
+
 // Whether NewPath names another existing file than OldPath (a rename would replace it).
 bool PageNameTaken(const QString &OldPath, const QString &NewPath);
 

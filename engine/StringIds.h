@@ -66,6 +66,8 @@ inline constexpr int SettingNotSaved = 7115;
 // %1 the file:
 inline constexpr int SettingsFileNotWritten = 7116;
 inline constexpr int SettingsFileDamaged = 7117;
+// A page name too long for the page's files:
+inline constexpr int PageNameTooLong = 7118;
 inline constexpr int SplashVersion = 7700;  // the splash's version label
 inline constexpr int SplashCredit = 7701;   // the splash's credit line
 
@@ -94,7 +96,7 @@ inline constexpr int UploadCannotRead = 7205;
 inline constexpr int UploadBadName = 7206;
 inline constexpr int UploadFlatCopyFailed = 7207;
 inline constexpr int UploadLocalMissing = 7208;
-inline constexpr int UploadNotAFile = 7215;  // a folder, a pipe or a device named as a picture
+inline constexpr int UploadNotAFile = 7215;  // a folder, a pipe or a device, not a file
 inline constexpr int UploadUnreachable = 7220;
 inline constexpr int UploadNoLongerSecure = 7221;
 inline constexpr int UploadDataInClear = 7222;

@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include "engine/SettingsKeys.h"
+#include "engine/StringIds.h"
 #include "engine/TextCodec.h"
 #include "engine/uRegistry.h"
 
@@ -352,8 +353,13 @@ QString GetPreviewFileName() { return JoinPath(GetTempDir(), QStringLiteral("~tk
 TResult LoadTextFile(const QString &FileName, QString &Text)
 {
     const QString path = NativePath(FileName);
-    if (!QFileInfo::exists(path))
+    const QFileInfo info(path);
+    if (!info.exists())
         return TResult::Success();
+    // A pipe would block the read until someone writes into it; a device may never end.
+    if (!info.isFile())
+        return TResult::Failure(QStringLiteral("cannot read ") + path + QStringLiteral(": ")
+                                + LoadStr(StrId::UploadNotAFile));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return TResult::Failure(QStringLiteral("cannot read ") + path + QStringLiteral(": ")

@@ -269,6 +269,10 @@ void TChooseScreen::Rename1Click()
 
     const QString folder = oldPath.left(oldPath.size() - fileName.size());
     const QString newPath = folder + newName + extension;
+    if (Main->PageNameTooLong(newPath)) {
+        item->setText(oldName);
+        return;
+    }
     // On this system a rename would silently replace a page of that name.
     if (PageNameTaken(oldPath, newPath)) {
         Dialogs::MessageDlg(LoadStr(StrId::NameTaken), Dialogs::MsgKind::Warning, QMessageBox::Ok,
@@ -301,7 +305,7 @@ void TChooseScreen::menFileMakeClick()
     dlgSave.selectedFilter = dlgSave.filter;
     dlgSave.defaultSuffix = QStringLiteral("tkt");
     const QString file = Dialogs::FileDialog(dlgSave, Main);
-    if (!file.isEmpty())
+    if (!file.isEmpty() && !Main->PageNameTooLong(file))
         Main->SaveBuilder(file);
     GetTemplates();
 }

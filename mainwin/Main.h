@@ -223,6 +223,10 @@ public:
     // The page as it is now, as HTML: the memo on the Preview, Send and Done screens (hand
     // edits included), else generated afresh from the blocks with the Style's body tag.
     QString CurrentPageHTML();
+    // True, after telling the user, when a page cannot take the name FileName: its own file
+    // or one named after it would be too long for its folder. The open page's file, when it
+    // is there, keeps its name.
+    bool PageNameTooLong(const QString &FileName);
     // Writes CurrentPageHTML() to the page file of DocumentFileName; tells the user on failure.
     bool WritePageFile();
     // The message for a page file that could not be written.
@@ -231,7 +235,8 @@ public:
     bool MakePageThumbnail(const QString &ThumbFile) override;
 
 private:
-    // The document save dialog, set as File > Save / Save As set it; "" when cancelled.
+    // The document save dialog, set as File > Save / Save As set it; "" when cancelled or
+    // when the name chosen is too long (the user was told).
     QString AskDocumentFile(const QString &InitialFolder, const QString &FileName);
     QString DefaultSaveFolder() const;
     // Reads a document or template and, when it is accepted, puts it in place of the page

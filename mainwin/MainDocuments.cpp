@@ -17,6 +17,7 @@
 #include "mainwin/PreviewScreen.h"
 #include "mainwin/SendScreen.h"
 #include "ui_Main.h"
+#include "engine/PageFiles.h"
 #include "engine/SafeWrite.h"
 #include "mainwin/SaveInfo.h"
 #include "engine/TavFile.h"
@@ -170,7 +171,21 @@ QString TfrmMain::AskDocumentFile(const QString &InitialFolder, const QString &F
     dlgSave.filter = TfrmOpenDlg::DocumentsFilter();
     dlgSave.selectedFilter = dlgSave.filter;
     dlgSave.defaultSuffix = QStringLiteral("tkv");
-    return Dialogs::FileDialog(dlgSave, this);
+    const QString file = Dialogs::FileDialog(dlgSave, this);
+    return file.isEmpty() || PageNameTooLong(file) ? QString() : file;
+}
+
+bool TfrmMain::PageNameTooLong(const QString &FileName)
+{
+    // The open page's own file keeps its name, which it already has on disk.
+    const bool ownFile = !DocumentFileName.isEmpty()
+        && QFileInfo(NativePath(FileName)) == QFileInfo(NativePath(DocumentFileName))
+        && QFileInfo(NativePath(FileName)).isFile();
+    if (ownFile || PageNameFits(FileName))
+        return false;
+    Dialogs::MessageDlg(LoadStr(StrId::PageNameTooLong), Dialogs::MsgKind::Warning, QMessageBox::Ok,
+                        this);
+    return true;
 }
 
 namespace {

@@ -3,7 +3,9 @@
 #include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
 
 namespace Dialogs {
@@ -13,6 +15,40 @@ MessageHook g_messageHook;
 FileHook g_fileHook;
 ModalHook g_modalHook;
 ColorHook g_colorHook;
+
+// File plus ".Suffix" unless its name ends so already (in any letter case): a name typed
+// with a dot of its own ("my.page") gets the suffix too.
+QString WithSuffix(const QString &File, const QString &Suffix)
+{
+    if (Suffix.isEmpty() || File.isEmpty()
+        || File.endsWith(QLatin1Char('.') + Suffix, Qt::CaseInsensitive) || QFileInfo(File).isDir())
+        return File;
+    return File + QLatin1Char('.') + Suffix;
+}
+
+// The save dialog adds the default suffix to the typed name before it looks for a file of
+// that name, so that the overwrite question asks about the file that is then written.
+// (Qt's own dialog adds it only to a name without any dot.)
+class TFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        if (acceptMode() == AcceptSave && files.size() == 1) {
+            const QString file = WithSuffix(files.constFirst(), defaultSuffix());
+            auto *name = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            // The name box holds the name to accept (selectFile() leaves a box that has the
+            // focus alone).
+            if (file != files.constFirst() && name && !name->text().isEmpty())
+                name->setText(name->text() + QLatin1Char('.') + defaultSuffix());
+            else if (file != files.constFirst())
+                selectFile(file);
+        }
+        QFileDialog::accept();
+    }
+};
 }  // namespace
 
 void setMessageHook(MessageHook Hook) { g_messageHook = std::move(Hook); }
@@ -57,22 +93,28 @@ QMessageBox::StandardButton MessageDlg(const QString &Text, MsgKind Kind,
 
 QString FileDialog(FileRequest &Request, QWidget *Parent)
 {
-    if (g_fileHook)
-        return g_fileHook(Request);
+    const bool save = Request.mode == FileRequest::Save;
+    if (g_fileHook) {
+        // The hook answers with the name as typed.
+        const QString file = g_fileHook(Request);
+        return save ? WithSuffix(file, Request.defaultSuffix) : file;
+    }
 
-    QFileDialog dlg(Parent, Request.caption, Request.folder, Request.filter);
-    dlg.setAcceptMode(Request.mode == FileRequest::Save ? QFileDialog::AcceptSave
-                                                        : QFileDialog::AcceptOpen);
-    dlg.setFileMode(Request.mode == FileRequest::Save ? QFileDialog::AnyFile
-                                                      : QFileDialog::ExistingFile);
+    TFileDialog dlg(Parent, Request.caption, Request.folder, Request.filter);
+    dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (!Request.defaultSuffix.isEmpty())
         dlg.setDefaultSuffix(Request.defaultSuffix);
+    // A desktop's own dialog asks about overwriting before the suffix can be added.
+    if (save && !Request.defaultSuffix.isEmpty())
+        dlg.setOption(QFileDialog::DontUseNativeDialog);
     if (!Request.selectedFilter.isEmpty())
         dlg.selectNameFilter(Request.selectedFilter);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return {};
     Request.selectedFilter = dlg.selectedNameFilter();
-    return dlg.selectedFiles().constFirst();
+    const QString file = dlg.selectedFiles().constFirst();
+    return save ? WithSuffix(file, Request.defaultSuffix) : file;
 }
 
 void CentreOnScreen(QWidget *Form, const QScreen *Screen)

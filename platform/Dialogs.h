@@ -28,7 +28,7 @@ struct FileRequest {
     QString folder;          // starting folder (native path)
     QString filter;          // Qt filter text, entries separated by ";;"
     QString selectedFilter;  // in: the entry chosen at start; out: the entry chosen
-    QString defaultSuffix;
+    QString defaultSuffix;   // Save: added to a chosen name that does not end in it
 };
 
 // Returns the chosen file (native path) or an empty text when the user cancelled.

@@ -78,6 +78,10 @@ class TestChooser : public QObject {
         });
         w->Choose->ui.Rename1->trigger();
         QVERIFY(!w->RenameWaiting);
+        // The editor may have closed first, as the window became active again after the menu;
+        // Enter's own commit is then still queued. It runs now, while its editor exists (Qt
+        // Test deletes deferred objects after each test function, but runs nothing else).
+        QCoreApplication::sendPostedEvents(list()->itemDelegate(), QEvent::MetaCall);
     }
 
 private slots:
@@ -320,13 +324,16 @@ private slots:
         QTest::addColumn<bool>("escape");
         QTest::addColumn<QString>("result");  // the name on disk afterwards
         QTest::addColumn<int>("messages");
-        QTest::newRow("new name") << "home" << false << "home" << 0;
-        QTest::newRow("name of another page") << "other" << false << "index" << 1;
-        QTest::newRow("slash") << "a/b" << false << "index" << 1;
-        QTest::newRow("blanks only") << "   " << false << "index" << 0;
-        QTest::newRow("same name") << "index" << false << "index" << 0;
-        QTest::newRow("Esc") << "home" << true << "index" << 0;
-        QTest::newRow("other letter case") << "Index" << false << "Index" << 0;
+        QTest::addColumn<int>("text");  // the message's string number; 0 for none
+        QTest::newRow("new name") << "home" << false << "home" << 0 << 0;
+        QTest::newRow("name of another page") << "other" << false << "index" << 1 << 5083;
+        QTest::newRow("slash") << "a/b" << false << "index" << 1 << 5082;
+        QTest::newRow("blanks only") << "   " << false << "index" << 0 << 0;
+        QTest::newRow("same name") << "index" << false << "index" << 0 << 0;
+        QTest::newRow("Esc") << "home" << true << "index" << 0 << 0;
+        QTest::newRow("other letter case") << "Index" << false << "Index" << 0 << 0;
+        // Its thumbnail "<name>.tkv.bmp" would not fit, nor "<name>.nodir.html".
+        QTest::newRow("name too long") << QString(245, 'n') << false << "index" << 1 << 7118;
     }
     void renameRules()
     {
@@ -334,6 +341,7 @@ private slots:
         QFETCH(bool, escape);
         QFETCH(QString, result);
         QFETCH(int, messages);
+        QFETCH(int, text);
         makePage(Save() + "/index.tkv", {"i"});
         TestEnv::writeFile(Save() + "/index.tkv.bmp", "thumb of index");
         makePage(Save() + "/other.tkv", {"o"});
@@ -345,6 +353,7 @@ private slots:
         QCOMPARE(answers.texts().size(), messages);
         if (typed == "a/b")
             QCOMPARE(answers.texts().value(0), LoadStr(5082));
+        QCOMPARE(answers.texts().value(0), text ? LoadStr(text) : QString());
         QVERIFY(QFile::exists(Save() + "/" + result + ".tkv"));
         QCOMPARE(TestEnv::readFile(Save() + "/" + result + ".tkv.bmp"),
                  QByteArray("thumb of index"));
@@ -430,13 +439,27 @@ private slots:
     }
 
     // --- Make Template -------------------------------------------------------------------
+    // The name as typed: "tkt" is added unless it ends in ".tkt" already.
+    void makeTemplate_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("caption");  // in the list; the file is caption + ".tkt"
+        QTest::newRow("with the extension") << "Mine.tkt"
+                                            << "Mine";
+        QTest::newRow("without") << "Mine"
+                                 << "Mine";
+        QTest::newRow("a dot of its own") << "my.page"
+                                          << "my.page";
+    }
     void makeTemplate()
     {
+        QFETCH(QString, typed);
+        QFETCH(QString, caption);
         ChunkList.push_back(TestEnv::para("for everyone"));
         w->LoadChunk(0, false);
         Modified = true;
-        const QString file = Templates() + "/Mine.tkt";
-        FileAnswers files({{file, {}}});
+        const QString file = Templates() + "/" + caption + ".tkt";
+        FileAnswers files({{Templates() + "/" + typed, {}}});
         w->ui.menFileMake->trigger();
         QCOMPARE(files.requests()[0].filter, QString("Tarvik Velmora Template (*.tkt)"));
         QCOMPARE(files.requests()[0].defaultSuffix, QString("tkt"));
@@ -445,8 +468,10 @@ private slots:
         QVERIFY(QFile::exists(file + ".bmp"));
         QCOMPARE(NativePath(w->DocumentFileName), file);
         QVERIFY(!Modified);
-        QVERIFY(item("Mine"));
-        QVERIFY(!QFile::exists(NativePath(HtmlDir) + "/Mine.html"));
+        QVERIFY(item(caption));
+        QVERIFY(!QFile::exists(NativePath(HtmlDir) + "/" + caption + ".html"));
+        QCOMPARE(QDir(Templates()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 QStringList({caption + ".tkt", caption + ".tkt.bmp"}));
     }
 
     // --- Thumbnails ----------------------------------------------------------------------

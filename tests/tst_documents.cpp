@@ -1,20 +1,25 @@
 // Document commands end to end in the real main window: New, Open, Save, Save As, the save
 // question, the save step before Send, failed writes, damaged files and the page file.
 
+#include <QApplication>
 #include <QListWidget>
 #include <QtTest>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QImage>
 #include <QPushButton>
 #include <optional>
 
 #include "platform/HtmlViewer.h"
+#include "mainwin/ChooseScreen.h"
 #include "mainwin/Main.h"
 #include "mainwin/PreviewScreen.h"
 #include "ui_Main.h"
 #include "mainwin/SaveInfo.h"
+#include "engine/SafeWrite.h"
 #include "engine/TavFile.h"
 #include "tests/TestEnv.h"
 #include "engine/Velmora.h"
@@ -56,6 +61,23 @@ class TestDocuments : public QObject {
             chunks.push_back(para(p));
         TestEnv::writeFile(path, EncodeDocument("[None]", title, chunks));
         return path;
+    }
+
+    // Opens the page listed as Caption on the Choose screen with a double click, as the user
+    // does; the list must hold it once, for File.
+    void openFromChooser(const QString &Caption, const QString &File)
+    {
+        w->ShowRedPill(TScreen::Choose);
+        QCOMPARE(w->CurrentState, TScreen::Choose);
+        QListWidget *list = w->Choose->ui.lvTemplates;
+        const QList<QListWidgetItem *> found = list->findItems(Caption, Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(NativePath(found[0]->data(Qt::UserRole).toString()), File);
+        // Near the start of the name: a long one is wider than the list.
+        const QRect item = list->visualItemRect(found[0]);
+        const QPoint at(item.left() + 20, item.center().y());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
     }
 
 private slots:
@@ -189,6 +211,219 @@ private slots:
         QCOMPARE(w->windowTitle(), caption(name));
         QVERIFY(!Modified);
         QVERIFY(answers.texts().isEmpty());
+    }
+
+    // The name as typed in the save dialog: "tkv" is added to every name that does not end
+    // in ".tkv", also to one with a dot of its own, so that the chooser lists the page and
+    // it opens again.
+    void saveAsTypedName_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("name");  // the document's name on disk
+        QTest::addColumn<QString>("pageFile");
+        QTest::newRow("no dot") << "trip"
+                                << "trip.tkv"
+                                << "trip.html";
+        QTest::newRow("a dot of its own") << "my.page"
+                                          << "my.page.tkv"
+                                          << "my.page.html";
+        QTest::newRow("dot and blank") << "Mr. Smith"
+                                       << "Mr. Smith.tkv"
+                                       << "Mr. Smith.html";
+        QTest::newRow("version number") << "v1.2"
+                                        << "v1.2.tkv"
+                                        << "v1.2.html";
+        QTest::newRow("template's extension") << "mine.tkt"
+                                              << "mine.tkt.tkv"
+                                              << "mine.tkt.html";
+        QTest::newRow("extension in capitals") << "Home.TKV"
+                                               << "Home.TKV"
+                                               << "Home.html";
+    }
+    void saveAsTypedName()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, name);
+        QFETCH(QString, pageFile);
+        addBlock(para("first"));
+        addBlock(para("second"));
+        const QString file = Save() + "/" + name;
+        {
+            MessageAnswers none;
+            FileAnswers files({{Save() + "/" + typed, {}}});
+            w->ui.menFileSaveAs->trigger();
+        }
+        QCOMPARE(w->DocumentFileName, file);
+        QCOMPARE(w->windowTitle(), caption(name));
+        QCOMPARE(QDir(Save()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 QStringList({name, name + ".bmp"}));
+        QVERIFY(TestEnv::readFile(Html() + "/" + pageFile).contains("second"));
+
+        // Listed by the chooser, and opened again by a double click.
+        w->FileNew();
+        openFromChooser(StripExtension(name), file);
+        QCOMPARE(w->CurrentState, TScreen::Build);
+        QCOMPARE(NativePath(w->DocumentFileName), file);
+        QCOMPARE(int(ChunkList.size()), 2);
+        QCOMPARE(ChunkList[1]->Para->Text, QString("second"));
+    }
+
+    // The real save dialog, as a user meets it: a name typed with a dot of its own and Enter
+    // save the page under that name with ".tkv"; when that file is there, the dialog asks
+    // before it replaces it.
+    void realSaveDialogAddsTheSuffix_data()
+    {
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("new name") << false;
+        QTest::newRow("name of a saved page") << true;
+    }
+    void realSaveDialogAddsTheSuffix()
+    {
+        QFETCH(bool, exists);
+        addBlock(para("typed by hand"));
+        const QString file = Save() + "/my.page.tkv";
+        const QByteArray old = "not to be replaced";
+        if (exists)
+            QVERIFY(TestEnv::writeFile(file, old));
+        Dialogs::setFileHook({});  // the real dialog
+
+        // Answers the dialog as a user does once it is up: types the name and presses Enter;
+        // asked whether to replace the file, says No and then cancels the dialog.
+        QStringList questions;
+        bool typed = false;
+        QTimer user;
+        user.setInterval(20);
+        connect(&user, &QTimer::timeout, this, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                questions << box->text();
+                box->button(QMessageBox::No)->click();
+            } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+                auto *edit = dialog->findChild<QLineEdit *>("fileNameEdit");
+                if (!edit || !edit->isVisible())
+                    return;
+                if (typed) {
+                    dialog->reject();
+                    return;
+                }
+                typed = true;
+                edit->setFocus();
+                QTest::keyClicks(edit, "my.page");
+                // Enter may open the question, which waits: not inside this tick.
+                QTimer::singleShot(0, edit, [edit] { QTest::keyClick(edit, Qt::Key_Return); });
+            }
+        });
+        user.start();
+        MessageAnswers none;
+        w->ui.menFileSaveAs->trigger();
+        user.stop();
+
+        QVERIFY(typed);
+        QVERIFY(!QFile::exists(Save() + "/my.page"));
+        if (exists) {
+            QCOMPARE(questions.size(), 1);
+            QVERIFY2(questions[0].contains("my.page.tkv"), qPrintable(questions[0]));
+            QCOMPARE(TestEnv::readFile(file), old);
+            QVERIFY(w->DocumentFileName.isEmpty());
+            QVERIFY(Modified);
+        } else {
+            QVERIFY(questions.isEmpty());
+            QCOMPARE(DecodeDocument(TestEnv::readFile(file)).Chunks[0]->Para->Text,
+                     QString("typed by hand"));
+            QCOMPARE(NativePath(w->DocumentFileName), file);
+            QVERIFY(QFile::exists(Html() + "/my.page.html"));
+        }
+    }
+
+    // The longest name Save As takes leaves room for every file named after the page: its
+    // thumbnail "<name>.tkv.bmp" beside it, and "<name>.html" and "<name>.nodir.html" in
+    // the HTML folder. Such a page saves again and again; a longer name is refused at once.
+    // Names are counted in the bytes the file system stores.
+    void longNames_data()
+    {
+        QTest::addColumn<QString>("typed");  // without ".tkv"
+        QTest::addColumn<bool>("taken");
+        const qsizetype longest = std::min(LongestFileName(Save()), LongestFileName(Html()));
+        const qsizetype room = longest - 11;  // "<name>.nodir.html" is the longest of them
+        const QString e = QString::fromUtf8("\xc3\xa9");
+        QTest::newRow("longest") << QString(room, 'L') << true;
+        QTest::newRow("one byte more") << QString(room + 1, 'L') << false;
+        QTest::newRow("longest, two-byte letters") << e.repeated(room / 2) << true;
+        QTest::newRow("one two-byte letter more") << e.repeated(room / 2 + 1) << false;
+        QTest::newRow("far too long") << QString(300, 'L') << false;
+    }
+    void longNames()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, taken);
+        addBlock(para("first version"));
+        const QString file = Save() + "/" + typed + ".tkv";
+        MessageAnswers answers(
+            std::deque<QMessageBox::StandardButton>(taken ? 0 : 1, QMessageBox::Ok));
+        {
+            FileAnswers files({{Save() + "/" + typed, {}}});
+            w->ui.menFileSaveAs->trigger();
+        }
+        if (!taken) {
+            QCOMPARE(answers.texts(), QStringList{LoadStr(7118)});
+            QVERIFY(QDir(Save()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+            QVERIFY(QDir(Html()).entryList({"*.html"}, QDir::Files | QDir::Hidden).isEmpty());
+            QVERIFY(w->DocumentFileName.isEmpty());
+            QVERIFY(Modified);
+            return;
+        }
+        QCOMPARE(w->DocumentFileName, file);
+        ChunkList[0]->Para->Text = "second version";
+        Modified = true;
+        w->ui.menFileSave->trigger();
+        QVERIFY(answers.texts().isEmpty());
+        QVERIFY(!Modified);
+        QCOMPARE(DecodeDocument(TestEnv::readFile(file)).Chunks[0]->Para->Text,
+                 QString("second version"));
+        QVERIFY(!QImage(file + ".bmp").isNull());
+        QCOMPARE(QDir(Save()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+        QVERIFY(QFile::exists(Html() + "/" + typed + ".html"));
+    }
+
+    // A page saved under a longer name before (252 bytes with ".tkv") saves again: File >
+    // Save and the save before Send write it each time, with no file left behind. Its
+    // thumbnail's name cannot be written, which is said in the system's words.
+    void longNameSavedBeforeSavesAgain()
+    {
+        const QString name = QString(248, 'n') + ".tkv";
+        const QString file = makeFile(Save() + "/" + name, {"saved before"});
+        openFromChooser(QString(248, 'n'), file);
+        QCOMPARE(NativePath(w->DocumentFileName), file);
+
+        MessageAnswers answers(std::deque<QMessageBox::StandardButton>(5, QMessageBox::Ok));
+        for (const char *text : {"first change", "second change"}) {
+            ChunkList[0]->Para->Text = text;
+            Modified = true;
+            w->ui.menFileSave->trigger();
+            QVERIFY(!Modified);
+            QCOMPARE(DecodeDocument(TestEnv::readFile(file)).Chunks[0]->Para->Text, QString(text));
+        }
+        // Changed once more, and saved on the way to Send with the name it has.
+        ChunkList[0]->Para->Text = "before Send";
+        Modified = true;
+        {
+            FileAnswers files({{file, {}}});
+            QVERIFY(w->SaveDocument());
+        }
+        QCOMPARE(DecodeDocument(TestEnv::readFile(file)).Chunks[0]->Para->Text,
+                 QString("before Send"));
+        QVERIFY(
+            TestEnv::readFile(Html() + "/" + QString(248, 'n') + ".html").contains("before Send"));
+        QCOMPARE(QDir(Save()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+
+        // The three thumbnails could not be written; the warning says why.
+        QCOMPARE(answers.texts().size(), 4);
+        QCOMPARE(answers.texts()[2], LoadStr(101));
+        for (int i : {0, 1, 3}) {
+            QVERIFY(answers.texts()[i].startsWith(LoadStr(7103)));
+            QVERIFY2(answers.texts()[i].endsWith(qt_error_string(ENAMETOOLONG)),
+                     qPrintable(answers.texts()[i]));
+        }
     }
 
     void saveInfoUntilTicked()

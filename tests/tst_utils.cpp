@@ -10,8 +10,12 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <fcntl.h>
+#include <future>
 #include <sys/stat.h>
 #include <type_traits>
+#include <unistd.h>
 
 #include "tests/EngineEnv.h"
 #include "engine/SafeWrite.h"
@@ -577,19 +581,41 @@ private slots:
         QCOMPARE(text, QString("kept"));
     }
 
+    // A file that is there but cannot be read fails, and leaves the text as it was, for root
+    // too; a pipe fails at once instead of waiting for someone to write into it.
+    void loadTextFileUnreadableFails_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("folder in its place") << "folder";
+        QTest::newRow("pipe in its place") << "pipe";
+        if (::geteuid() != 0)  // root reads every file
+            QTest::newRow("no right to read") << "locked";
+    }
     void loadTextFileUnreadableFails()
     {
-        if (::geteuid() == 0)
-            QSKIP("root reads every file");
+        QFETCH(QString, kind);
         QTemporaryDir dir;
         const QString path = dir.filePath("locked.html");
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("x");
-        f.close();
-        QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+        if (kind == "folder") {
+            QVERIFY(QDir().mkdir(path));
+        } else if (kind == "pipe") {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("x");
+            f.close();
+            QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+        }
         QString text = "kept";
-        const TResult read = LoadTextFile(path, text);
+        auto reading = std::async(std::launch::async, [&] { return LoadTextFile(path, text); });
+        if (reading.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            // Blocked in the pipe: a writer that comes and goes ends the read.
+            ::close(::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK));
+            reading.wait();
+            QFAIL("the read waits for the pipe");
+        }
+        const TResult read = reading.get();
         QVERIFY(!read);
         QVERIFY(read.Problem().contains("locked.html"));
         QCOMPARE(text, QString("kept"));
@@ -706,7 +732,7 @@ private slots:
                               ":/sounds/wavClick1.wav"}));
     }
 
-    // A failed write leaves the old file as it was and says why; both forms agree.
+    // A failure passes from one result form to another unchanged; a value is no failure.
     void failuresPassOn()
     {
         const TResult failed = TResult::Failure("the disk is full");
@@ -724,43 +750,104 @@ private slots:
         QVERIFY(three.Problem().isEmpty());
     }
 
+    // A write replaces the file whole, keeping its permissions, or fails, leaving the old
+    // file as it was, and says why; no temporary file is left either way. Any name the
+    // folder takes can be written again.
     void writeFileAtomic_data()
     {
-        QTest::addColumn<QString>("target");  // below the temporary folder
-        QTest::addColumn<qint64>("limit");    // file size limit; 0 for none
-        QTest::addColumn<bool>("ok");
-        QTest::newRow("replaces") << "page.html" << qint64(0) << true;
-        QTest::newRow("no such folder") << "missing/page.html" << qint64(0) << false;
-        QTest::newRow("full disk") << "page.html" << qint64(1000) << false;
+        QTest::addColumn<QString>("target");   // below the temporary folder
+        QTest::addColumn<QString>("before");   // "", "file", "folder" or "link" (to "real.html")
+        QTest::addColumn<int>("mode");         // permissions of the file there before
+        QTest::addColumn<qint64>("limit");     // file size limit; 0 for none
+        QTest::addColumn<QString>("problem");  // "" for success
+        const qsizetype longest = LongestFileName(QDir::tempPath());
+        const QString ok;
+        QTest::newRow("new file") << "page.html"
+                                  << "" << 0 << qint64(0) << ok;
+        QTest::newRow("replaces, keeps its permissions") << "page.html"
+                                                         << "file" << 0640 << qint64(0) << ok;
+        QTest::newRow("replaces a private file") << "page.html"
+                                                 << "file" << 0600 << qint64(0) << ok;
+        QTest::newRow("through a link") << "page.html"
+                                        << "link" << 0644 << qint64(0) << ok;
+        QTest::newRow("no such folder") << "missing/page.html"
+                                        << "" << 0 << qint64(0) << qt_error_string(ENOENT);
+        QTest::newRow("folder in its place")
+            << "page.html"
+            << "folder" << 0 << qint64(0) << qt_error_string(EISDIR);
+        QTest::newRow("full disk") << "page.html"
+                                   << "file" << 0644 << qint64(1000) << LoadStr(7113);
+        QTest::newRow("252 bytes, replaced") << QString(248, 'a') + ".tkv"
+                                             << "file" << 0644 << qint64(0) << ok;
+        QTest::newRow("longest name, replaced") << QString(longest - 4, 'b') + ".tkv"
+                                                << "file" << 0644 << qint64(0) << ok;
+        QTest::newRow("longest name, new") << QString(longest - 4, 'c') + ".tkv"
+                                           << "" << 0 << qint64(0) << ok;
+        const QString e = QString::fromUtf8("\xc3\xa9");
+        QTest::newRow("longest name in two-byte letters, replaced")
+            << e.repeated((longest - 5) / 2) + QString((longest - 5) % 2, 'd') + ".html"
+            << "file" << 0644 << qint64(0) << ok;
+        QTest::newRow("name too long") << QString(longest - 3, 'f') + ".tkv"
+                                       << "" << 0 << qint64(0) << qt_error_string(ENAMETOOLONG);
     }
     void writeFileAtomic()
     {
         QFETCH(QString, target);
+        QFETCH(QString, before);
+        QFETCH(int, mode);
         QFETCH(qint64, limit);
-        QFETCH(bool, ok);
+        QFETCH(QString, problem);
         QTemporaryDir dir;
         const QString path = dir.path() + "/" + target;
-        const bool existed = !target.contains('/') && TestEnv::writeFile(path, "old");
+        // What the target names: the file itself, or the file behind the link.
+        const QString file = before == "link" ? dir.path() + "/real.html" : path;
+        if (before == "folder")
+            QVERIFY(QDir().mkdir(path));
+        if (before == "file" || before == "link") {
+            QVERIFY(TestEnv::writeFile(file, "old"));
+            QVERIFY(::chmod(QFile::encodeName(file).constData(), mode_t(mode)) == 0);
+        }
+        if (before == "link")
+            QVERIFY(QFile::link("real.html", path));
+        // The permissions any new file gets here.
+        const QString fresh = dir.path() + "/fresh";
+        QVERIFY(TestEnv::writeFile(fresh, ""));
+        const auto modeOf = [](const QString &F) {
+            struct stat st { };
+            return ::lstat(QFile::encodeName(F).constData(), &st) == 0 ? int(st.st_mode) : -1;
+        };
+        const QStringList entries =
+            QDir(dir.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+
         const QByteArray bytes(4000, 'x');
         TResult written;
-        QString error;
-        bool plain = false;
         {
             std::optional<TestEnv::FileSizeLimit> full;
             if (limit)
                 full.emplace(rlim_t(limit));
             written = WriteFileAtomic(path, bytes);
-            const TResult again = WriteFileAtomic(path, bytes);
-            plain = again.Ok();
-            error = again.Problem();
         }
-        QCOMPARE(written.Ok(), ok);
-        QCOMPARE(plain, ok);
-        QCOMPARE(error, written.Problem());
-        QCOMPARE(written.Problem().isEmpty(), ok);
-        QCOMPARE(TestEnv::readFile(path), ok ? bytes : existed ? QByteArray("old") : QByteArray());
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(),
-                 existed || ok ? 1 : 0);
+        QCOMPARE(written.Ok(), problem.isEmpty());
+        QCOMPARE(written.Problem(), problem);
+        if (before != "folder")
+            QCOMPARE(TestEnv::readFile(file),
+                     problem.isEmpty()      ? bytes
+                         : before.isEmpty() ? QByteArray()
+                                            : QByteArray("old"));
+        // No temporary file left; a link stays a link.
+        QStringList after = entries;
+        if (problem.isEmpty() && before.isEmpty())
+            after << target;
+        after.sort();
+        QCOMPARE(
+            QDir(dir.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                           QDir::Name),
+            after);
+        QCOMPARE(QFileInfo(path).isSymLink(), before == "link");
+        if (problem.isEmpty())
+            QCOMPARE(modeOf(file) & 0777, before.isEmpty() ? modeOf(fresh) & 0777 : mode);
     }
 };
 
