@@ -2,8 +2,8 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -599,10 +599,16 @@ qsizetype styleEscape(const char *p, qsizetype n, qsizetype i, char32_t &Cp)
     qsizetype j = i + 1;
     char32_t v = 0;
     bool upper = true;
-    while (j < n && j - (i + 1) < 6 && std::isxdigit(uchar(p[j]))) {
-        const char c = p[j++];
+    for (; j < n && j - (i + 1) < 6; ++j) {
+        const char c = p[j];
+        const char lower = char(c | 0x20);
+        if (c >= '0' && c <= '9')
+            v = v * 16 + char32_t(c - '0');
+        else if (lower >= 'a' && lower <= 'f')
+            v = v * 16 + char32_t(lower - 'a' + 10);
+        else
+            break;
         upper = upper && !(c >= 'a' && c <= 'f');
-        v = v * 16 + char32_t(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
     }
     if (j == i + 1 || !upper || p[i + 1] == '0' || !(j < n && p[j] == ' ') || v < 0x80
         || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF))
@@ -611,77 +617,64 @@ qsizetype styleEscape(const char *p, qsizetype n, qsizetype i, char32_t &Cp)
     return j + 1 - i;
 }
 
-void encodeMarkup(QByteArray &out, const char16_t *p, qsizetype From, qsizetype To)
+// Appends p[From..To), all ASCII, as its bytes.
+void appendAscii(QByteArray &out, const char16_t *p, qsizetype From, qsizetype To)
 {
+    const qsizetype at = out.size();
+    out.resize(at + (To - From));
+    char *d = out.data() + at;
+    for (qsizetype k = From; k < To; ++k)
+        *d++ = char(p[k]);
+}
+
+// One stretch of a page. In scripts and styles a backslash and the character it escapes go
+// over together; a backslash before a character above ASCII only stands for that character,
+// whose escape is written in its place.
+template <PagePart Part>
+void encodePart(QByteArray &out, const char16_t *p, qsizetype From, qsizetype To)
+{
+    constexpr bool Escapes = Part != PagePart::Markup;
     qsizetype i = From;
     while (i < To) {
         // Runs of ASCII go over in one piece.
         qsizetype j = i;
-        while (j < To && p[j] < 0x80)
+        while (j < To && p[j] < 0x80 && !(Escapes && p[j] == '\\'))
             ++j;
         if (j > i) {
-            const qsizetype at = out.size();
-            out.resize(at + (j - i));
-            char *d = out.data() + at;
-            for (qsizetype k = i; k < j; ++k)
-                *d++ = char(p[k]);
+            appendAscii(out, p, i, j);
             i = j;
             continue;
         }
-        const char16_t c = p[i];
-        if (QChar::isHighSurrogate(c) && i + 1 < To && QChar::isLowSurrogate(p[i + 1])) {
-            appendReference(out, QChar::surrogateToUcs4(c, p[i + 1]));
-            i += 2;
-            continue;
-        }
-        appendReference(out, QChar::isSurrogate(c) ? char32_t(0xFFFD) : char32_t(c));
-        ++i;
-    }
-}
-
-// A script's or a style's text: a backslash and the character it escapes go over together;
-// a backslash before a character above ASCII only stands for that character, whose escape
-// is written in its place.
-void encodeEscaped(QByteArray &out, const char16_t *p, qsizetype From, qsizetype To, PagePart Part)
-{
-    qsizetype i = From;
-    while (i < To) {
-        qsizetype j = i;
-        while (j < To && p[j] < 0x80 && p[j] != '\\')
-            ++j;
-        if (j > i) {
-            const qsizetype at = out.size();
-            out.resize(at + (j - i));
-            char *d = out.data() + at;
-            for (qsizetype k = i; k < j; ++k)
-                *d++ = char(p[k]);
-            i = j;
-            continue;
-        }
-        const char16_t c = p[i];
-        if (c == '\\') {
+        if (p[i] == '\\') {
             if (i + 1 < To && p[i + 1] >= 0x80) {
                 ++i;
                 continue;
             }
-            out.append('\\');
-            if (++i < To)
-                out.append(char(p[i++]));
+            const qsizetype end = std::min(i + 2, To);
+            appendAscii(out, p, i, end);
+            i = end;
             continue;
         }
-        char32_t cp = c;
-        if (QChar::isHighSurrogate(c) && i + 1 < To && QChar::isLowSurrogate(p[i + 1]))
-            cp = QChar::surrogateToUcs4(c, p[++i]);
-        else if (QChar::isSurrogate(c))
+        char32_t cp = p[i++];
+        if (QChar::isHighSurrogate(cp) && i < To && QChar::isLowSurrogate(p[i]))
+            cp = QChar::surrogateToUcs4(char16_t(cp), p[i++]);
+        else if (QChar::isSurrogate(cp))
             cp = 0xFFFD;  // a lone surrogate is no character
-        ++i;
-        if (Part == PagePart::Style) {
+        switch (Part) {
+        case PagePart::Markup:
+            appendReference(out, cp);
+            break;
+        case PagePart::Script:
+            if (cp > 0xFFFF) {
+                appendScriptEscape(out, QChar::highSurrogate(cp));
+                appendScriptEscape(out, QChar::lowSurrogate(cp));
+            } else {
+                appendScriptEscape(out, char16_t(cp));
+            }
+            break;
+        case PagePart::Style:
             appendStyleEscape(out, cp);
-        } else if (cp > 0xFFFF) {
-            appendScriptEscape(out, QChar::highSurrogate(cp));
-            appendScriptEscape(out, QChar::lowSurrogate(cp));
-        } else {
-            appendScriptEscape(out, char16_t(cp));
+            break;
         }
     }
 }
@@ -759,10 +752,17 @@ QByteArray EncodePage(const QString &Text)
     QByteArray out;
     out.reserve(n + n / 8);
     forEachPagePart(p, n, limit, [&](PagePart Part, qsizetype From, qsizetype To) {
-        if (Part == PagePart::Markup)
-            encodeMarkup(out, p, From, To);
-        else
-            encodeEscaped(out, p, From, To, Part);
+        switch (Part) {
+        case PagePart::Markup:
+            encodePart<PagePart::Markup>(out, p, From, To);
+            break;
+        case PagePart::Script:
+            encodePart<PagePart::Script>(out, p, From, To);
+            break;
+        case PagePart::Style:
+            encodePart<PagePart::Style>(out, p, From, To);
+            break;
+        }
     });
     return out;
 }
