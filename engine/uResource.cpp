@@ -264,8 +264,8 @@ struct KeptStretch {
     qsizetype length;
 };
 
-// StripTagComments, in one pass; Kept (when given) receives the stretches of Text that the
-// result is made of, in order.
+// Text without the comments that hold a tag, in one pass; Kept (when given) receives the
+// stretches of Text that the result is made of, in order.
 QString stripTagComments(const QString &Text, std::vector<KeptStretch> *Kept)
 {
     QString out;
@@ -310,9 +310,9 @@ QString stripTagComments(const QString &Text, std::vector<KeptStretch> *Kept)
     return out;
 }
 
-// forEachAttribute over StripTagComments(Text) (Stripped, with Kept when given):
-// Visit(T, name, start, length, quote) gets the text T it reads, which is Text itself when
-// no comment is removed.
+// forEachAttribute over Text without its comments that hold a tag (Stripped, with Kept when
+// given): Visit(T, name, start, length, quote) gets the text T it reads, which is Text itself
+// when no comment is removed.
 template <typename VisitFn>
 void forEachKeptAttribute(const QString &Text, QString &Stripped, std::vector<KeptStretch> *Kept,
                           VisitFn &&Visit)
@@ -389,18 +389,7 @@ void addResource(QStringView Value, const QString &HtmlFile, const QString &File
 
 }  // namespace
 
-QString StripTagComments(const QString &Text) { return stripTagComments(Text, nullptr); }
-
 bool IsWebAddress(const QString &Value) { return isWebAddress(Value); }
-
-void ScanAttribute(const QString &Text, const QString &Attr, const QString &HtmlFile)
-{
-    const bool src = Attr == QLatin1String("src");
-    forEachAttribute(Text, [&](QStringView Name, qsizetype Start, qsizetype Length, QChar) {
-        if (src ? isSrcName(Name) : Name.compare(Attr, Qt::CaseInsensitive) == 0)
-            addResource(QStringView(Text).mid(Start, Length), HtmlFile, KindGifJpg);
-    });
-}
 
 void AddResource(const QString &Value, const QString &HtmlFile, const QString &FileKind)
 {
@@ -484,7 +473,7 @@ TValueResult<QStringList> CollectPageResources(const QString &DocumentFileName)
     if (const TResult read = LoadTextFile(htmlFile, text); !read)
         return TResult::Failure(
             FileProblemText(StrId::ResourcePageUnreadable, htmlFile, read.Problem()));
-    // ScanAttribute for "src", then for "background", in one pass over the page without its
+    // The "src" files, then the "background" ones, in one pass over the page without its
     // comments that hold a tag: the "src" files are listed as they come, the "background"
     // ones after them.
     QString stripped;

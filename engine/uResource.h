@@ -39,12 +39,12 @@ extern TResourceList ResourceList;
 TValueResult<QStringList> CollectPageResources(const QString &DocumentFileName);
 
 // --- Steps of the collection ----------------------------------------------------------------
-// Text without the comments that hold a tag ("<!--" .. "-->" with a "<" and a ">" inside).
-QString StripTagComments(const QString &Text);
-// Hands the value of every attribute named Attr (lower case; a whole attribute name inside a
-// tag, any letter case, blanks around "=" and either quote allowed) to AddResource. For "src"
-// every name that ends in "src" counts ("lowsrc", "data-src").
-void ScanAttribute(const QString &Text, const QString &Attr, const QString &HtmlFile);
+// The collection reads the page without the comments that hold a tag ("<!--" .. "-->" with a
+// "<" and a ">" inside) and hands the value of every "src" attribute, then of every
+// "background" one, to AddResource: a whole attribute name inside a tag, in any letter case,
+// blanks around "=" and either quote allowed; every name that ends in "src" counts ("lowsrc",
+// "data-src").
+
 // Lists the file of one attribute value unless it is a web address, lies outside the page's
 // folder (then it goes to the references left out) or is listed already.
 void AddResource(const QString &Value, const QString &HtmlFile, const QString &FileKind);
@@ -67,7 +67,7 @@ struct TPageReference {
     QChar Quote;           // '"' or '\'' around it, or none
 };
 // Hands the references of Text to Visit in text order, exactly those the collection scans:
-// the tags of comments that hold a tag are left out, as StripTagComments leaves them out.
+// the tags of comments that hold a tag are left out, as the collection leaves them out.
 void ForEachPageReference(const QString &Text,
                           const std::function<void(const TPageReference &)> &Visit);
 // The name that AddResource lists for an attribute value (the "Name" of its record), or ""

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the file readers' fuzz targets with clang (libFuzzer, AddressSanitizer) and runs
-# each from its seed corpus. Usage: scripts/fuzz.sh [seconds per target, default 60]
+# Builds the fuzz targets of the file readers and the page files' writer with clang (libFuzzer,
+# AddressSanitizer) and runs each from its seed corpus.
+# Usage: scripts/fuzz.sh [seconds per target, default 60]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${TV_FUZZ_BUILD_DIR:-$here/build-fuzz}"
@@ -20,6 +21,7 @@ for target in "$build"/tests/fuzz/fuzz_*; do
   case "$name" in
     fuzz_document) cp "$here"/resources/data/template/*.tkt "$work/" ;;
     fuzz_styles) cp "$here/resources/data/Styles.data" "$work/shipped-styles" ;;
+    fuzz_resources | fuzz_pagetext) cp "$here"/resources/help/*.html "$work/" ;;
   esac
   echo "== $name: ${seconds}s"
   if ! ASAN_OPTIONS=detect_leaks=1 "$target" -max_total_time="$seconds" -timeout=10 \

@@ -527,7 +527,7 @@ QString TfrmStyleWiz::CreateHTML() const
 
 TResult TfrmStyleWiz::SaveFromHTML(const QString &FileName)
 {
-    return WriteFileAtomic(FileName, EncodeAnsi(m_sample));
+    return WriteFileAtomic(FileName, EncodePage(m_sample));
 }
 
 void TfrmStyleWiz::UpdateHTML() { RefreshHTML(); }

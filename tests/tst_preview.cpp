@@ -726,6 +726,52 @@ private slots:
         QFile::remove(file);
     }
 
+    // A script and a style typed into a paragraph read in the web engine, from the ASCII page
+    // file, what was typed: the engine reads no references there.
+    void scriptsAndStylesReadAsTyped_data()
+    {
+        QTest::addColumn<bool>("named");
+        QTest::newRow("page file") << true;
+        QTest::newRow("preview file") << false;
+    }
+    void scriptsAndStylesReadAsTyped()
+    {
+        QFETCH(bool, named);
+        const QString typed = QString::fromUtf8("Caf\u00e9 \u20ac \U0001F600");
+        ChunkList[1]->Para->Text =
+            QStringLiteral("<span id=\"typed\">x</span><script>document.title = \"%1\";</script>"
+                           "<style>#typed::before { content: \"%1\"; } "
+                           "#typed { font-family: \"%1\"; }</style>")
+                .arg(typed);
+        if (named)
+            w->DocumentFileName = tmp.path() + "/Scripts.tkv";
+        enterPreview();
+        UrlCatcher urls;
+        w->Preview->ExternalPreview1Click();
+        QCOMPARE(urls.opened.size(), 1);
+        const QString file = urls.opened.first().toLocalFile();
+        const QByteArray bytes = TestEnv::readFile(file);
+        QVERIFY(bytes.contains("<script>"));
+        for (char c : bytes)
+            QVERIFY2(uchar(c) < 0x80, bytes.constData());
+
+        THtmlViewer viewer;
+        QSignalSpy loads(viewer.View(), &QWebEngineView::loadFinished);
+        viewer.LoadFromFile(file);
+        QTRY_VERIFY_WITH_TIMEOUT(!loads.isEmpty(), 20000);
+        QVERIFY(loads.first().first().toBool());
+        QString shown;
+        viewer.View()->page()->runJavaScript(
+            QStringLiteral("const t = document.getElementById('typed');"
+                           "document.title + '|' + getComputedStyle(t, '::before').content + '|'"
+                           " + getComputedStyle(t).fontFamily"),
+            [&](const QVariant &v) { shown = v.toString(); });
+        QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 10000);
+        const QString quoted = QLatin1Char('"') + typed + QLatin1Char('"');
+        QCOMPARE(shown, typed + QLatin1Char('|') + quoted + QLatin1Char('|') + quoted);
+        QFile::remove(file);
+    }
+
     // --- External preview and files that cannot be written --------------------------------
     void externalPreviewFromBuildLeavesTheMemo()
     {

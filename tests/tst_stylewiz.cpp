@@ -396,13 +396,17 @@ private slots:
     // The engine reads colours without "#" and the picture path with "\" as meant.
     void sampleRendersItsColours_data()
     {
-        QTest::addColumn<bool>("picture");
-        QTest::newRow("colours") << false;
-        QTest::newRow("background picture") << true;
+        QTest::addColumn<QString>("pictureFile");  // none: colours only
+        QTest::newRow("colours") << QString();
+        QTest::newRow("background picture") << QString("Deep Blue.PNG");
+        QTest::newRow("background picture named above ASCII")
+            << QString::fromUtf8("Caf\u00e9 Bleu.PNG");
     }
     void sampleRendersItsColours()
     {
-        QFETCH(bool, picture);
+        QFETCH(QString, pictureFile);
+        const bool picture = !pictureFile.isEmpty();
+        const QString stored = "backgrnd\\" + pictureFile.toLower();
         auto w = openWizard();
         QVERIFY(w);
         click(w->ui.NextButt);
@@ -415,13 +419,13 @@ private slots:
         }
         QCOMPARE(w->ui.pnlBack->Colour(), QColor(0, 160, 0));
         if (picture) {
-            QVERIFY(solidPicture(QColor(0, 0, 255)).save(tmp.filePath("Deep Blue.PNG"), "PNG"));
-            TestEnv::FileAnswers files({{tmp.filePath("Deep Blue.PNG"), {}}});
+            QVERIFY(solidPicture(QColor(0, 0, 255)).save(tmp.filePath(pictureFile), "PNG"));
+            TestEnv::FileAnswers files({{tmp.filePath(pictureFile), {}}});
             click(w->ui.spdImgFile);
             QCOMPARE(files.requests().size(), 1);
             QCOMPARE(files.requests()[0].folder, NativePath(JoinPath(HtmlDir, "backgrnd")));
-            QCOMPARE(w->ui.txtImgFilename->text(), QString("backgrnd\\deep blue.png"));
-            QVERIFY(w->SampleText().contains("BACKGROUND=\"backgrnd\\deep blue.png\""));
+            QCOMPARE(w->ui.txtImgFilename->text(), stored);
+            QVERIFY(w->SampleText().contains("BACKGROUND=\"" + stored + "\""));
         }
         QVERIFY(w->SampleText().contains("BGCOLOR=\"00A000\""));
 
@@ -438,6 +442,11 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!w->ui.ctlHTML->IsLoading(), 20000);
         const QImage shown = w->ui.ctlHTML->RenderToImage(QSize(125, 225));
         QVERIFY(TestEnv::colourShare(shown, QRect(2, 200, 120, 20), ground, 10) > 0.95);
+        // That file is ASCII, as every page file is.
+        const QByteArray file = TestEnv::readFile(NativePath(TfrmStyleWiz::PreviewFileName()));
+        QVERIFY(file.contains("BGCOLOR=\"00A000\""));
+        for (const char c : file)
+            QVERIFY2(uchar(c) < 0x80, file.constData());
     }
 
     // --- The dialog ----------------------------------------------------------------------------

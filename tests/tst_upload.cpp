@@ -394,16 +394,35 @@ private slots:
     }
 
     // The flat copy is ASCII whether the page holds references or, written by an older
-    // version, Windows-1252 bytes; only the picture's reference changes.
+    // version, Windows-1252 bytes; only the picture's reference changes. Scripts and styles
+    // keep their own escapes, where a reference would be text.
     void flatCopyIsAscii_data()
     {
         QTest::addColumn<QByteArray>("text");
-        QTest::newRow("references") << QByteArray("Caf&#233; &#8364;5 &#8220;x&#8221; &#20013;");
-        QTest::newRow("windows-1252") << QByteArray("Caf\xe9 \x80\x35 \x93x\x94 &#20013;");
+        QTest::addColumn<QByteArray>("textCopy");
+        QTest::addColumn<QByteArray>("scripts");  // a script and a style in the page
+        QTest::addColumn<QByteArray>("scriptsCopy");
+        const QByteArray refs = "Caf&#233; &#8364;5 &#8220;x&#8221; &#20013;";
+        QTest::newRow("references") << refs << refs << QByteArray() << QByteArray();
+        QTest::newRow("windows-1252") << QByteArray("Caf\xe9 \x80\x35 \x93x\x94 &#20013;") << refs
+                                      << QByteArray() << QByteArray();
+        const QByteArray escaped = R"(<script>t = "Caf\u00E9 \uD83D\uDE00 &#233;";</script>)"
+                                   R"(<style>p::before { content: "\20AC " }</style>)";
+        QTest::newRow("scripts and styles with escapes")
+            << QByteArray("Caf&#233;") << QByteArray("Caf&#233;") << escaped << escaped;
+        QTest::newRow("scripts and styles in windows-1252")
+            << QByteArray("Caf\xe9") << QByteArray("Caf&#233;")
+            << QByteArray("<script>t = \"Caf\xe9 \x80\";</script>"
+                          "<style>p::before { content: \"\x80\" }</style>")
+            << QByteArray(R"(<script>t = "Caf\u00E9 \u20AC";</script>)"
+                          R"(<style>p::before { content: "\20AC " }</style>)");
     }
     void flatCopyIsAscii()
     {
         QFETCH(QByteArray, text);
+        QFETCH(QByteArray, textCopy);
+        QFETCH(QByteArray, scripts);
+        QFETCH(QByteArray, scriptsCopy);
         FtpTestServer server;
         QVERIFY2(server.start(), qPrintable(server.problem()));
         QVERIFY(QDir().mkpath(server.root() + "/public_html"));
@@ -412,12 +431,11 @@ private slots:
         const QByteArray tail = "</body>\r\n</html>\r\n";
         TestEnv::writeFile(htmlPath("My Page.html"),
                            head + text + "</p>\r\n<img src=\"graphics/sun.jpg\" alt=\"" + text
-                               + "\">\r\n" + tail);
+                               + "\">\r\n" + scripts + tail);
         const Outcome out = runUpload(record(server, "public_html", true));
         QVERIFY2(out.succeeded, qPrintable(out.messages.join(" | ")));
-        const QByteArray refs = "Caf&#233; &#8364;5 &#8220;x&#8221; &#20013;";
-        const QByteArray copy =
-            head + refs + "</p>\r\n<img src=\"sun.jpg\" alt=\"" + refs + "\">\r\n" + tail;
+        const QByteArray copy = head + textCopy + "</p>\r\n<img src=\"sun.jpg\" alt=\"" + textCopy
+            + "\">\r\n" + scriptsCopy + tail;
         QCOMPARE(TestEnv::readFile(htmlPath("My Page.nodir.html")), copy);
         QCOMPARE(server.file("public_html/MyPage.html"), unixLines(copy));
         QCOMPARE(server.file("public_html/sun.jpg"), picture);

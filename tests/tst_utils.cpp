@@ -19,6 +19,7 @@
 
 #include "tests/EngineEnv.h"
 #include "engine/SafeWrite.h"
+#include "engine/TextCodec.h"
 #include "engine/uUtils.h"
 
 // A success cannot stand for a failure: only TResult::Failure and Failed() make one.
@@ -558,6 +559,9 @@ private slots:
         QTest::newRow("other references stay as typed")
             << QByteArray("&#65; &#0233; &#x20AC; &#55296; &#233")
             << "&#65; &#0233; &#x20AC; &#55296; &#233\r\n";
+        QTest::newRow("windows-1252 and escapes in a script")
+            << QByteArray("<script>t=\"\xe9 \\u20AC &#233;\"</script>\n")
+            << QString::fromUtf8("<script>t=\"\u00e9 \u20ac &#233;\"</script>\r\n");
     }
     void loadTextFile()
     {
@@ -571,6 +575,95 @@ private slots:
         QString text = "old";
         QVERIFY(LoadTextFile(dir.path() + "\\page.html", text));
         QCOMPARE(text, expected);
+    }
+
+    // Page files are ASCII: characters above it are references in the markup and the
+    // language's own escapes in scripts and styles, where references are not read. Reading
+    // gives the characters back for the forms the writer writes; any other form stays as
+    // typed, and what is read is written again byte for byte.
+    void pageText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("readBack");
+        const auto row = [](const char *Name, const char *Text, const char *Bytes,
+                            const char *ReadBack = nullptr) {
+            QTest::newRow(Name) << QString::fromUtf8(Text) << QByteArray(Bytes)
+                                << QString::fromUtf8(ReadBack ? ReadBack : Text);
+        };
+        row("markup", "<p title=\"é\">Café € 😀</p>",
+            "<p title=\"&#233;\">Caf&#233; &#8364; &#128512;</p>");
+        row("script", "<script>document.title = \"Café € 😀\";</script>",
+            R"(<script>document.title = "Caf\u00E9 \u20AC \uD83D\uDE00";</script>)");
+        row("style", "<style>p::before { content: \"é€😀\" }</style>",
+            R"(<style>p::before { content: "\E9 \20AC \1F600 " }</style>)");
+        row("style escape before a hex digit and a blank", "<style>p{content:\"é1é b\"}</style>",
+            R"(<style>p{content:"\E9 1\E9  b"}</style>)");
+        row("start tag in any case, with attributes",
+            "<SCRIPT type=\"text/javascript\" data-x='a>b'>t=\"é\"</SCRIPT ><StYlE media=all>é",
+            R"(<SCRIPT type="text/javascript" data-x='a>b'>t="\u00E9"</SCRIPT ><StYlE media=all>\E9 )");
+        row("attributes and text around stay references",
+            "é<p onclick=\"t='é'\" style=\"content:'é'\">é</p><script>t='é'</script>é",
+            "&#233;<p onclick=\"t='&#233;'\" style=\"content:'&#233;'\">&#233;</p>"
+            "<script>t='\\u00E9'</script>&#233;");
+        row("tags that only look like scripts",
+            "<scripts>é</scripts><!-- <script> -->é<title><script>é</title>"
+            "<textarea><style>é</style></textarea><p title=\"<style>\">é",
+            "<scripts>&#233;</scripts><!-- <script> -->&#233;<title><script>&#233;</title>"
+            "<textarea><style>&#233;</style></textarea><p title=\"<style>\">&#233;");
+        row("a script ends at its own end tag",
+            "<script>t=\"</scriptx></style>é\"</script>é<style>p{}</styles>é</style >é",
+            "<script>t=\"</scriptx></style>\\u00E9\"</script>&#233;<style>p{}</styles>\\E9 "
+            "</style >&#233;");
+        row("a script written by a script",
+            "<script><!--\ndocument.write(\"<script>t='é'</script>\");é\n--></script>é",
+            "<script><!--\ndocument.write(\"<script>t='\\u00E9'</script>\");\\u00E9\n-->"
+            "</script>&#233;");
+        row("types of script",
+            "<script type=module>é</script><script type=\" application/ld+json \">é</script>"
+            "<script language=JavaScript1.2>é</script><script type=\"\">é</script>"
+            "<script type=\"text/x-template\"><b>é</b></script><script language=vbscript>é"
+            "</script><script type=\"text/javascript; charset=utf-8\">é</script>",
+            "<script type=module>\\u00E9</script><script type=\" application/ld+json \">"
+            "\\u00E9</script><script language=JavaScript1.2>\\u00E9</script><script type=\"\">"
+            "\\u00E9</script><script type=\"text/x-template\"><b>&#233;</b></script>"
+            "<script language=vbscript>&#233;</script>"
+            "<script type=\"text/javascript; charset=utf-8\">&#233;</script>");
+        row("a script to the end of the page", "<script>t=\"é", "<script>t=\"\\u00E9");
+        row("a tag cut off at the end of the page", "<script title=\"é", "<script title=\"&#233;");
+        row("references in scripts and styles are text",
+            "<script>t=\"&#233;\"</script><style>p{content:\"&#8364;\"}</style>",
+            "<script>t=\"&#233;\"</script><style>p{content:\"&#8364;\"}</style>");
+        row("other escapes stay as typed",
+            R"(<script>t="\u00e9 \u0041 \u{E9} \\u00E9 \uD83D \uDE00 \u00E"</script>)"
+            R"(<style>p{content:"\e9 \E9\41 \0000E9 \7F \E9;\110000 \\E9 "}</style>)",
+            R"(<script>t="\u00e9 \u0041 \u{E9} \\u00E9 \uD83D \uDE00 \u00E"</script>)"
+            R"(<style>p{content:"\e9 \E9\41 \0000E9 \7F \E9;\110000 \\E9 "}</style>)");
+        row("the writer's escapes typed by hand are their characters",
+            R"(<script>t="\u00E9"</script><style>p{content:"\20AC "}</style>)",
+            R"(<script>t="\u00E9"</script><style>p{content:"\20AC "}</style>)",
+            "<script>t=\"é\"</script><style>p{content:\"€\"}</style>");
+        row("escapes outside scripts and styles are text", R"(<p>\u00E9 \E9 </p>)",
+            R"(<p>\u00E9 \E9 </p>)");
+        row("a backslash before a character above ASCII stands for it",
+            "<script>t=\"\\é \\\\é\"</script><style>p{content:\"\\é\"}</style>",
+            R"(<script>t="\u00E9 \\\u00E9"</script><style>p{content:"\E9 "}</style>)",
+            "<script>t=\"é \\\\é\"</script><style>p{content:\"é\"}</style>");
+        QTest::newRow("a lone surrogate is no character")
+            << (QStringLiteral("<script>") + QChar(0xD800) + QStringLiteral("</script><style>")
+                + QChar(0xDC00) + QStringLiteral("</style>") + QChar(0xD800))
+            << QByteArray(R"(<script>\uFFFD</script><style>\FFFD </style>&#65533;)")
+            << QString::fromUtf8("<script>\uFFFD</script><style>\uFFFD</style>\uFFFD");
+    }
+    void pageText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, readBack);
+        const QByteArray written = EncodePage(text);
+        QCOMPARE(written, bytes);
+        QCOMPARE(DecodePage(written), readBack);
+        QCOMPARE(EncodePage(readBack), bytes);
     }
 
     void loadTextFileMissingKeepsText()
