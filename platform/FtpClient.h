@@ -30,6 +30,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <vector>
 
 #include "base/Result.h"
 
@@ -128,13 +129,22 @@ private:
     };
     Step runBlocking(const std::function<Step()> &Work);
     Step perform(const QString &Url, bool Upload, const QStringList &PostQuote);
+    Step logIn(const QString &Url, int PatienceMs);
     TFtpFailure classify(const Step &Done) const;
     static bool keepsConnection(const Step &Done);  // the control connection stays open
     TResult finish(const Step &Done);               // records the outcome of an operation
     TResult fail(TFtpFailure Kind);  // an operation that failed before any network work
     bool ensureHandles();
     void releaseHandles();  // worker side: closes connections (QUIT) and frees the handles
-    void shutSockets();     // makes every open socket fail at once (any thread)
+    // Worker side: closes the control connections held half closed, when AwaitServer once
+    // their servers have closed their sides too; closeHeld after releaseHandles.
+    void closeHalfClosed(bool AwaitServer);
+    void closeHeld(bool AwaitServer);
+    // closeHeld on the worker, dropping what has not closed in closeGraceMs(); false when
+    // nothing was held.
+    bool closeConnection(bool AwaitServer);
+    int closeGraceMs() const;
+    void shutSockets();  // makes every open socket fail at once (any thread)
     void noteLine(bool Incoming, const char *Data, size_t Size);  // worker side
     static int debugCallback(CURL *, int Type, char *Data, size_t Size, void *Client);
     static curl_socket_t openSocket(void *Client, int Purpose, struct curl_sockaddr *Address);
@@ -189,5 +199,7 @@ private:
     std::atomic<bool> m_dropping{false};
 
     std::mutex m_socketMutex;
-    std::set<curl_socket_t> m_sockets;  // sockets libcurl opened and has not closed
+    std::set<curl_socket_t> m_sockets;         // sockets libcurl opened and not yet closed
+    std::set<curl_socket_t> m_controlSockets;  // those of them libcurl uses for control
+    std::vector<curl_socket_t> m_closing;      // control sockets libcurl is done with, held
 };

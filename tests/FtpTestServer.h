@@ -38,6 +38,9 @@ struct FtpTestServerOptions {
     // between the lines of a reply of several (pyftpdlib server).
     QStringList storReplies;
     QStringList endReplies;
+    int maxConnectionsPerAddress = 0;  // refuses a client's connection beyond this many (0 = any)
+    int denyPassive = 0;               // the n-th passive request is answered with 550
+    int closeDelayMs = 0;              // a session the client closed takes this long to end
 };
 
 class FtpTestServer {

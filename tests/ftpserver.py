@@ -136,6 +136,12 @@ def main():
     ap.add_argument("--end-reply", action="append", default=[],
                     help="NAME=reply: file NAME is received, then dropped, and the end of its "
                          "transfer gets this reply in place of 226 (may be repeated)")
+    ap.add_argument("--max-cons-per-ip", type=int, default=0,
+                    help="refuse a client's connection beyond this many at once (0 = no limit)")
+    ap.add_argument("--deny-passive", type=int, default=0,
+                    help="the n-th passive request, and the one tried after it, answered with 550")
+    ap.add_argument("--close-delay", type=float, default=0,
+                    help="seconds a session takes to end once the client has closed it")
     args = ap.parse_args()
 
     if args.silent:
@@ -144,7 +150,7 @@ def main():
     if args.script:
         run_scripted(args)
         return
-    passive_requests = [0]
+    passive_requests = [0, 0]  # for --refuse-data, for --deny-passive
 
     def replies_by_name(options):
         table = {}
@@ -199,6 +205,7 @@ def main():
         dtp_handler = Dtp
         auth_failed_timeout = 0.1
         refusing_data = False
+        denied_epsv = False
 
         def pre_process_command(self, line, cmd, arg):
             say("CMD", cmd)
@@ -211,13 +218,32 @@ def main():
                     self.refusing_data = True
             return self.refusing_data
 
+        def passive_denied(self, verb):
+            """Whether this passive request is the one answered with 550 (and the PASV that
+            follows a denied EPSV)."""
+            if not args.deny_passive:
+                return False
+            if verb == "PASV" and self.denied_epsv:
+                self.denied_epsv = False
+                return True
+            passive_requests[1] += 1
+            denied = passive_requests[1] == args.deny_passive
+            self.denied_epsv = denied and verb == "EPSV"
+            return denied
+
         def ftp_EPSV(self, line):
+            if self.passive_denied("EPSV"):
+                self.respond("550 Permission denied.")
+                return
             if self.passive_refused():
                 self.respond("229 Entering extended passive mode (|||%d|)." % closed_port())
                 return
             return super().ftp_EPSV(line)
 
         def ftp_PASV(self, line):
+            if self.passive_denied("PASV"):
+                self.respond("550 Permission denied.")
+                return
             if self.passive_refused():
                 port = closed_port()
                 self.respond("227 Entering passive mode (127,0,0,1,%d,%d)."
@@ -269,6 +295,16 @@ def main():
                 self.ioloop.call_later(0.3, os._exit, 3)
             return super().ftp_STOR(file, mode)
 
+        def close(self):
+            # As a server whose session process takes a while to end: the session still counts
+            # against the connections per address meanwhile.
+            if args.close_delay and not getattr(self, "ending", False):
+                self.ending = True
+                self.ioloop.unregister(self._fileno)
+                self.ioloop.call_later(args.close_delay, super().close)
+                return
+            return super().close()
+
     if args.tls:
         from OpenSSL import SSL
         # A session id context lets the data connections resume the control connection's
@@ -285,6 +321,7 @@ def main():
     Handler.banner = "test server ready."
 
     server = FTPServer(("127.0.0.1", args.port), Handler)
+    server.max_cons_per_ip = args.max_cons_per_ip
     say("PORT", server.socket.getsockname()[1])
     server.serve_forever()
 

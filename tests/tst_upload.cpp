@@ -818,19 +818,38 @@ private slots:
         QCOMPARE(ftpServer.files(), QStringList());
     }
 
-    // A failed data connection costs that file only: the upload connects again for the rest.
+    // A failed data connection costs that file only: the upload closes the connection and
+    // connects again for the rest, also on a server that takes one connection per address.
+    void dataConnectionRefusedMidList_data()
+    {
+        QTest::addColumn<bool>("tls");
+        QTest::addColumn<bool>("replyRefuses");  // else the server names a closed data port
+        QTest::addColumn<int>("perAddress");     // connections taken from one address (0 = any)
+        QTest::newRow("closed data port") << false << false << 0;
+        QTest::newRow("closed data port, one connection per address") << false << false << 1;
+        QTest::newRow("550, one connection per address") << false << true << 1;
+        QTest::newRow("TLS, closed data port, one connection per address") << true << false << 1;
+        QTest::newRow("TLS, 550, one connection per address") << true << true << 1;
+    }
     void dataConnectionRefusedMidList()
     {
+        QFETCH(bool, tls);
+        QFETCH(bool, replyRefuses);
+        QFETCH(int, perAddress);
         FtpTestServer server;
         FtpTestServer::Options opts;
-        opts.refuseData = 3;  // the page, moon.gif, then sun.jpg
+        opts.tls = tls;
+        // The page, moon.gif, then sun.jpg.
+        (replyRefuses ? opts.denyPassive : opts.refuseData) = 3;
+        opts.maxConnectionsPerAddress = perAddress;
+        opts.closeDelayMs = perAddress > 0 ? 300 : 0;  // and its sessions take a while to end
         QVERIFY2(server.start(opts), qPrintable(server.problem()));
         const QByteArray moon = addPicture("graphics/moon.gif", 100, 1);
         addPicture("graphics/sun.jpg", 100, 2);
         const QByteArray star = addPicture("graphics/star.gif", 100, 3);
         writePage({"graphics/moon.gif", "graphics/sun.jpg", "graphics/star.gif"});
 
-        const Outcome out = runUpload(record(server));
+        const Outcome out = runUpload(record(server), server.caFile());
         QVERIFY(!out.succeeded);
         QCOMPARE(out.messages.size(), 1);
         const QString msg = out.messages[0];
@@ -845,6 +864,16 @@ private slots:
         QCOMPARE(server.file("public_html/graphics/star.gif"), star);
         QCOMPARE(server.file("public_html/graphics/moon.gif"), moon);
         QCOMPARE(server.logins().size(), 2);
+        const QString login = server.user() + (tls ? " tls" : " plain");
+        QCOMPARE(server.logins(), (QStringList{login, login}));
+        QCOMPARE(server.connections(), 2);
+        if (replyRefuses) {
+            // The first connection still answered: its goodbye came before the second log-in.
+            const QStringList commands = server.commands();
+            const qsizetype second = commands.indexOf("USER", commands.indexOf("USER") + 1);
+            QVERIFY2(second > 0 && commands.mid(0, second).contains("QUIT"),
+                     qPrintable(commands.join(' ')));
+        }
     }
 
     // Cancel does not wait for the goodbye of a server that stopped answering.
@@ -1262,6 +1291,47 @@ private slots:
         const qsizetype second = commands.indexOf("USER", commands.indexOf("USER") + 1);
         QVERIFY2(second > 0 && !commands.mid(0, second).contains("QUIT")
                      && commands.mid(second).contains("QUIT"),
+                 qPrintable(commands.join(' ')));
+    }
+
+    // Connecting again first closes what the client holds, politely: a server that takes one
+    // connection per address takes the new one, also where the level of TLS is another now.
+    void clientConnectsAgainOnOneConnectionPerAddress_data()
+    {
+        QTest::addColumn<bool>("tls");
+        QTest::newRow("plain") << false;
+        QTest::newRow("TLS") << true;
+    }
+    void clientConnectsAgainOnOneConnectionPerAddress()
+    {
+        QFETCH(bool, tls);
+        FtpTestServer server;
+        FtpTestServer::Options opts;
+        opts.tls = tls;
+        opts.maxConnectionsPerAddress = 1;
+        QVERIFY2(server.start(opts), qPrintable(server.problem()));
+        TFtpClient ftp;
+        pointAt(ftp, server);
+        ftp.SetCAFile(server.caFile());
+        int disconnects = 0;
+        connect(&ftp, &TFtpClient::Disconnected, this, [&] { ++disconnects; });
+        QCOMPARE(kind(ftp, ftp.Connect()), TFtpFailure::None);
+        QCOMPARE(kind(ftp, ftp.Connect()), TFtpFailure::None);
+        QCOMPARE(disconnects, 1);
+        QVERIFY(ftp.Connected());
+        QCOMPARE(ftp.SecureLogin(), tls);
+        ftp.LocalFile = htmlPath("a.bin");
+        ftp.RemoteFile = "a.bin";
+        TestEnv::writeFile(ftp.LocalFile, "abc");
+        QCOMPARE(kind(ftp, ftp.SendFile()), TFtpFailure::None);
+        ftp.Disconnect();
+        QCOMPARE(server.file("a.bin"), QByteArray("abc"));
+        QCOMPARE(server.logins().size(), 2);
+        QCOMPARE(server.connections(), 2);
+        const QStringList commands = server.commands();
+        const qsizetype second = commands.indexOf("USER", commands.indexOf("USER") + 1);
+        QVERIFY2(second > 0 && commands.mid(0, second).count("QUIT") == 1
+                     && commands.mid(second).count("QUIT") == 1,
                  qPrintable(commands.join(' ')));
     }
 
