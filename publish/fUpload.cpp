@@ -561,7 +561,9 @@ bool TfrmUpload::UploadPageFiles()
     if (Cancelled)
         return false;
 
-    bool reconnectFailed = false;
+    // Why the files after a lost connection could not be sent, once it is lost for good.
+    QString lostFor;
+    bool lost = false;
     if (result) {
         ui.pbProgress->setValue(ui.pbProgress->value() + 1);
         ftp.LocalFile = localPage;
@@ -583,6 +585,10 @@ bool TfrmUpload::UploadPageFiles()
                 if (planned[i] < 0)
                     continue;
                 const TUploadFile &f = files[planned[i]];
+                if (lost) {
+                    failed << f.Name + QStringLiteral(" (") + lostFor + QLatin1Char(')');
+                    continue;
+                }
                 ftp.LocalFile = f.LocalFile;
                 ftp.RemoteFile = f.RemoteFile;
                 SetTransferMode(extensionOf(ftp.LocalFile));
@@ -594,11 +600,14 @@ bool TfrmUpload::UploadPageFiles()
                     failed << (detail.isEmpty()
                                    ? f.Name
                                    : f.Name + QStringLiteral(" (") + detail + QLatin1Char(')'));
-                    // A lost connection is opened again for the files after this one.
-                    if (!ftp.Connected() && !reconnectFailed) {
-                        reconnectFailed = !reconnect();
+                    // A lost connection is opened again for the files after this one; where
+                    // that does not end inside the Directory, nothing more is sent.
+                    if (!ftp.Connected()) {
+                        const TResult back = reconnect();
                         if (Cancelled)
                             return false;
+                        lost = !back;
+                        lostFor = back.Problem();
                     }
                 }
             }
@@ -627,13 +636,24 @@ bool TfrmUpload::UploadPageFiles()
     return result;
 }
 
-bool TfrmUpload::reconnect()
+TResult TfrmUpload::reconnect()
 {
     ShowStatus(m_texts[TxtConnecting] + Server.Address);
-    const bool ok = ftp.Connect() && !Cancelled && enterDirectory();
-    if (!Cancelled)
-        ShowStatus(m_texts[TxtUploading]);
-    return ok;
+    TResult back = ftp.Connect();
+    if (back && !Cancelled)
+        back = enterDirectory();
+    if (Cancelled)
+        return back;
+    ShowStatus(m_texts[TxtUploading]);
+    if (back)
+        return back;
+    QString detail = failureDetail(back, true);
+    if (detail.isEmpty())
+        detail = LoadStr(StrId::UploadConnectionLost);
+    // Not left open in another folder, where the files would land.
+    if (ftp.Connected())
+        ftp.Disconnect();
+    return TResult::Failure(detail);
 }
 
 void TfrmUpload::butCancelClick()

@@ -73,6 +73,10 @@ bool FtpTestServer::start(const Options &Opts)
              << QString::number(Opts.maxConnectionsPerAddress);
     if (Opts.denyPassive > 0)
         args << QStringLiteral("--deny-passive") << QString::number(Opts.denyPassive);
+    if (!Opts.refuseCwdLater.isEmpty())
+        args << QStringLiteral("--refuse-cwd-later") << Opts.refuseCwdLater;
+    if (Opts.refuseLoginLater)
+        args << QStringLiteral("--refuse-login-later");
     if (Opts.closeDelayMs > 0)
         args << QStringLiteral("--close-delay") << QString::number(Opts.closeDelayMs / 1000.0);
 

@@ -140,6 +140,10 @@ def main():
                     help="refuse a client's connection beyond this many at once (0 = no limit)")
     ap.add_argument("--deny-passive", type=int, default=0,
                     help="the n-th passive request, and the one tried after it, answered with 550")
+    ap.add_argument("--refuse-cwd-later", default="",
+                    help="folder below the root that no session after the first may enter")
+    ap.add_argument("--refuse-login-later", action="store_true",
+                    help="refuse the log-in of every session after the first")
     ap.add_argument("--close-delay", type=float, default=0,
                     help="seconds a session takes to end once the client has closed it")
     args = ap.parse_args()
@@ -151,6 +155,7 @@ def main():
         run_scripted(args)
         return
     passive_requests = [0, 0]  # for --refuse-data, for --deny-passive
+    sessions = [0]
 
     def replies_by_name(options):
         table = {}
@@ -256,6 +261,8 @@ def main():
                 self.respond("534 PROT P refused by the test server.")
 
         def on_connect(self):
+            sessions[0] += 1
+            self.session = sessions[0]
             say("CONNECT")
 
         def on_login(self, username):
@@ -294,6 +301,19 @@ def main():
             if args.die_during and os.path.basename(file) == args.die_during:
                 self.ioloop.call_later(0.3, os._exit, 3)
             return super().ftp_STOR(file, mode)
+
+        def ftp_PASS(self, line):
+            if args.refuse_login_later and self.session > 1:
+                self.respond("530 Log-in refused by the test server.")
+                return
+            return super().ftp_PASS(line)
+
+        def ftp_CWD(self, path):
+            if args.refuse_cwd_later and self.session > 1 and os.path.realpath(path) \
+                    == os.path.realpath(os.path.join(args.root, args.refuse_cwd_later)):
+                self.respond("550 Refused by the test server.")
+                return
+            return super().ftp_CWD(path)
 
         def close(self):
             # As a server whose session process takes a while to end: the session still counts

@@ -876,6 +876,75 @@ private slots:
         }
     }
 
+    // A connection lost mid-list that cannot be opened again inside the Directory (the folder
+    // or the log-in refused) is closed: nothing more is sent, and every file after the lost
+    // one is named.
+    void reconnectOutsideTheDirectory_data()
+    {
+        QTest::addColumn<bool>("flat");
+        QTest::addColumn<bool>("loginRefused");  // else the Directory cannot be entered
+        QTest::newRow("folder refused") << false << false;
+        QTest::newRow("folder refused, flat server") << true << false;
+        QTest::newRow("log-in refused") << false << true;
+    }
+    void reconnectOutsideTheDirectory()
+    {
+        QFETCH(bool, flat);
+        QFETCH(bool, loginRefused);
+        FtpTestServer server;
+        FtpTestServer::Options opts;
+        opts.refuseData = 3;  // the page, moon.gif, then sun.jpg: its connection is given up
+        if (loginRefused)
+            opts.refuseLoginLater = true;
+        else
+            opts.refuseCwdLater = "public_html";
+        QVERIFY2(server.start(opts), qPrintable(server.problem()));
+        if (flat)
+            QVERIFY(QDir().mkpath(server.root() + "/public_html"));
+        // Another site's pictures in the log-in folder, under the names the later files have.
+        const QByteArray other = "another site's picture";
+        QVERIFY(TestEnv::writeFile(server.root() + "/graphics/star.gif", other));
+        QVERIFY(TestEnv::writeFile(server.root() + "/star.gif", other));
+        QVERIFY(TestEnv::writeFile(server.root() + "/tile.gif", other));
+        const QByteArray moon = addPicture("graphics/moon.gif", 100, 1);
+        addPicture("graphics/sun.jpg", 100, 2);
+        addPicture("graphics/star.gif", 100, 3);
+        addPicture("backgrnd/tile.gif", 100, 4);
+        writePage({"graphics/moon.gif", "graphics/sun.jpg", "graphics/star.gif"},
+                  "backgrnd/tile.gif");
+
+        const Outcome out = runUpload(record(server, "public_html", flat));
+        QVERIFY(!out.succeeded);
+        QCOMPARE(out.messages.size(), 1);
+        const QString msg = out.messages[0];
+        QVERIFY2(msg.startsWith(LoadStr(208)), qPrintable(msg));
+        // Each file from the lost one on, one line each, with its reason.
+        const QStringList lines = msg.split(CRLF);
+        const qsizetype list = lines.indexOf(LoadStr(StrId::UploadFilesFailed));
+        QVERIFY2(list > 0 && lines.size() == list + 4, qPrintable(msg));
+        const QStringList named{"graphics/sun.jpg", "graphics/star.gif", "backgrnd/tile.gif"};
+        for (int i = 0; i < named.size(); ++i)
+            QVERIFY2(lines[list + 1 + i].startsWith(named[i] + " (")
+                         && lines[list + 1 + i].endsWith(")"),
+                     qPrintable(msg));
+        QVERIFY2(!msg.contains("graphics/moon.gif"), qPrintable(msg));
+        QCOMPARE(out.progressValue, 5);
+
+        const QString moonAt = flat ? "public_html/moon.gif" : "public_html/graphics/moon.gif";
+        QStringList expected{"graphics/star.gif", "public_html/MyPage.html", moonAt, "star.gif",
+                             "tile.gif"};
+        expected.sort();
+        QCOMPARE(server.files(), expected);
+        QCOMPARE(server.file(moonAt), moon);
+        for (const char *f : {"graphics/star.gif", "star.gif", "tile.gif"})
+            QCOMPARE(server.file(f), other);
+        // One attempt to connect again, closed where it did not end in the Directory.
+        QCOMPARE(server.connections(), 2);
+        QCOMPARE(server.logins().size(), loginRefused ? 1 : 2);
+        if (!loginRefused)
+            QCOMPARE(server.commands().constLast(), QString("QUIT"));
+    }
+
     // Cancel does not wait for the goodbye of a server that stopped answering.
     void cancelWhenServerStopsAnswering_data()
     {
