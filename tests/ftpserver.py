@@ -64,6 +64,7 @@ def run_silent():
     while True:
         conn, _ = srv.accept()
         held.append(conn)
+        say("CONNECT")
 
 
 def run_scripted(args):

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -145,10 +146,11 @@ class TestUpload : public QObject {
         return s;
     }
 
-    // Runs the form as the Send screen does; CancelAfterMs >= 0 clicks Cancel then (or
-    // presses Esc when ByEscape).
+    // Runs the form as the Send screen does; once CancelWhen (asked while the form runs)
+    // holds, clicks Cancel (or presses Esc when ByEscape).
     Outcome runUpload(const tWWWServerType &Server, const QString &CaFile = {},
-                      int CancelAfterMs = -1, bool ByEscape = false, int Timeout = 2)
+                      const std::function<bool()> &CancelWhen = {}, bool ByEscape = false,
+                      int Timeout = 2)
     {
         Outcome out;
         TestEnv::MessageAnswers answers({QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok});
@@ -158,16 +160,22 @@ class TestUpload : public QObject {
         form.ftp.SetCAFile(CaFile);
         form.ftp.SetTimeouts(Timeout, Timeout, Timeout);
         QElapsedTimer sinceCancel;
-        if (CancelAfterMs >= 0)
-            QTimer::singleShot(CancelAfterMs, &form, [&] {
-                sinceCancel.start();
-                if (ByEscape)
-                    QTest::keyClick(&form, Qt::Key_Escape);
-                else
-                    form.ui.butCancel->click();
-            });
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, &form, [&] {
+            if (!CancelWhen())
+                return;
+            watch.stop();
+            sinceCancel.start();
+            if (ByEscape)
+                QTest::keyClick(&form, Qt::Key_Escape);
+            else
+                form.ui.butCancel->click();
+        });
+        if (CancelWhen)
+            watch.start(20);
         Dialogs::setModalHook([](QDialog *f) { return f->exec(); });
         Dialogs::ExecModal(&form);
+        watch.stop();
         TestEnv::restoreDialogHooks();
         if (sinceCancel.isValid())
             out.msAfterCancel = sinceCancel.elapsed();
@@ -961,7 +969,9 @@ private slots:
         opts.muteAfter = muteAfter;
         QVERIFY2(server.start(opts), qPrintable(server.problem()));
         writePage({});
-        const Outcome out = runUpload(record(server), {}, 700, false, 30);
+        // Once the server has gone quiet.
+        const Outcome out = runUpload(
+            record(server), {}, [&] { return server.commands().contains(muteAfter); }, false, 30);
         QVERIFY(!out.succeeded);
         QVERIFY2(out.messages.isEmpty(), qPrintable(out.messages.join(" | ")));
         QCOMPARE(out.status, " " + LoadStr(203));
@@ -991,7 +1001,12 @@ private slots:
         addPicture("graphics/after.gif", 100, 2);
         writePage({"graphics/big.jpg", "graphics/after.gif"});
 
-        const Outcome out = runUpload(record(server), {}, silent ? 300 : 1500, byEscape, 20);
+        // While connecting once the server has taken the connection, else once the picture's
+        // transfer has begun (the page's STOR, then the picture's).
+        const auto cancelWhen = [&] {
+            return silent ? server.connections() > 0 : server.commands().count("STOR") >= 2;
+        };
+        const Outcome out = runUpload(record(server), {}, cancelWhen, byEscape, 20);
         QVERIFY(!out.succeeded);
         QVERIFY2(out.messages.isEmpty(), qPrintable(out.messages.join(" | ")));
         QCOMPARE(out.status, " " + LoadStr(203));
