@@ -86,6 +86,9 @@ public:
 
     // --- Operations --------------------------------------------------------------------------
     // Opens the connection and logs in; the current remote directory is the log-in directory.
+    // What is left of an earlier connection is closed first (Disconnected() follows where
+    // one was open), and the server has seen it closed: a server that takes one connection
+    // per address takes this one.
     TResult Connect();
     // Creates a directory (relative to the current one, or absolute when it begins with "/").
     TResult MakeDir(const QString &Dir);
@@ -102,8 +105,9 @@ public:
 
     // A connection is open.
     bool Connected() const { return m_connected; }
-    // Closes the connection (QUIT); Disconnected() follows. While an operation runs, it is
-    // broken off and the connection closed when it has returned.
+    // Closes the connection (QUIT; dropped when the server does not answer within two
+    // seconds); Disconnected() follows. While an operation runs, it is broken off and the
+    // connection closed when it has returned.
     void Disconnect();
     // Breaks off the operation in progress (within a fraction of a second).
     void Cancel();
