@@ -79,6 +79,8 @@ bool FtpTestServer::start(const Options &Opts)
         args << QStringLiteral("--refuse-login-later");
     if (Opts.closeDelayMs > 0)
         args << QStringLiteral("--close-delay") << QString::number(Opts.closeDelayMs / 1000.0);
+    if (Opts.maxLoginsPerAddress > 0)
+        args << QStringLiteral("--max-logins-per-ip") << QString::number(Opts.maxLoginsPerAddress);
 
     m_proc = std::make_unique<QProcess>();
     m_proc->setProcessChannelMode(QProcess::SeparateChannels);

@@ -43,6 +43,7 @@ struct FtpTestServerOptions {
     QString refuseCwdLater;  // a folder below the root that no session after the first enters
     bool refuseLoginLater = false;  // refuses the log-in of every session after the first
     int closeDelayMs = 0;           // a session the client closed takes this long to end
+    int maxLoginsPerAddress = 0;  // refuses USER while this many other sessions are open (0 = any)
 };
 
 class FtpTestServer {

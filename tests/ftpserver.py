@@ -147,6 +147,9 @@ def main():
                     help="refuse the log-in of every session after the first")
     ap.add_argument("--close-delay", type=float, default=0,
                     help="seconds a session takes to end once the client has closed it")
+    ap.add_argument("--max-logins-per-ip", type=int, default=0,
+                    help="refuse USER (530) while this many other sessions of the client's "
+                         "address are open (0 = no limit)")
     args = ap.parse_args()
 
     if args.silent:
@@ -315,6 +318,15 @@ def main():
                 self.respond("550 Refused by the test server.")
                 return
             return super().ftp_CWD(path)
+
+        def ftp_USER(self, line):
+            if args.max_logins_per_ip and \
+                    self.server.ip_map.count(self.remote_ip) > args.max_logins_per_ip:
+                self.respond("530 Sorry, the maximum number of clients (%d) from your host are "
+                             "already connected." % args.max_logins_per_ip)
+                self.close_when_done()
+                return
+            return super().ftp_USER(line)
 
         def close(self):
             # As a server whose session process takes a while to end: the session still counts

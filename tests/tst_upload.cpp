@@ -827,30 +827,38 @@ private slots:
     }
 
     // A failed data connection costs that file only: the upload closes the connection and
-    // connects again for the rest, also on a server that takes one connection per address.
+    // connects again for the rest, also on a server that takes one session per address.
     void dataConnectionRefusedMidList_data()
     {
         QTest::addColumn<bool>("tls");
         QTest::addColumn<bool>("replyRefuses");  // else the server names a closed data port
-        QTest::addColumn<int>("perAddress");     // connections taken from one address (0 = any)
-        QTest::newRow("closed data port") << false << false << 0;
-        QTest::newRow("closed data port, one connection per address") << false << false << 1;
-        QTest::newRow("550, one connection per address") << false << true << 1;
-        QTest::newRow("TLS, closed data port, one connection per address") << true << false << 1;
-        QTest::newRow("TLS, 550, one connection per address") << true << true << 1;
+        // One session per address: "connection" refuses a second at its greeting (421), "log-in"
+        // refuses its USER (530); "" takes any number.
+        QTest::addColumn<QString>("onePer");
+        QTest::newRow("closed data port") << false << false << "";
+        QTest::newRow("closed data port, one connection per address")
+            << false << false << "connection";
+        QTest::newRow("closed data port, one log-in per address") << false << false << "log-in";
+        QTest::newRow("550, one connection per address") << false << true << "connection";
+        QTest::newRow("550, one log-in per address") << false << true << "log-in";
+        QTest::newRow("TLS, closed data port, one connection per address")
+            << true << false << "connection";
+        QTest::newRow("TLS, 550, one connection per address") << true << true << "connection";
+        QTest::newRow("TLS, 550, one log-in per address") << true << true << "log-in";
     }
     void dataConnectionRefusedMidList()
     {
         QFETCH(bool, tls);
         QFETCH(bool, replyRefuses);
-        QFETCH(int, perAddress);
+        QFETCH(QString, onePer);
         FtpTestServer server;
         FtpTestServer::Options opts;
         opts.tls = tls;
         // The page, moon.gif, then sun.jpg.
         (replyRefuses ? opts.denyPassive : opts.refuseData) = 3;
-        opts.maxConnectionsPerAddress = perAddress;
-        opts.closeDelayMs = perAddress > 0 ? 300 : 0;  // and its sessions take a while to end
+        (onePer == "log-in" ? opts.maxLoginsPerAddress : opts.maxConnectionsPerAddress) =
+            onePer.isEmpty() ? 0 : 1;
+        opts.closeDelayMs = onePer.isEmpty() ? 0 : 300;  // and its sessions take a while to end
         QVERIFY2(server.start(opts), qPrintable(server.problem()));
         const QByteArray moon = addPicture("graphics/moon.gif", 100, 1);
         addPicture("graphics/sun.jpg", 100, 2);
