@@ -561,9 +561,8 @@ bool TfrmUpload::UploadPageFiles()
     if (Cancelled)
         return false;
 
-    // Why the files after a lost connection could not be sent, once it is lost for good.
+    // Once a lost connection could not be opened again: why the files after it are not sent.
     QString lostFor;
-    bool lost = false;
     if (result) {
         ui.pbProgress->setValue(ui.pbProgress->value() + 1);
         ftp.LocalFile = localPage;
@@ -585,7 +584,7 @@ bool TfrmUpload::UploadPageFiles()
                 if (planned[i] < 0)
                     continue;
                 const TUploadFile &f = files[planned[i]];
-                if (lost) {
+                if (!lostFor.isEmpty()) {
                     failed << f.Name + QStringLiteral(" (") + lostFor + QLatin1Char(')');
                     continue;
                 }
@@ -606,8 +605,8 @@ bool TfrmUpload::UploadPageFiles()
                         const TResult back = reconnect();
                         if (Cancelled)
                             return false;
-                        lost = !back;
-                        lostFor = back.Problem();
+                        if (!back)
+                            lostFor = back.Problem();
                     }
                 }
             }

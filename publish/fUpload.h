@@ -95,7 +95,7 @@ private:
     QString connectFailureText(const TResult &Outcome) const;
     TResult enterDirectory();
     // Opens a lost connection again, back inside the Directory. A failure leaves nothing open
-    // and tells why, as an entry of a list of files.
+    // and its Problem (never empty) says why, for the entries of a list of files.
     TResult reconnect();
     static bool sameAddress(const QString &A, const QString &B);
     void showMessage(const QString &Text);
