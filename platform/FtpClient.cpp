@@ -1,17 +1,21 @@
 #include "FtpClient.h"
 
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QUrl>
 
 #include <cctype>
+#include <cerrno>
 #include <condition_variable>
 #include <cstdio>
 #include <curl/curl.h>
 #include <future>
 #include <mutex>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -66,6 +70,10 @@ private:
 };
 
 namespace {
+
+// How long a closing control connection waits for the server: for its reply to QUIT, and for
+// the server to close its side (so that it has ended the session before the next one).
+constexpr int CloseGraceMs = 2000;
 
 void globalInit()
 {
@@ -178,11 +186,9 @@ bool splitRemote(const QString &Path, QStringList *Segments)
 
 TFtpClient::TFtpClient(QObject *parent) : QObject(parent) { globalInit(); }
 
-TFtpClient::~TFtpClient()
-{
-    if (m_easy || m_multi)
-        releaseHandles();
-}
+TFtpClient::~TFtpClient() { closeHeld(false); }
+
+int TFtpClient::closeGraceMs() const { return qMin(CloseGraceMs, m_responseTimeout * 1000); }
 
 void TFtpClient::SetTimeouts(int ConnectSeconds, int ResponseSeconds, int LowSpeedSeconds)
 {
@@ -331,19 +337,22 @@ curl_socket_t TFtpClient::openSocket(void *Client, int Purpose, curl_sockaddr *A
 {
     (void)Purpose;
     auto *self = static_cast<TFtpClient *>(Client);
+    // A connection to the server's own port is a control connection (data connections go to
+    // the ports the server names for them).
+    const bool control = Address->addrlen >= sizeof(sockaddr_in)
+        && ntohs(reinterpret_cast<const sockaddr_in *>(&Address->addr)->sin_port) == self->m_port;
     // After a TLS log-in libcurl may not log in again on a fresh control connection of its
     // own at a level that allows the clear: the caller connects again.
-    if (self->m_secureLogin && !self->m_tlsAll && Address->addrlen >= sizeof(sockaddr_in)) {
-        const auto *in = reinterpret_cast<const sockaddr_in *>(&Address->addr);
-        if (ntohs(in->sin_port) == self->m_port)
-            return CURL_SOCKET_BAD;
-    }
+    if (self->m_secureLogin && !self->m_tlsAll && control)
+        return CURL_SOCKET_BAD;
     const curl_socket_t s =
         ::socket(Address->family, Address->socktype | SOCK_CLOEXEC, Address->protocol);
     if (s == CURL_SOCKET_BAD)
         return s;
     std::lock_guard lock(self->m_socketMutex);
     self->m_sockets.insert(s);
+    if (control)
+        self->m_controlSockets.insert(s);
     if (self->m_dropping)
         ::shutdown(s, SHUT_RDWR);
     return s;
@@ -353,8 +362,49 @@ int TFtpClient::closeSocket(void *Client, curl_socket_t Socket)
 {
     auto *self = static_cast<TFtpClient *>(Client);
     std::lock_guard lock(self->m_socketMutex);
+    sockaddr_storage peer{};
+    socklen_t size = sizeof(peer);
+    if (self->m_controlSockets.erase(Socket) > 0 && !self->m_dropping
+        && ::getpeername(Socket, reinterpret_cast<sockaddr *>(&peer), &size) == 0) {
+        // A server ends the session when it sees the connection closed, which may take it a
+        // moment; one that takes one connection per address refuses the next until then. The
+        // socket is held, half closed, until its server has closed its side too.
+        ::shutdown(Socket, SHUT_WR);
+        self->m_closing.push_back(Socket);
+        return 0;
+    }
     self->m_sockets.erase(Socket);
     return ::close(Socket);
+}
+
+void TFtpClient::closeHeld(bool AwaitServer)
+{
+    releaseHandles();
+    closeHalfClosed(AwaitServer);
+}
+
+void TFtpClient::closeHalfClosed(bool AwaitServer)
+{
+    std::vector<curl_socket_t> closing;
+    {
+        std::lock_guard lock(m_socketMutex);
+        closing.swap(m_closing);
+    }
+    const QDeadlineTimer deadline(closeGraceMs());
+    char discard[4096];
+    for (const curl_socket_t s : closing) {
+        // Until the server closes its side (a Drop shuts the socket, which ends the wait).
+        while (AwaitServer && !m_dropping) {
+            pollfd p{s, POLLIN, 0};
+            const int ready = ::poll(&p, 1, int(deadline.remainingTime()));
+            if (ready == 0 || (ready < 0 && errno != EINTR)
+                || (ready > 0 && ::recv(s, discard, sizeof(discard), 0) <= 0))
+                break;
+        }
+        std::lock_guard lock(m_socketMutex);
+        m_sockets.erase(s);
+        ::close(s);
+    }
 }
 
 void TFtpClient::shutSockets()
@@ -596,19 +646,26 @@ TResult TFtpClient::Connect()
         return fail(TFtpFailure::Busy);
     if (!parseAddress(m_address, &m_host, &m_port))
         return fail(TFtpFailure::BadName);
+    // One control connection at a time: whatever libcurl still holds of an earlier one (kept
+    // after a failure, or at another TLS level, which it would not reuse) is closed first, so
+    // that a server taking one connection per address takes this one.
+    const bool again = closeConnection(true);
+    setConnected(false);
+    if (m_disconnectPending || m_cleanupPending) {
+        // Broken off while the earlier connection closed: no new one is opened.
+        const TResult result = fail(TFtpFailure::Cancelled);
+        finishPending();
+        return result;
+    }
     m_dir.clear();
     m_dirAbsolute = false;
-    m_lastReply.clear();
-    m_lastCode = 0;
-    m_lastVerb.clear();
-    m_authAccepted = false;
-    m_protAccepted = false;
     m_secureLogin = false;
     m_dropping = false;  // a Drop while nothing was open
     // A server once seen with TLS keeps it.
     m_tlsAll = m_requireTls || m_seenTls;
     const QString url = baseUrl();
-    Step done = runBlocking([this, url] { return perform(url, false, {}); });
+    const int patience = again ? closeGraceMs() : 0;
+    Step done = runBlocking([this, url, patience] { return logIn(url, patience); });
     if (done.Own == TFtpFailure::None && done.Curl == CURLE_USE_SSL_FAILED) {
         done.Own = m_authAccepted ? TFtpFailure::DataInClear : TFtpFailure::TlsRefused;
     } else if (done.Own == TFtpFailure::None && done.Curl == CURLE_OK && m_authAccepted
@@ -627,6 +684,28 @@ TResult TFtpClient::Connect()
     setConnected(result.Ok());
     finishPending();
     return result;
+}
+
+TFtpClient::Step TFtpClient::logIn(const QString &Url, int PatienceMs)
+{
+    const QDeadlineTimer patience(PatienceMs);
+    for (int pause = 50;; pause = qMin(2 * pause, 400)) {
+        m_lastReply.clear();
+        m_lastCode = 0;
+        m_lastVerb.clear();
+        m_authAccepted = false;
+        m_protAccepted = false;
+        const Step done = perform(Url, false, {});
+        // A server that still counts the session just closed refuses this one before any
+        // command ("421 Too many connections") until it has counted that one out.
+        if (done.Own != TFtpFailure::None || m_lastCode != 421 || !m_lastVerb.isEmpty()
+            || patience.remainingTime() < pause)
+            return done;
+        closeHalfClosed(true);
+        curl_multi_poll(m_multi, nullptr, 0, pause, nullptr);  // Cancel wakes it
+        if (m_abort.load())
+            return Step{TFtpFailure::Cancelled};
+    }
 }
 
 TResult TFtpClient::MakeDir(const QString &Dir)
@@ -712,16 +791,33 @@ void TFtpClient::Disconnect()
         return;
     }
     // Closing is not an outcome of its own: the last operation's stays.
-    if (m_easy || m_multi) {
-        m_releasing = true;
-        runBlocking([this] {
-            releaseHandles();
-            return Step();
-        });
-        m_releasing = false;
-    }
+    closeConnection(false);
     setConnected(false);
     finishPending();
+}
+
+bool TFtpClient::closeConnection(bool AwaitServer)
+{
+    {
+        std::lock_guard lock(m_socketMutex);
+        if (!m_easy && !m_multi && m_closing.empty())
+            return false;
+    }
+    // Politely (QUIT) where the server answers in time; else the connection is dropped.
+    QTimer grace;
+    grace.setSingleShot(true);
+    connect(&grace, &QTimer::timeout, this, [this] {
+        m_dropping = true;
+        shutSockets();
+    });
+    grace.start(closeGraceMs());
+    m_releasing = true;
+    runBlocking([this, AwaitServer] {
+        closeHeld(AwaitServer);
+        return Step();
+    });
+    m_releasing = false;
+    return true;
 }
 
 void TFtpClient::Drop()

@@ -30,6 +30,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <vector>
 
 #include "base/Result.h"
 
@@ -85,6 +86,9 @@ public:
 
     // --- Operations --------------------------------------------------------------------------
     // Opens the connection and logs in; the current remote directory is the log-in directory.
+    // What is left of an earlier connection is closed first (Disconnected() follows where
+    // one was open), and the server has seen it closed: a server that takes one connection
+    // per address takes this one.
     TResult Connect();
     // Creates a directory (relative to the current one, or absolute when it begins with "/").
     TResult MakeDir(const QString &Dir);
@@ -101,8 +105,9 @@ public:
 
     // A connection is open.
     bool Connected() const { return m_connected; }
-    // Closes the connection (QUIT); Disconnected() follows. While an operation runs, it is
-    // broken off and the connection closed when it has returned.
+    // Closes the connection (QUIT; dropped when the server does not answer within two
+    // seconds); Disconnected() follows. While an operation runs, it is broken off and the
+    // connection closed when it has returned.
     void Disconnect();
     // Breaks off the operation in progress (within a fraction of a second).
     void Cancel();
@@ -128,13 +133,22 @@ private:
     };
     Step runBlocking(const std::function<Step()> &Work);
     Step perform(const QString &Url, bool Upload, const QStringList &PostQuote);
+    Step logIn(const QString &Url, int PatienceMs);
     TFtpFailure classify(const Step &Done) const;
     static bool keepsConnection(const Step &Done);  // the control connection stays open
     TResult finish(const Step &Done);               // records the outcome of an operation
     TResult fail(TFtpFailure Kind);  // an operation that failed before any network work
     bool ensureHandles();
     void releaseHandles();  // worker side: closes connections (QUIT) and frees the handles
-    void shutSockets();     // makes every open socket fail at once (any thread)
+    // Worker side: closes the control connections held half closed, when AwaitServer once
+    // their servers have closed their sides too; closeHeld after releaseHandles.
+    void closeHalfClosed(bool AwaitServer);
+    void closeHeld(bool AwaitServer);
+    // closeHeld on the worker, dropping what has not closed in closeGraceMs(); false when
+    // nothing was held.
+    bool closeConnection(bool AwaitServer);
+    int closeGraceMs() const;
+    void shutSockets();  // makes every open socket fail at once (any thread)
     void noteLine(bool Incoming, const char *Data, size_t Size);  // worker side
     static int debugCallback(CURL *, int Type, char *Data, size_t Size, void *Client);
     static curl_socket_t openSocket(void *Client, int Purpose, struct curl_sockaddr *Address);
@@ -189,5 +203,7 @@ private:
     std::atomic<bool> m_dropping{false};
 
     std::mutex m_socketMutex;
-    std::set<curl_socket_t> m_sockets;  // sockets libcurl opened and has not closed
+    std::set<curl_socket_t> m_sockets;         // sockets libcurl opened and not yet closed
+    std::set<curl_socket_t> m_controlSockets;  // those of them libcurl uses for control
+    std::vector<curl_socket_t> m_closing;      // control sockets libcurl is done with, held
 };

@@ -561,7 +561,8 @@ bool TfrmUpload::UploadPageFiles()
     if (Cancelled)
         return false;
 
-    bool reconnectFailed = false;
+    // Once a lost connection could not be opened again: why the files after it are not sent.
+    QString lostFor;
     if (result) {
         ui.pbProgress->setValue(ui.pbProgress->value() + 1);
         ftp.LocalFile = localPage;
@@ -583,6 +584,10 @@ bool TfrmUpload::UploadPageFiles()
                 if (planned[i] < 0)
                     continue;
                 const TUploadFile &f = files[planned[i]];
+                if (!lostFor.isEmpty()) {
+                    failed << f.Name + QStringLiteral(" (") + lostFor + QLatin1Char(')');
+                    continue;
+                }
                 ftp.LocalFile = f.LocalFile;
                 ftp.RemoteFile = f.RemoteFile;
                 SetTransferMode(extensionOf(ftp.LocalFile));
@@ -594,11 +599,14 @@ bool TfrmUpload::UploadPageFiles()
                     failed << (detail.isEmpty()
                                    ? f.Name
                                    : f.Name + QStringLiteral(" (") + detail + QLatin1Char(')'));
-                    // A lost connection is opened again for the files after this one.
-                    if (!ftp.Connected() && !reconnectFailed) {
-                        reconnectFailed = !reconnect();
+                    // A lost connection is opened again for the files after this one; where
+                    // that does not end inside the Directory, nothing more is sent.
+                    if (!ftp.Connected()) {
+                        const TResult back = reconnect();
                         if (Cancelled)
                             return false;
+                        if (!back)
+                            lostFor = back.Problem();
                     }
                 }
             }
@@ -627,13 +635,24 @@ bool TfrmUpload::UploadPageFiles()
     return result;
 }
 
-bool TfrmUpload::reconnect()
+TResult TfrmUpload::reconnect()
 {
     ShowStatus(m_texts[TxtConnecting] + Server.Address);
-    const bool ok = ftp.Connect() && !Cancelled && enterDirectory();
-    if (!Cancelled)
-        ShowStatus(m_texts[TxtUploading]);
-    return ok;
+    TResult back = ftp.Connect();
+    if (back && !Cancelled)
+        back = enterDirectory();
+    if (Cancelled)
+        return back;
+    ShowStatus(m_texts[TxtUploading]);
+    if (back)
+        return back;
+    QString detail = failureDetail(back, true);
+    if (detail.isEmpty())
+        detail = LoadStr(StrId::UploadConnectionLost);
+    // Not left open in another folder, where the files would land.
+    if (ftp.Connected())
+        ftp.Disconnect();
+    return TResult::Failure(detail);
 }
 
 void TfrmUpload::butCancelClick()

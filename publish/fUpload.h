@@ -94,7 +94,9 @@ private:
     QString failureDetail(const TResult &Outcome, bool Short = false) const;
     QString connectFailureText(const TResult &Outcome) const;
     TResult enterDirectory();
-    bool reconnect();
+    // Opens a lost connection again, back inside the Directory. A failure leaves nothing open
+    // and its Problem (never empty) says why, for the entries of a list of files.
+    TResult reconnect();
     static bool sameAddress(const QString &A, const QString &B);
     void showMessage(const QString &Text);
 

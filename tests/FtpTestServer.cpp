@@ -68,6 +68,19 @@ bool FtpTestServer::start(const Options &Opts)
         args << QStringLiteral("--stor-reply") << r;
     for (const QString &r : Opts.endReplies)
         args << QStringLiteral("--end-reply") << r;
+    if (Opts.maxConnectionsPerAddress > 0)
+        args << QStringLiteral("--max-cons-per-ip")
+             << QString::number(Opts.maxConnectionsPerAddress);
+    if (Opts.denyPassive > 0)
+        args << QStringLiteral("--deny-passive") << QString::number(Opts.denyPassive);
+    if (!Opts.refuseCwdLater.isEmpty())
+        args << QStringLiteral("--refuse-cwd-later") << Opts.refuseCwdLater;
+    if (Opts.refuseLoginLater)
+        args << QStringLiteral("--refuse-login-later");
+    if (Opts.closeDelayMs > 0)
+        args << QStringLiteral("--close-delay") << QString::number(Opts.closeDelayMs / 1000.0);
+    if (Opts.maxLoginsPerAddress > 0)
+        args << QStringLiteral("--max-logins-per-ip") << QString::number(Opts.maxLoginsPerAddress);
 
     m_proc = std::make_unique<QProcess>();
     m_proc->setProcessChannelMode(QProcess::SeparateChannels);

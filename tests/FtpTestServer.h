@@ -38,6 +38,12 @@ struct FtpTestServerOptions {
     // between the lines of a reply of several (pyftpdlib server).
     QStringList storReplies;
     QStringList endReplies;
+    int maxConnectionsPerAddress = 0;  // refuses a client's connection beyond this many (0 = any)
+    int denyPassive = 0;               // the n-th passive request is answered with 550
+    QString refuseCwdLater;  // a folder below the root that no session after the first enters
+    bool refuseLoginLater = false;  // refuses the log-in of every session after the first
+    int closeDelayMs = 0;           // a session the client closed takes this long to end
+    int maxLoginsPerAddress = 0;  // refuses USER while this many other sessions are open (0 = any)
 };
 
 class FtpTestServer {

@@ -7,7 +7,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <csignal>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -102,10 +104,11 @@ bool VsftpdServer::makeCertificates(QString *Problem)
     return true;
 }
 
-bool VsftpdServer::start(bool Tls)
+bool VsftpdServer::start(bool Tls, const Options &Opts)
 {
     stop();
     m_tls = Tls;
+    m_options = Opts;
     m_problem.clear();
     m_caFile.clear();
     m_dir = std::make_unique<QTemporaryDir>();
@@ -174,6 +177,8 @@ bool VsftpdServer::launch(QString *Problem)
     set("xferlog_enable", QStringLiteral("YES"));
     set("vsftpd_log_file", dir + QStringLiteral("/vsftpd.log"));
     set("log_ftp_protocol", QStringLiteral("YES"));
+    if (m_options.maxPerIp > 0)
+        set("max_per_ip", QString::number(m_options.maxPerIp));
     if (m_tls) {
         set("ssl_enable", QStringLiteral("YES"));
         set("allow_anon_ssl", QStringLiteral("YES"));
@@ -195,11 +200,18 @@ bool VsftpdServer::launch(QString *Problem)
     const QByteArray oops = QFile::encodeName(dir + QStringLiteral("/startup.txt"));
     m_proc = std::make_unique<QProcess>();
     m_proc->setProcessChannelMode(QProcess::MergedChannels);
-    m_proc->setChildProcessModifier([oops] {
+    const rlim_t fileSizeLimit = rlim_t(m_options.fileSizeLimit);
+    m_proc->setChildProcessModifier([oops, fileSizeLimit] {
         const int fd = ::open(oops.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (fd >= 0 && fd != 0) {
             ::dup2(fd, 0);
             ::close(fd);
+        }
+        if (fileSizeLimit > 0) {
+            // A write past the limit then fails (EFBIG) instead of ending the process.
+            const rlimit limit{fileSizeLimit, fileSizeLimit};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            ::signal(SIGXFSZ, SIG_IGN);
         }
     });
     m_proc->start(QString::fromLatin1(Vsftpd), {confFile});

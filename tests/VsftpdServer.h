@@ -26,13 +26,22 @@
 #include <QTemporaryDir>
 #include <memory>
 
+struct VsftpdServerOptions {
+    int maxPerIp = 0;  // max_per_ip: sessions at once from one address (0 = any number)
+    // No file the server writes grows past this size (0 = any size): a write beyond it fails as
+    // on a full disk, and the server answers that upload with 451.
+    qint64 fileSizeLimit = 0;
+};
+
 class VsftpdServer {
 public:
+    using Options = VsftpdServerOptions;
+
     VsftpdServer() = default;
     ~VsftpdServer();
 
     // Starts the server (plain FTP or FTP with explicit TLS); false when it did not come up.
-    bool start(bool Tls);
+    bool start(bool Tls, const Options &Opts = Options());
     void stop();
     QString problem() const { return m_problem; }
 
@@ -59,6 +68,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<QProcess> m_proc;
     bool m_tls = false;
+    Options m_options;
     quint16 m_port = 0;
     QString m_caFile;
     QString m_problem;

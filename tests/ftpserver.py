@@ -64,6 +64,7 @@ def run_silent():
     while True:
         conn, _ = srv.accept()
         held.append(conn)
+        say("CONNECT")
 
 
 def run_scripted(args):
@@ -136,6 +137,19 @@ def main():
     ap.add_argument("--end-reply", action="append", default=[],
                     help="NAME=reply: file NAME is received, then dropped, and the end of its "
                          "transfer gets this reply in place of 226 (may be repeated)")
+    ap.add_argument("--max-cons-per-ip", type=int, default=0,
+                    help="refuse a client's connection beyond this many at once (0 = no limit)")
+    ap.add_argument("--deny-passive", type=int, default=0,
+                    help="the n-th passive request, and the one tried after it, answered with 550")
+    ap.add_argument("--refuse-cwd-later", default="",
+                    help="folder below the root that no session after the first may enter")
+    ap.add_argument("--refuse-login-later", action="store_true",
+                    help="refuse the log-in of every session after the first")
+    ap.add_argument("--close-delay", type=float, default=0,
+                    help="seconds a session takes to end once the client has closed it")
+    ap.add_argument("--max-logins-per-ip", type=int, default=0,
+                    help="refuse USER (530) while this many other sessions of the client's "
+                         "address are open (0 = no limit)")
     args = ap.parse_args()
 
     if args.silent:
@@ -144,7 +158,8 @@ def main():
     if args.script:
         run_scripted(args)
         return
-    passive_requests = [0]
+    passive_requests = [0, 0]  # for --refuse-data, for --deny-passive
+    sessions = [0]
 
     def replies_by_name(options):
         table = {}
@@ -199,6 +214,7 @@ def main():
         dtp_handler = Dtp
         auth_failed_timeout = 0.1
         refusing_data = False
+        denied_epsv = False
 
         def pre_process_command(self, line, cmd, arg):
             say("CMD", cmd)
@@ -211,13 +227,32 @@ def main():
                     self.refusing_data = True
             return self.refusing_data
 
+        def passive_denied(self, verb):
+            """Whether this passive request is the one answered with 550 (and the PASV that
+            follows a denied EPSV)."""
+            if not args.deny_passive:
+                return False
+            if verb == "PASV" and self.denied_epsv:
+                self.denied_epsv = False
+                return True
+            passive_requests[1] += 1
+            denied = passive_requests[1] == args.deny_passive
+            self.denied_epsv = denied and verb == "EPSV"
+            return denied
+
         def ftp_EPSV(self, line):
+            if self.passive_denied("EPSV"):
+                self.respond("550 Permission denied.")
+                return
             if self.passive_refused():
                 self.respond("229 Entering extended passive mode (|||%d|)." % closed_port())
                 return
             return super().ftp_EPSV(line)
 
         def ftp_PASV(self, line):
+            if self.passive_denied("PASV"):
+                self.respond("550 Permission denied.")
+                return
             if self.passive_refused():
                 port = closed_port()
                 self.respond("227 Entering passive mode (127,0,0,1,%d,%d)."
@@ -230,6 +265,8 @@ def main():
                 self.respond("534 PROT P refused by the test server.")
 
         def on_connect(self):
+            sessions[0] += 1
+            self.session = sessions[0]
             say("CONNECT")
 
         def on_login(self, username):
@@ -269,6 +306,38 @@ def main():
                 self.ioloop.call_later(0.3, os._exit, 3)
             return super().ftp_STOR(file, mode)
 
+        def ftp_PASS(self, line):
+            if args.refuse_login_later and self.session > 1:
+                self.respond("530 Log-in refused by the test server.")
+                return
+            return super().ftp_PASS(line)
+
+        def ftp_CWD(self, path):
+            if args.refuse_cwd_later and self.session > 1 and os.path.realpath(path) \
+                    == os.path.realpath(os.path.join(args.root, args.refuse_cwd_later)):
+                self.respond("550 Refused by the test server.")
+                return
+            return super().ftp_CWD(path)
+
+        def ftp_USER(self, line):
+            if args.max_logins_per_ip and \
+                    self.server.ip_map.count(self.remote_ip) > args.max_logins_per_ip:
+                self.respond("530 Sorry, the maximum number of clients (%d) from your host are "
+                             "already connected." % args.max_logins_per_ip)
+                self.close_when_done()
+                return
+            return super().ftp_USER(line)
+
+        def close(self):
+            # As a server whose session process takes a while to end: the session still counts
+            # against the connections per address meanwhile.
+            if args.close_delay and not getattr(self, "ending", False):
+                self.ending = True
+                self.ioloop.unregister(self._fileno)
+                self.ioloop.call_later(args.close_delay, super().close)
+                return
+            return super().close()
+
     if args.tls:
         from OpenSSL import SSL
         # A session id context lets the data connections resume the control connection's
@@ -285,6 +354,7 @@ def main():
     Handler.banner = "test server ready."
 
     server = FTPServer(("127.0.0.1", args.port), Handler)
+    server.max_cons_per_ip = args.max_cons_per_ip
     say("PORT", server.socket.getsockname()[1])
     server.serve_forever()
 

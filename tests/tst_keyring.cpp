@@ -179,6 +179,9 @@ private slots:
         QVERIFY2(ftp.start(), qPrintable(ftp.problem()));
         storeServers({stored("Home", ftp.address(), ftp.password())});
         QVERIFY(LoadServerList(TPasswordReading::WhenNeeded).Ok());
+        const QString settingsFile = OpenSettingsStore()->fileName();
+        const QByteArray settings = TestEnv::readFile(settingsFile);
+        QVERIFY(settings.contains("Keyring"));
         stopKeyring();
 
         QTemporaryDir html;
@@ -200,10 +203,16 @@ private slots:
         QCOMPARE(ftp.connections(), 0);
         QVERIFY(Keyring::Waiting());
 
-        // The late answer reaches nothing of the closed form.
+        // The late answer reaches nothing of the closed form: its record still waits for the
+        // keyring, the server has heard nothing, and the password is kept where it was.
         continueKeyring();
         QTRY_VERIFY_WITH_TIMEOUT(!Keyring::Waiting(), 60000);
-        QVERIFY(ServerList[0]->Password.isEmpty());
+        QVERIFY(upload.Server.Password.isEmpty());
+        QCOMPARE(upload.Server.KeyringKey, QString("WWWServers\\Home"));
+        QCOMPARE(ftp.connections(), 0);
+        QCOMPARE(ftp.commands(), QStringList());
+        QCOMPARE(TestEnv::readFile(settingsFile), settings);
+        QCOMPARE(Keyring::Read("WWWServers\\Home").secret, ftp.password());
     }
 
     // The wizard opens with what it can read, and its save ends with the message that the

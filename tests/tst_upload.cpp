@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -145,10 +146,11 @@ class TestUpload : public QObject {
         return s;
     }
 
-    // Runs the form as the Send screen does; CancelAfterMs >= 0 clicks Cancel then (or
-    // presses Esc when ByEscape).
+    // Runs the form as the Send screen does; once CancelWhen (asked while the form runs)
+    // holds, clicks Cancel (or presses Esc when ByEscape).
     Outcome runUpload(const tWWWServerType &Server, const QString &CaFile = {},
-                      int CancelAfterMs = -1, bool ByEscape = false, int Timeout = 2)
+                      const std::function<bool()> &CancelWhen = {}, bool ByEscape = false,
+                      int Timeout = 2)
     {
         Outcome out;
         TestEnv::MessageAnswers answers({QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok});
@@ -158,16 +160,22 @@ class TestUpload : public QObject {
         form.ftp.SetCAFile(CaFile);
         form.ftp.SetTimeouts(Timeout, Timeout, Timeout);
         QElapsedTimer sinceCancel;
-        if (CancelAfterMs >= 0)
-            QTimer::singleShot(CancelAfterMs, &form, [&] {
-                sinceCancel.start();
-                if (ByEscape)
-                    QTest::keyClick(&form, Qt::Key_Escape);
-                else
-                    form.ui.butCancel->click();
-            });
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, &form, [&] {
+            if (!CancelWhen())
+                return;
+            watch.stop();
+            sinceCancel.start();
+            if (ByEscape)
+                QTest::keyClick(&form, Qt::Key_Escape);
+            else
+                form.ui.butCancel->click();
+        });
+        if (CancelWhen)
+            watch.start(20);
         Dialogs::setModalHook([](QDialog *f) { return f->exec(); });
         Dialogs::ExecModal(&form);
+        watch.stop();
         TestEnv::restoreDialogHooks();
         if (sinceCancel.isValid())
             out.msAfterCancel = sinceCancel.elapsed();
@@ -818,19 +826,46 @@ private slots:
         QCOMPARE(ftpServer.files(), QStringList());
     }
 
-    // A failed data connection costs that file only: the upload connects again for the rest.
+    // A failed data connection costs that file only: the upload closes the connection and
+    // connects again for the rest, also on a server that takes one session per address.
+    void dataConnectionRefusedMidList_data()
+    {
+        QTest::addColumn<bool>("tls");
+        QTest::addColumn<bool>("replyRefuses");  // else the server names a closed data port
+        // One session per address: "connection" refuses a second at its greeting (421), "log-in"
+        // refuses its USER (530); "" takes any number.
+        QTest::addColumn<QString>("onePer");
+        QTest::newRow("closed data port") << false << false << "";
+        QTest::newRow("closed data port, one connection per address")
+            << false << false << "connection";
+        QTest::newRow("closed data port, one log-in per address") << false << false << "log-in";
+        QTest::newRow("550, one connection per address") << false << true << "connection";
+        QTest::newRow("550, one log-in per address") << false << true << "log-in";
+        QTest::newRow("TLS, closed data port, one connection per address")
+            << true << false << "connection";
+        QTest::newRow("TLS, 550, one connection per address") << true << true << "connection";
+        QTest::newRow("TLS, 550, one log-in per address") << true << true << "log-in";
+    }
     void dataConnectionRefusedMidList()
     {
+        QFETCH(bool, tls);
+        QFETCH(bool, replyRefuses);
+        QFETCH(QString, onePer);
         FtpTestServer server;
         FtpTestServer::Options opts;
-        opts.refuseData = 3;  // the page, moon.gif, then sun.jpg
+        opts.tls = tls;
+        // The page, moon.gif, then sun.jpg.
+        (replyRefuses ? opts.denyPassive : opts.refuseData) = 3;
+        (onePer == "log-in" ? opts.maxLoginsPerAddress : opts.maxConnectionsPerAddress) =
+            onePer.isEmpty() ? 0 : 1;
+        opts.closeDelayMs = onePer.isEmpty() ? 0 : 300;  // and its sessions take a while to end
         QVERIFY2(server.start(opts), qPrintable(server.problem()));
         const QByteArray moon = addPicture("graphics/moon.gif", 100, 1);
         addPicture("graphics/sun.jpg", 100, 2);
         const QByteArray star = addPicture("graphics/star.gif", 100, 3);
         writePage({"graphics/moon.gif", "graphics/sun.jpg", "graphics/star.gif"});
 
-        const Outcome out = runUpload(record(server));
+        const Outcome out = runUpload(record(server), server.caFile());
         QVERIFY(!out.succeeded);
         QCOMPARE(out.messages.size(), 1);
         const QString msg = out.messages[0];
@@ -845,6 +880,85 @@ private slots:
         QCOMPARE(server.file("public_html/graphics/star.gif"), star);
         QCOMPARE(server.file("public_html/graphics/moon.gif"), moon);
         QCOMPARE(server.logins().size(), 2);
+        const QString login = server.user() + (tls ? " tls" : " plain");
+        QCOMPARE(server.logins(), (QStringList{login, login}));
+        QCOMPARE(server.connections(), 2);
+        if (replyRefuses) {
+            // The first connection still answered: its goodbye came before the second log-in.
+            const QStringList commands = server.commands();
+            const qsizetype second = commands.indexOf("USER", commands.indexOf("USER") + 1);
+            QVERIFY2(second > 0 && commands.mid(0, second).contains("QUIT"),
+                     qPrintable(commands.join(' ')));
+        }
+    }
+
+    // A connection lost mid-list that cannot be opened again inside the Directory (the folder
+    // or the log-in refused) is closed: nothing more is sent, and every file after the lost
+    // one is named.
+    void reconnectOutsideTheDirectory_data()
+    {
+        QTest::addColumn<bool>("flat");
+        QTest::addColumn<bool>("loginRefused");  // else the Directory cannot be entered
+        QTest::newRow("folder refused") << false << false;
+        QTest::newRow("folder refused, flat server") << true << false;
+        QTest::newRow("log-in refused") << false << true;
+    }
+    void reconnectOutsideTheDirectory()
+    {
+        QFETCH(bool, flat);
+        QFETCH(bool, loginRefused);
+        FtpTestServer server;
+        FtpTestServer::Options opts;
+        opts.refuseData = 3;  // the page, moon.gif, then sun.jpg: its connection is given up
+        if (loginRefused)
+            opts.refuseLoginLater = true;
+        else
+            opts.refuseCwdLater = "public_html";
+        QVERIFY2(server.start(opts), qPrintable(server.problem()));
+        if (flat)
+            QVERIFY(QDir().mkpath(server.root() + "/public_html"));
+        // Another site's pictures in the log-in folder, under the names the later files have.
+        const QByteArray other = "another site's picture";
+        QVERIFY(TestEnv::writeFile(server.root() + "/graphics/star.gif", other));
+        QVERIFY(TestEnv::writeFile(server.root() + "/star.gif", other));
+        QVERIFY(TestEnv::writeFile(server.root() + "/tile.gif", other));
+        const QByteArray moon = addPicture("graphics/moon.gif", 100, 1);
+        addPicture("graphics/sun.jpg", 100, 2);
+        addPicture("graphics/star.gif", 100, 3);
+        addPicture("backgrnd/tile.gif", 100, 4);
+        writePage({"graphics/moon.gif", "graphics/sun.jpg", "graphics/star.gif"},
+                  "backgrnd/tile.gif");
+
+        const Outcome out = runUpload(record(server, "public_html", flat));
+        QVERIFY(!out.succeeded);
+        QCOMPARE(out.messages.size(), 1);
+        const QString msg = out.messages[0];
+        QVERIFY2(msg.startsWith(LoadStr(208)), qPrintable(msg));
+        // Each file from the lost one on, one line each, with its reason.
+        const QStringList lines = msg.split(CRLF);
+        const qsizetype list = lines.indexOf(LoadStr(StrId::UploadFilesFailed));
+        QVERIFY2(list > 0 && lines.size() == list + 4, qPrintable(msg));
+        const QStringList named{"graphics/sun.jpg", "graphics/star.gif", "backgrnd/tile.gif"};
+        for (int i = 0; i < named.size(); ++i)
+            QVERIFY2(lines[list + 1 + i].startsWith(named[i] + " (")
+                         && lines[list + 1 + i].endsWith(")"),
+                     qPrintable(msg));
+        QVERIFY2(!msg.contains("graphics/moon.gif"), qPrintable(msg));
+        QCOMPARE(out.progressValue, 5);
+
+        const QString moonAt = flat ? "public_html/moon.gif" : "public_html/graphics/moon.gif";
+        QStringList expected{"graphics/star.gif", "public_html/MyPage.html", moonAt, "star.gif",
+                             "tile.gif"};
+        expected.sort();
+        QCOMPARE(server.files(), expected);
+        QCOMPARE(server.file(moonAt), moon);
+        for (const char *f : {"graphics/star.gif", "star.gif", "tile.gif"})
+            QCOMPARE(server.file(f), other);
+        // One attempt to connect again, closed where it did not end in the Directory.
+        QCOMPARE(server.connections(), 2);
+        QCOMPARE(server.logins().size(), loginRefused ? 1 : 2);
+        if (!loginRefused)
+            QCOMPARE(server.commands().constLast(), QString("QUIT"));
     }
 
     // Cancel does not wait for the goodbye of a server that stopped answering.
@@ -863,7 +977,9 @@ private slots:
         opts.muteAfter = muteAfter;
         QVERIFY2(server.start(opts), qPrintable(server.problem()));
         writePage({});
-        const Outcome out = runUpload(record(server), {}, 700, false, 30);
+        // Once the server has gone quiet.
+        const Outcome out = runUpload(
+            record(server), {}, [&] { return server.commands().contains(muteAfter); }, false, 30);
         QVERIFY(!out.succeeded);
         QVERIFY2(out.messages.isEmpty(), qPrintable(out.messages.join(" | ")));
         QCOMPARE(out.status, " " + LoadStr(203));
@@ -893,7 +1009,12 @@ private slots:
         addPicture("graphics/after.gif", 100, 2);
         writePage({"graphics/big.jpg", "graphics/after.gif"});
 
-        const Outcome out = runUpload(record(server), {}, silent ? 300 : 1500, byEscape, 20);
+        // While connecting once the server has taken the connection, else once the picture's
+        // transfer has begun (the page's STOR, then the picture's).
+        const auto cancelWhen = [&] {
+            return silent ? server.connections() > 0 : server.commands().count("STOR") >= 2;
+        };
+        const Outcome out = runUpload(record(server), {}, cancelWhen, byEscape, 20);
         QVERIFY(!out.succeeded);
         QVERIFY2(out.messages.isEmpty(), qPrintable(out.messages.join(" | ")));
         QCOMPARE(out.status, " " + LoadStr(203));
@@ -1262,6 +1383,47 @@ private slots:
         const qsizetype second = commands.indexOf("USER", commands.indexOf("USER") + 1);
         QVERIFY2(second > 0 && !commands.mid(0, second).contains("QUIT")
                      && commands.mid(second).contains("QUIT"),
+                 qPrintable(commands.join(' ')));
+    }
+
+    // Connecting again first closes what the client holds, politely: a server that takes one
+    // connection per address takes the new one, also where the level of TLS is another now.
+    void clientConnectsAgainOnOneConnectionPerAddress_data()
+    {
+        QTest::addColumn<bool>("tls");
+        QTest::newRow("plain") << false;
+        QTest::newRow("TLS") << true;
+    }
+    void clientConnectsAgainOnOneConnectionPerAddress()
+    {
+        QFETCH(bool, tls);
+        FtpTestServer server;
+        FtpTestServer::Options opts;
+        opts.tls = tls;
+        opts.maxConnectionsPerAddress = 1;
+        QVERIFY2(server.start(opts), qPrintable(server.problem()));
+        TFtpClient ftp;
+        pointAt(ftp, server);
+        ftp.SetCAFile(server.caFile());
+        int disconnects = 0;
+        connect(&ftp, &TFtpClient::Disconnected, this, [&] { ++disconnects; });
+        QCOMPARE(kind(ftp, ftp.Connect()), TFtpFailure::None);
+        QCOMPARE(kind(ftp, ftp.Connect()), TFtpFailure::None);
+        QCOMPARE(disconnects, 1);
+        QVERIFY(ftp.Connected());
+        QCOMPARE(ftp.SecureLogin(), tls);
+        ftp.LocalFile = htmlPath("a.bin");
+        ftp.RemoteFile = "a.bin";
+        TestEnv::writeFile(ftp.LocalFile, "abc");
+        QCOMPARE(kind(ftp, ftp.SendFile()), TFtpFailure::None);
+        ftp.Disconnect();
+        QCOMPARE(server.file("a.bin"), QByteArray("abc"));
+        QCOMPARE(server.logins().size(), 2);
+        QCOMPARE(server.connections(), 2);
+        const QStringList commands = server.commands();
+        const qsizetype second = commands.indexOf("USER", commands.indexOf("USER") + 1);
+        QVERIFY2(second > 0 && commands.mid(0, second).count("QUIT") == 1
+                     && commands.mid(second).count("QUIT") == 1,
                  qPrintable(commands.join(' ')));
     }
 
