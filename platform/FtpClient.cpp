@@ -218,7 +218,11 @@ TFtpFailure TFtpClient::classify(const Step &Done) const
     case CURLE_COULDNT_RESOLVE_HOST:
         return TFtpFailure::Unreachable;
     case CURLE_OPERATION_TIMEDOUT:
-        // Not even a greeting, or a server that stopped answering.
+        // Not even a greeting, or a server that stopped answering; libcurl reports a server
+        // that closed the session with 421 ("Too many connections") the same way, but that
+        // server said why.
+        if (m_lastCode == 421)
+            return TFtpFailure::Other;
         return m_lastCode == 0 ? TFtpFailure::Unreachable : TFtpFailure::Stalled;
     case CURLE_GOT_NOTHING:
     case CURLE_RECV_ERROR:

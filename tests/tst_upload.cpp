@@ -735,7 +735,7 @@ private slots:
     // What the user is told, and the server's own last words under it.
     void failureMessages_data()
     {
-        QTest::addColumn<QString>("server");  // "ftp", "scripted", "silent" or "none"
+        QTest::addColumn<QString>("server");  // "ftp", "scripted", "silent", "full" or "none"
         QTest::addColumn<QStringList>("replies");
         QTest::addColumn<QString>("muteAfter");
         QTest::addColumn<QString>("garbageAfter");
@@ -778,6 +778,12 @@ private slots:
             << ""
             << "" << 212 << "530 Login incorrect: webuser/***."
             << "";
+        QTest::newRow("no room for another session")
+            << "full" << none << ""
+            << ""
+            << "" << int(StrId::UploadFailed)
+            << "421 Too many connections from the same IP address."
+            << "";
         QTest::newRow("permission refused")
             << "scripted"
             << QStringList{"EPSV=550 Permission denied.", "PASV=550 Permission denied."} << ""
@@ -802,8 +808,15 @@ private slots:
         opts.replies = replies;
         opts.muteAfter = muteAfter;
         opts.garbageAfter = garbageAfter;
+        opts.maxConnectionsPerAddress = server == "full" ? 1 : 0;
         QVERIFY2(ftpServer.start(opts), qPrintable(ftpServer.problem()));
         writePage({});
+        // Another session holds the one place the server has.
+        TFtpClient other;
+        if (server == "full") {
+            pointAt(other, ftpServer);
+            QVERIFY(other.Connect());
+        }
         tWWWServerType s = record(ftpServer);
         if (server == "none")
             s.Address = "127.0.0.1:1";
