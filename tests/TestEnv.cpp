@@ -6,6 +6,10 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "mainwin/Main.h"
 #include "mainwin/ColumnScreen.h"
 #include "engine/VelmoraColumn.h"
@@ -181,6 +185,22 @@ TempHtmlDir::~TempHtmlDir()
 {
     ResourceList.clear();
     HtmlDir = m_saved;
+}
+
+Fifo::Fifo(QString Path) : m_path(std::move(Path))
+{
+    m_made = ::mkfifo(QFile::encodeName(m_path).constData(), 0600) == 0;
+}
+
+Fifo::~Fifo()
+{
+    if (!m_made)
+        return;
+    const QByteArray path = QFile::encodeName(m_path);
+    // Succeeds only when a reader is there, which it then lets go on.
+    if (const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK); fd >= 0)
+        ::close(fd);
+    ::unlink(path.constData());
 }
 
 QByteArray MakePcx(int w, int h)

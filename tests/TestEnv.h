@@ -92,6 +92,20 @@ private:
     QString m_saved;
 };
 
+// A named pipe at Path while it lives. When it goes, a writer opens it for a moment: a reader
+// still blocked opening it (a viewer that opened it after all) goes on and reads its end, so
+// that such a fault fails the test instead of keeping the suite from ending.
+class Fifo {
+public:
+    explicit Fifo(QString Path);
+    ~Fifo();
+    bool isValid() const { return m_made; }
+
+private:
+    QString m_path;
+    bool m_made = false;
+};
+
 }  // namespace TestEnv
 
 #define TV_TEST_MAIN(TestClass)                                                                    \
