@@ -123,17 +123,18 @@ void restoreDialogHooks()
     Dialogs::setColorHook(unexpectedColour);
 }
 
-int run(int argc, char **argv, QObject *suite)
+int run(int argc, char **argv, QObject *suite, const QString &Home)
 {
     QTemporaryDir homeDir;
-    usePrivateHome(homeDir.path());
+    usePrivateHome(Home.isEmpty() ? homeDir.path() : Home);
 
     PrepareWebEngine();
     TApplication app(argc, argv);
     app.Prepare();
     restoreDialogHooks();
     const int rc = QTest::qExec(suite, argc, argv);
-    TarvikReg.reset();
+    // The program's own ending.
+    app.Finish(rc);
     return rc;
 }
 

@@ -20,8 +20,9 @@ class TfrmMain;
 
 namespace TestEnv {
 
-// Runs the suite inside the program's own application object.
-int run(int argc, char **argv, QObject *suite);
+// Runs the suite inside the program's own application object, which ends as the program's
+// does. Home is the private HOME; a temporary folder when empty.
+int run(int argc, char **argv, QObject *suite, const QString &Home = {});
 
 // Every message box, file dialog and form that no test answer is set up for fails the test
 // (instead of waiting for a person). Called at start; call it where a test removed a hook.
