@@ -5,6 +5,7 @@
 #include "engine/Seed.h"
 #include "engine/uRegistry.h"
 #include "engine/uUtils.h"
+#include "platform/WebEngineSetup.h"
 
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) { }
 
@@ -25,6 +26,12 @@ void TApplication::Prepare()
     // stores its settings.
     TarvikReg = std::make_unique<TTarvikReg>();
     TarvikReg->OpenProductKey(QString(), false);
+}
+
+void TApplication::Finish(int Status)
+{
+    TarvikReg.reset();
+    LimitWebEngineShutdown(Status);
 }
 
 bool TApplication::notify(QObject *receiver, QEvent *event)

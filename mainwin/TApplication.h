@@ -12,5 +12,10 @@ public:
     // the shared registry object.
     void Prepare();
 
+    // After the loop, once the windows are gone: closes the shared registry object and bounds
+    // what is left of the shutdown, so that the process ends with Status even when a thread
+    // of the web engine is blocked for good.
+    void Finish(int Status);
+
     bool notify(QObject *receiver, QEvent *event) override;
 };

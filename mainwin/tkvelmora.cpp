@@ -23,10 +23,15 @@ int main(int argc, char *argv[])
         QCoreApplication::exit(0);
     });
 
-    TfrmSplash splash;
-    splash.FormCreate();
-    if (terminated)
-        return 0;
-    app.setWindowIcon(splash.windowIcon());
-    return app.exec();
+    int status = 0;
+    {
+        TfrmSplash splash;
+        splash.FormCreate();
+        if (!terminated) {
+            app.setWindowIcon(splash.windowIcon());
+            status = app.exec();
+        }
+    }  // the main window goes with the splash
+    app.Finish(status);
+    return status;
 }

@@ -18,14 +18,54 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
+#include <sys/stat.h>
+
 namespace {
+
+// True when Url names a regular file, or a link to one. The path is taken byte for byte from
+// the address, as the engine takes it.
+bool IsRegularLocalFile(const QUrl &Url)
+{
+    const QByteArray path =
+        QByteArray::fromPercentEncoding(Url.path(QUrl::FullyEncoded).toLatin1());
+    struct stat st = {};
+    return ::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Lets the engine open no local file but a regular one: a pipe or device named by a page
+// (the page itself, a picture, a style sheet, a frame) would block one of the engine's threads
+// in open() or read() for good, the page would never finish loading, and the engine's shutdown
+// waits for that thread. A folder is refused too. The engine asks on the GUI thread, for the
+// page and for every request of it.
+class TLocalFileGuard : public QWebEngineUrlRequestInterceptor {
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+
+    void interceptRequest(QWebEngineUrlRequestInfo &Info) override
+    {
+        if (Info.requestUrl().isLocalFile() && !IsRegularLocalFile(Info.requestUrl()))
+            Info.block(true);
+    }
+};
+
+// The profile of every page the viewer shows or renders, with the guard above.
+QWebEngineProfile *ViewerProfile()
+{
+    static QWebEngineProfile *const profile = [] {
+        QWebEngineProfile *p = QWebEngineProfile::defaultProfile();
+        p->setUrlRequestInterceptor(new TLocalFileGuard(p));
+        return p;
+    }();
+    return profile;
+}
 
 // A page that stays where it is when the user clicks a link.
 class TViewerPage : public QWebEnginePage {
 public:
-    using QWebEnginePage::QWebEnginePage;
+    explicit TViewerPage(QObject *Parent) : QWebEnginePage(ViewerProfile(), Parent) { }
 
 protected:
     bool acceptNavigationRequest(const QUrl &, NavigationType Type, bool) override

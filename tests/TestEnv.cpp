@@ -6,6 +6,10 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "mainwin/Main.h"
 #include "mainwin/ColumnScreen.h"
 #include "engine/VelmoraColumn.h"
@@ -119,17 +123,18 @@ void restoreDialogHooks()
     Dialogs::setColorHook(unexpectedColour);
 }
 
-int run(int argc, char **argv, QObject *suite)
+int run(int argc, char **argv, QObject *suite, const QString &Home)
 {
     QTemporaryDir homeDir;
-    usePrivateHome(homeDir.path());
+    usePrivateHome(Home.isEmpty() ? homeDir.path() : Home);
 
     PrepareWebEngine();
     TApplication app(argc, argv);
     app.Prepare();
     restoreDialogHooks();
     const int rc = QTest::qExec(suite, argc, argv);
-    TarvikReg.reset();
+    // The program's own ending.
+    app.Finish(rc);
     return rc;
 }
 
@@ -181,6 +186,22 @@ TempHtmlDir::~TempHtmlDir()
 {
     ResourceList.clear();
     HtmlDir = m_saved;
+}
+
+Fifo::Fifo(QString Path) : m_path(std::move(Path))
+{
+    m_made = ::mkfifo(QFile::encodeName(m_path).constData(), 0600) == 0;
+}
+
+Fifo::~Fifo()
+{
+    if (!m_made)
+        return;
+    const QByteArray path = QFile::encodeName(m_path);
+    // Succeeds only when a reader is there, which it then lets go on.
+    if (const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK); fd >= 0)
+        ::close(fd);
+    ::unlink(path.constData());
 }
 
 QByteArray MakePcx(int w, int h)

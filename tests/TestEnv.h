@@ -22,8 +22,9 @@ class TfrmMain;
 
 namespace TestEnv {
 
-// Runs the suite inside the program's own application object.
-int run(int argc, char **argv, QObject *suite);
+// Runs the suite inside the program's own application object, which ends as the program's
+// does. Home is the private HOME; a temporary folder when empty.
+int run(int argc, char **argv, QObject *suite, const QString &Home = {});
 
 // Every message box, file dialog and form that no test answer is set up for fails the test
 // (instead of waiting for a person). Called at start; call it where a test removed a hook.
@@ -109,6 +110,20 @@ public:
 private:
     QTemporaryDir m_dir;
     QString m_saved;
+};
+
+// A named pipe at Path while it lives. When it goes, a writer opens it for a moment: a reader
+// still blocked opening it (a viewer that opened it after all) goes on and reads its end, so
+// that such a fault fails the test instead of keeping the suite from ending.
+class Fifo {
+public:
+    explicit Fifo(QString Path);
+    ~Fifo();
+    bool isValid() const { return m_made; }
+
+private:
+    QString m_path;
+    bool m_made = false;
 };
 
 }  // namespace TestEnv

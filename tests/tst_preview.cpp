@@ -22,6 +22,7 @@
 #include "engine/Guards.h"
 #include "platform/HtmlViewer.h"
 #include "mainwin/HtmlWarning.h"
+#include "mainwin/Grab.h"
 #include "mainwin/Main.h"
 #include "mainwin/PreviewScreen.h"
 #include "mainwin/SendScreen.h"
@@ -156,21 +157,27 @@ private:
     QHash<QTcpSocket *, QByteArray> m_requests;
 };
 
-// What a viewer's page shows: its text, the first picture's ALT text and the e-mail link.
-QString VisibleText(THtmlViewer &Viewer)
+// The value of Script on a viewer's page, as text.
+QString RunScript(THtmlViewer &Viewer, const QString &Script)
 {
     QString result;
     bool done = false;
-    Viewer.View()->page()->runJavaScript(
-        QStringLiteral("document.body.innerText + '|' + document.images[0].alt + '|' + "
-                       "document.querySelector('a[href^=\"mailto:\"]').getAttribute('href')"),
-        [&](const QVariant &v) {
-            result = v.toString();
-            done = true;
-        });
+    Viewer.View()->page()->runJavaScript(Script, [&](const QVariant &v) {
+        result = v.toString();
+        done = true;
+    });
     if (!QTest::qWaitFor([&] { return done; }, 10000))
         return QStringLiteral("<no answer>");
     return result;
+}
+
+// What a viewer's page shows: its text, the first picture's ALT text and the e-mail link.
+QString VisibleText(THtmlViewer &Viewer)
+{
+    return RunScript(
+        Viewer,
+        QStringLiteral("document.body.innerText + '|' + document.images[0].alt + '|' + "
+                       "document.querySelector('a[href^=\"mailto:\"]').getAttribute('href')"));
 }
 
 }  // namespace
@@ -248,7 +255,9 @@ class TestPreview : public QObject {
         const int loads = w->Preview->ctlHTML->LoadsFinished();
         w->ShowRedPill(TScreen::Preview);
         QCOMPARE(w->CurrentState, TScreen::Preview);
-        QTRY_VERIFY_WITH_TIMEOUT(w->Preview->ctlHTML->LoadsFinished() > loads, 20000);
+        // A wait of its own: a failing QTRY waits on past its timeout.
+        QVERIFY(
+            QTest::qWaitFor([&] { return w->Preview->ctlHTML->LoadsFinished() > loads; }, 20000));
     }
 
     void leaveToBuild()
@@ -853,6 +862,64 @@ private slots:
         w->Preview->DeletePreviewFile();
         QVERIFY(!QFile::exists(preview));
         w->Preview->DeletePreviewFile();  // no file: nothing happens
+    }
+
+    // --- Local files that are not regular ------------------------------------------------
+    // A picture that is a named pipe, or a link to one, is never opened: the preview finishes
+    // loading with that picture left out and the rest of the page shown, and saving draws the
+    // page's thumbnail with the picture beside it.
+    void picturePipesAreLeftOut_data()
+    {
+        QTest::addColumn<bool>("linked");  // the page names a link to the pipe
+        QTest::newRow("named pipe") << false;
+        QTest::newRow("link to a named pipe") << true;
+    }
+    void picturePipesAreLeftOut()
+    {
+        QFETCH(bool, linked);
+        const QString named = htmlDirNative() + "/graphics/pipe.jpg";
+        TestEnv::Fifo pipe(linked ? tmp.path() + "/pipe" : named);
+        QVERIFY(pipe.isValid());
+        if (linked)
+            QVERIFY(QFile::link(tmp.path() + "/pipe", named));
+        const auto unlink = qScopeGuard([&] {
+            if (linked)
+                QFile::remove(named);
+        });
+
+        ChunkList.clear();
+        ChunkList.push_back(TestEnv::para("Before the pictures"));
+        ChunkList.push_back(TestEnv::image("graphics\\blue.png", "40", "60"));
+        ChunkList.push_back(TestEnv::image("graphics\\pipe.jpg", "40", "60"));
+        ChunkList.push_back(TestEnv::para("After the pictures"));
+        enterPreview();
+        if (QTest::currentTestFailed())
+            return;
+        // Each picture: loaded, and its width in pixels (0: not shown).
+        const QString shown = RunScript(
+            *w->Preview->ctlHTML,
+            "Array.from(document.images, i => i.complete + ' ' + i.naturalWidth).join(', ')"
+            " + ' | ' + document.body.innerText.replace(/\\s+/g, ' ').trim()");
+        QCOMPARE(shown, QString("true 60, true 0 | Before the pictures After the pictures"));
+
+        const QString file = tmp.path() + "/Pipe.tkv";
+        QVERIFY(w->SaveBuilder(file));
+        const QImage thumb(file + ".bmp");
+        QCOMPARE(thumb.size(), QSize(ThumbWidth, ThumbHeight));
+        QVERIFY(HasColour(thumb, thumb.rect(), picture, 20));
+    }
+
+    // A page file that is a named pipe is not opened either: its load ends, as a failure.
+    void pagePipeIsNotOpened()
+    {
+        TestEnv::Fifo pipe(tmp.path() + "/page.html");
+        QVERIFY(pipe.isValid());
+        THtmlViewer viewer;
+        QSignalSpy loaded(viewer.View()->page(), &QWebEnginePage::loadFinished);
+        viewer.LoadFromFile(tmp.path() + "/page.html");
+        QVERIFY(QTest::qWaitFor([&] { return loaded.size() == 1; }, 20000));
+        QCOMPARE(loaded[0][0].toBool(), false);
+        QVERIFY(!viewer.IsLoading());
     }
 };
 
