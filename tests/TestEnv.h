@@ -4,6 +4,7 @@
 // object the program uses, the main window, and answers for dialogs.
 
 #include <QColor>
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QList>
 #include <QMessageBox>
@@ -97,6 +98,22 @@ private:
     std::deque<Answer> m_answers;
     QList<Dialogs::FileRequest> m_requests;
 };
+
+// Waits until Done() holds, with the event loop running, checking every 10 ms as QTRY_VERIFY
+// does; false once Ms have passed. A failing QTRY_VERIFY waits on past its timeout, and
+// QTest::qWaitFor checks only when the event queue runs dry, which a page in the web engine
+// can put off for a second or more.
+template <typename Predicate>
+bool waitFor(Predicate Done, int Ms)
+{
+    const QDeadlineTimer deadline(Ms);
+    while (!Done()) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(10);
+    }
+    return true;
+}
 
 // A temporary folder standing for HtmlDir while it lives, with the resource list empty at
 // both ends; HtmlDir is what it was before again afterwards.

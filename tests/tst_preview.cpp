@@ -166,7 +166,7 @@ QString RunScript(THtmlViewer &Viewer, const QString &Script)
         result = v.toString();
         done = true;
     });
-    if (!QTest::qWaitFor([&] { return done; }, 10000))
+    if (!TestEnv::waitFor([&] { return done; }, 10000))
         return QStringLiteral("<no answer>");
     return result;
 }
@@ -257,7 +257,7 @@ class TestPreview : public QObject {
         QCOMPARE(w->CurrentState, TScreen::Preview);
         // A wait of its own: a failing QTRY waits on past its timeout.
         QVERIFY(
-            QTest::qWaitFor([&] { return w->Preview->ctlHTML->LoadsFinished() > loads; }, 20000));
+            TestEnv::waitFor([&] { return w->Preview->ctlHTML->LoadsFinished() > loads; }, 20000));
     }
 
     void leaveToBuild()
@@ -917,7 +917,7 @@ private slots:
         THtmlViewer viewer;
         QSignalSpy loaded(viewer.View()->page(), &QWebEnginePage::loadFinished);
         viewer.LoadFromFile(tmp.path() + "/page.html");
-        QVERIFY(QTest::qWaitFor([&] { return loaded.size() == 1; }, 20000));
+        QVERIFY(TestEnv::waitFor([&] { return loaded.size() == 1; }, 20000));
         QCOMPARE(loaded[0][0].toBool(), false);
         QVERIFY(!viewer.IsLoading());
     }

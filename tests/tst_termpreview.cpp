@@ -93,7 +93,7 @@ private slots:
         QCOMPARE(w->CurrentState, TScreen::Preview);
         // Until the page has loaded, or a thread of the engine waits in opening the pipe.
         bool opening = false;
-        QVERIFY(QTest::qWaitFor(
+        QVERIFY(TestEnv::waitFor(
             [&] {
                 opening = WaitsOpeningPipe();
                 return opening || w->Preview->ctlHTML->LoadsFinished() > loads;
@@ -160,10 +160,10 @@ private slots:
         program.start(QCoreApplication::applicationFilePath(), {});
         QVERIFY(program.waitForStarted());
         // Waits of their own: a failing QTRY waits on past its timeout.
-        const bool previewed = QTest::qWaitFor(
+        const bool previewed = TestEnv::waitFor(
             [&] { return clock.isValid() || program.state() == QProcess::NotRunning; }, 30000);
         QVERIFY2(previewed && clock.isValid(), output.right(4000).constData());
-        QVERIFY(QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, 10000));
+        QVERIFY(TestEnv::waitFor([&] { return program.state() == QProcess::NotRunning; }, 10000));
 
         QVERIFY2(endedAfter >= 0 && endedAfter < boundMs,
                  qPrintable(QString::number(endedAfter) + " ms"));
