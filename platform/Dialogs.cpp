@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
+#include <QShowEvent>
 
 namespace Dialogs {
 
@@ -26,12 +27,29 @@ QString WithSuffix(const QString &File, const QString &Suffix)
     return File + QLatin1Char('.') + Suffix;
 }
 
+// One of Qt's own dialogs, opened centred on its screen like the program's forms: Qt places
+// it by a guess of the window frame where it knows none (on a plain X server, say), and a
+// message box takes its size only as it is shown.
+template <class Dialog>
+class TCentred : public Dialog {
+public:
+    using Dialog::Dialog;
+
+protected:
+    void showEvent(QShowEvent *Event) override
+    {
+        Dialog::showEvent(Event);
+        if (!Event->spontaneous())
+            CentreOnScreen(this, this->screen());
+    }
+};
+
 // The save dialog adds the default suffix to the typed name before it looks for a file of
 // that name, so that the overwrite question asks about the file that is then written.
 // (Qt's own dialog adds it only to a name without any dot.)
-class TFileDialog : public QFileDialog {
+class TFileDialog : public TCentred<QFileDialog> {
 public:
-    using QFileDialog::QFileDialog;
+    using TCentred::TCentred;
 
     void accept() override
     {
@@ -87,7 +105,7 @@ QMessageBox::StandardButton MessageDlg(const QString &Text, MsgKind Kind,
     }
     if (!Caption.isEmpty())
         title = Caption;
-    QMessageBox box(icon, title, Text, Buttons, Parent);
+    TCentred<QMessageBox> box(icon, title, Text, Buttons, Parent);
     return QMessageBox::StandardButton(box.exec());
 }
 
@@ -139,7 +157,7 @@ bool ColorDialog(QColor &Color, QWidget *Parent)
 {
     if (g_colorHook)
         return g_colorHook(Color);
-    QColorDialog dlg(Color, Parent);
+    TCentred<QColorDialog> dlg(Color, Parent);
     if (dlg.exec() != QDialog::Accepted)
         return false;
     const QColor chosen = dlg.selectedColor();
