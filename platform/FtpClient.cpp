@@ -694,7 +694,6 @@ TFtpClient::Step TFtpClient::logIn(const QString &Url, int PatienceMs)
 {
     const QDeadlineTimer patience(PatienceMs);
     for (int pause = 50;; pause = qMin(2 * pause, 400)) {
-        m_lastReply.clear();
         m_lastCode = 0;
         m_lastVerb.clear();
         m_authAccepted = false;

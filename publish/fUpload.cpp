@@ -117,6 +117,13 @@ void giveClashingFilesOwnNames(std::vector<TUploadFile> &Files, const QString &R
     }
 }
 
+// An entry of the list of files that could not be sent: the file's name and, where known,
+// why ("graphics/sun.jpg (552 Quota exceeded)").
+QString failedEntry(const QString &Name, const QString &Why)
+{
+    return Why.isEmpty() ? Name : Name + QStringLiteral(" (") + Why + QLatin1Char(')');
+}
+
 // The folders on the server that the files' names need, parents first, each once, without
 // the two the upload always makes.
 QStringList foldersToMake(const std::vector<TUploadFile> &Files)
@@ -522,8 +529,7 @@ bool TfrmUpload::UploadPageFiles()
             leftOut << ResourceList[i]->Name;
         } else if (!IsSendable(plan.Value().LocalFile)) {
             // Reading a pipe or a device could wait for ever; a folder is no picture.
-            failed << ResourceList[i]->Name + QStringLiteral(" (") + LoadStr(StrId::UploadNotAFile)
-                    + QLatin1Char(')');
+            failed << failedEntry(ResourceList[i]->Name, LoadStr(StrId::UploadNotAFile));
         } else {
             planned[i] = int(files.size());
             files.push_back(std::move(plan).Value());
@@ -585,7 +591,7 @@ bool TfrmUpload::UploadPageFiles()
                     continue;
                 const TUploadFile &f = files[planned[i]];
                 if (!lostFor.isEmpty()) {
-                    failed << f.Name + QStringLiteral(" (") + lostFor + QLatin1Char(')');
+                    failed << failedEntry(f.Name, lostFor);
                     continue;
                 }
                 ftp.LocalFile = f.LocalFile;
@@ -595,10 +601,7 @@ bool TfrmUpload::UploadPageFiles()
                 if (Cancelled)
                     return false;
                 if (!sentFile) {
-                    const QString detail = failureDetail(sentFile, true);
-                    failed << (detail.isEmpty()
-                                   ? f.Name
-                                   : f.Name + QStringLiteral(" (") + detail + QLatin1Char(')'));
+                    failed << failedEntry(f.Name, failureDetail(sentFile, true));
                     // A lost connection is opened again for the files after this one; where
                     // that does not end inside the Directory, nothing more is sent.
                     if (!ftp.Connected()) {
